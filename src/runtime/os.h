@@ -82,6 +82,28 @@ class Os {
   [[noreturn]] virtual void exitProcess(int status) = 0;
 };
 
+// Platform facts: what differs between systems beyond the calls above. Each
+// platform's implementation file defines them beside its `Os`.
+
+// The system devices that reserved file names reach.
+enum class SystemDevice { Null, Printer1, Printer2, Printer3, Printer4, Serial1, Serial2, Serial3, Serial4 };
+// The name under which the system opens `device`: "/dev/lp0" here, "LPT1" there.
+const char* systemDevicePath(SystemDevice device);
+// The separator between the folders of PATH (':' or ';').
+char searchPathSeparator();
+// The separator between a folder and a file name in a path ('/' or '\\').
+char folderSeparator();
+// The command interpreter looked for in the current directory and on PATH.
+const char* interpreterName();
+// The shell that runs a pause command when no interpreter was found, and the
+// option that comes before the command line; `program` is nullptr when the
+// system has none.
+struct Shell {
+  const char* program = nullptr;
+  const char* option = nullptr;
+};
+Shell lastResortShell();
+
 // The active implementation: the POSIX one unless a test installed another.
 Os& system();
 // Installs `replacement` (nullptr restores the default); returns the previous one.

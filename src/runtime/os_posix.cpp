@@ -223,6 +223,27 @@ Os* active = &posixOs;
 
 Os& system() { return *active; }
 
+// Printers and serial ports are reached through the system's device files.
+const char* systemDevicePath(SystemDevice device) {
+  switch (device) {
+    case SystemDevice::Null: return "/dev/null";
+    case SystemDevice::Printer1: return "/dev/lp0";
+    case SystemDevice::Printer2: return "/dev/lp1";
+    case SystemDevice::Printer3: return "/dev/lp2";
+    case SystemDevice::Printer4: return "/dev/lp3";
+    case SystemDevice::Serial1: return "/dev/ttyS0";
+    case SystemDevice::Serial2: return "/dev/ttyS1";
+    case SystemDevice::Serial3: return "/dev/ttyS2";
+    case SystemDevice::Serial4: return "/dev/ttyS3";
+  }
+  return "/dev/null";
+}
+
+char searchPathSeparator() { return ':'; }
+char folderSeparator() { return '/'; }
+const char* interpreterName() { return "cmd.exe"; }
+Shell lastResortShell() { return {"/bin/sh", "-c"}; }
+
 Os* replaceSystem(Os* replacement) {
   Os* previous = active;
   active = replacement != nullptr ? replacement : &posixOs;

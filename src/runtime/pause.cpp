@@ -14,7 +14,6 @@ constexpr std::string_view PromptText = "Pause - Please enter a blank line (to c
 constexpr std::int32_t ReplyCapacity = 128;
 constexpr std::int32_t CommandCapacity = 1024;  // longest command line passed on
 constexpr std::int32_t PathCapacity = 4096;     // longest interpreter path tried
-constexpr std::string_view Interpreter = "cmd.exe";
 
 // Copies `text` with a terminating NUL into `into` (room for `capacity`
 // bytes, terminator included); false when it does not fit.
@@ -39,7 +38,8 @@ bool cannotStart(os::SpawnStatus status) {
 // True when one was started (whatever came of it).
 bool runThroughCmd(const char* commandLine) {
   os::Os& system = os::system();
-  if (system.isExecutableFile(Interpreter.data()) && !cannotStart(runInterpreter(Interpreter.data(), commandLine))) {
+  const std::string_view interpreter = os::interpreterName();
+  if (system.isExecutableFile(interpreter.data()) && !cannotStart(runInterpreter(interpreter.data(), commandLine))) {
     return true;
   }
   const char* path = system.environment("PATH");
@@ -47,15 +47,15 @@ bool runThroughCmd(const char* commandLine) {
   char candidate[PathCapacity];
   std::string_view folders(path);
   while (true) {
-    const std::size_t colon = folders.find(':');
+    const std::size_t colon = folders.find(os::searchPathSeparator());
     std::string_view folder = folders.substr(0, colon);
     if (folder.empty()) folder = ".";  // an empty entry is the current directory
-    const std::size_t length = folder.size() + 1 + Interpreter.size();
+    const std::size_t length = folder.size() + 1 + interpreter.size();
     if (length < sizeof candidate) {
       std::size_t at = 0;
       for (char c : folder) candidate[at++] = c;
-      candidate[at++] = '/';
-      for (char c : Interpreter) candidate[at++] = c;
+      candidate[at++] = os::folderSeparator();
+      for (char c : interpreter) candidate[at++] = c;
       candidate[at] = '\0';
       if (system.isExecutableFile(candidate) && !cannotStart(runInterpreter(candidate, commandLine))) return true;
     }
@@ -80,7 +80,7 @@ void pausePrompt() {
 
 // COMSPEC with "/c" and the command line; when it is unset or cannot be
 // started, "cmd.exe" (current directory, then PATH); when there is none, the
-// system shell's "-c". Exit status and failures to start are ignored.
+// system's last-resort shell, where it has one. Exit status and failures to start are ignored.
 void runCommandLine(std::string_view commandLine) {
   static char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
@@ -88,8 +88,10 @@ void runCommandLine(std::string_view commandLine) {
   const char* comspec = system.environment("COMSPEC");
   if (comspec != nullptr && !cannotStart(runInterpreter(comspec, command))) return;
   if (runThroughCmd(command)) return;
-  const char* const arguments[] = {"/bin/sh", "-c", command, nullptr};
-  system.runAndWait("/bin/sh", arguments);
+  const os::Shell shell = os::lastResortShell();
+  if (shell.program == nullptr) return;
+  const char* const arguments[] = {shell.program, shell.option, command, nullptr};
+  system.runAndWait(shell.program, arguments);
 }
 
 }  // namespace korvenal

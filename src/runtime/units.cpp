@@ -20,29 +20,35 @@ bool allReleased = false;
 struct ReservedName {
   std::string_view name;
   DeviceName device;
-  const char* path;
+  os::SystemDevice systemDevice = os::SystemDevice::Null;  // for Null and System
 };
 
-// Printers and serial ports are reached through the system's device files:
-// PRN and LPT1 share the first printer port, COM1, AUX and LINE the first
+// PRN and LPT1 share the first printer port; COM1, AUX and LINE the first
 // serial port.
 constexpr std::array<ReservedName, 15> ReservedNames{{
-    {"CON", DeviceName::Console, nullptr},
-    {"USER", DeviceName::Console, nullptr},
-    {"ERR", DeviceName::StandardError, nullptr},
-    {"NUL", DeviceName::Null, "/dev/null"},
-    {"PRN", DeviceName::System, "/dev/lp0"},
-    {"LPT1", DeviceName::System, "/dev/lp0"},
-    {"LPT2", DeviceName::System, "/dev/lp1"},
-    {"LPT3", DeviceName::System, "/dev/lp2"},
-    {"LPT4", DeviceName::System, "/dev/lp3"},
-    {"COM1", DeviceName::System, "/dev/ttyS0"},
-    {"AUX", DeviceName::System, "/dev/ttyS0"},
-    {"LINE", DeviceName::System, "/dev/ttyS0"},
-    {"COM2", DeviceName::System, "/dev/ttyS1"},
-    {"COM3", DeviceName::System, "/dev/ttyS2"},
-    {"COM4", DeviceName::System, "/dev/ttyS3"},
+    {"CON", DeviceName::Console},
+    {"USER", DeviceName::Console},
+    {"ERR", DeviceName::StandardError},
+    {"NUL", DeviceName::Null, os::SystemDevice::Null},
+    {"PRN", DeviceName::System, os::SystemDevice::Printer1},
+    {"LPT1", DeviceName::System, os::SystemDevice::Printer1},
+    {"LPT2", DeviceName::System, os::SystemDevice::Printer2},
+    {"LPT3", DeviceName::System, os::SystemDevice::Printer3},
+    {"LPT4", DeviceName::System, os::SystemDevice::Printer4},
+    {"COM1", DeviceName::System, os::SystemDevice::Serial1},
+    {"AUX", DeviceName::System, os::SystemDevice::Serial1},
+    {"LINE", DeviceName::System, os::SystemDevice::Serial1},
+    {"COM2", DeviceName::System, os::SystemDevice::Serial2},
+    {"COM3", DeviceName::System, os::SystemDevice::Serial3},
+    {"COM4", DeviceName::System, os::SystemDevice::Serial4},
 }};
+
+// The system's name for the device a reserved name reaches; nullptr for the
+// console and standard error, which are reached through standard handles.
+const char* devicePathOf(const ReservedName& reserved) {
+  const bool opensByName = reserved.device == DeviceName::Null || reserved.device == DeviceName::System;
+  return opensByName ? os::systemDevicePath(reserved.systemDevice) : nullptr;
+}
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -283,7 +289,7 @@ DeviceMatch reservedDevice(std::string_view name) {
   }
   for (const ReservedName& reserved : ReservedNames) {
     if (sameLetters(base, reserved.name)) {
-      return {reserved.device, reserved.path, static_cast<std::int32_t>(base.size())};
+      return {reserved.device, devicePathOf(reserved), static_cast<std::int32_t>(base.size())};
     }
   }
   return {};
