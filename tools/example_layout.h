@@ -10,17 +10,19 @@
 
 namespace korvenal::example {
 
-// Twenty isotherms 2 K apart, 274 K to 312 K: the Curie temperature (293 K)
-// falls in the middle of the pair 292 K / 294 K.
-constexpr int IsothermCount = 20;
-constexpr double FirstTemperature = 274.0;
+// Fifty-one isotherms 2 K apart, 230 K to 330 K: the Curie temperature
+// (293 K) falls in the middle of the pair 292 K / 294 K, and the range is wide
+// enough for every field's entropy change to fall to half its peak on both
+// sides.
+constexpr int IsothermCount = 51;
+constexpr double FirstTemperature = 230.0;
 constexpr double TemperatureStep = 2.0;
 
 inline double nominalTemperature(int index) {
   return FirstTemperature + TemperatureStep * index;
 }
 
-// The name of the data file of isotherm `index`: "isotherm_274K.csv".
+// The name of the data file of isotherm `index`: "isotherm_230K.csv".
 inline std::string dataFileName(int index) {
   char name[32];
   std::snprintf(name, sizeof name, "isotherm_%03dK.csv", static_cast<int>(nominalTemperature(index)));

@@ -122,8 +122,9 @@ TEST(ExampleTable, ExpectedTableIsTheReference) {
   EXPECT_EQ(ex::readWholeFile(ExpectedTablePath), ex::referenceTable(ExampleDir));
 }
 
-// The committed expected table agrees with the model, and its 0-5 T column
-// peaks at the pair around the Curie temperature near 10 J/(kg K).
+// The committed expected table agrees with the model, covers 230 K to 330 K,
+// and its 0-5 T column peaks at the pair around the Curie temperature near
+// 10 J/(kg K).
 TEST(ExampleTable, ExpectedTableAgreesWithModel) {
   const std::string table = ex::readWholeFile(ExpectedTablePath);
   expectAgreementWithModel(table);
@@ -140,6 +141,9 @@ TEST(ExampleTable, ExpectedTableAgreesWithModel) {
   }
   EXPECT_EQ(" 293.000", peakTemperature);
   EXPECT_NEAR(10.0, peak, 0.1);
+  // The isotherms run from 230 K to 330 K, so the pairs from 231 K to 329 K.
+  EXPECT_EQ(" 231.000", lines.at(1).substr(0, 8));
+  EXPECT_EQ(" 329.000", lines.back().substr(0, 8));
 }
 
 // A fresh directory under the system's temporary directory, removed at the end.
@@ -186,12 +190,12 @@ TEST(ExampleRun, WritesTheExpectedTable) {
                               status.string() + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
 
+  // A run that dies at start-up leaves no table: that is a failure, with the
+  // status and the report shown, never a skip.
   const std::string table = ex::readWholeFile((run / "KORVENAL.dat").string());
-  if (table.empty() && ex::readWholeFile(out.string()).empty()) {
-    GTEST_SKIP() << "korvenal wrote neither console output nor a table: the run is not built yet";
-  }
-  EXPECT_EQ("0\n", ex::readWholeFile(status.string()));
+  ASSERT_EQ("0\n", ex::readWholeFile(status.string())) << ex::readWholeFile(err.string());
   EXPECT_EQ("", ex::readWholeFile(err.string()));
+  ASSERT_FALSE(table.empty()) << "korvenal ended with status 0 but wrote no KORVENAL.dat";
   for (const std::string& name : inputs) {
     EXPECT_EQ(ex::readWholeFile(ExampleDir + "/" + name), ex::readWholeFile((run / name).string()))
         << name << " changed";
