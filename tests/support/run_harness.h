@@ -1,7 +1,7 @@
-// Runs the built korvenal executable in a fresh temporary directory with
-// given files, arguments, environment and standard input, and collects
-// everything it leaves behind: standard output, standard error, the exit
-// status and every file in the directory.
+// Runs a built program of the project (korvenal unless told otherwise) in a
+// fresh temporary directory with given files, arguments, environment and
+// standard input, and collects everything it leaves behind: standard output,
+// standard error, the exit status and every file in the directory.
 #pragma once
 
 #include <map>
@@ -12,6 +12,7 @@
 namespace korvenal::testing {
 
 struct RunSetup {
+  std::string program = KORVENAL_EXE;        // the executable to run
   std::map<std::string, std::string> files;  // name -> exact bytes
   std::vector<std::string> folders;          // empty folders to make
   std::vector<std::pair<std::string, std::string>> symlinks;  // name -> target

@@ -1,0 +1,121 @@
+#include "report/figures.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "report/curve.h"
+#include "report/number_text.h"
+
+namespace korvenal::report {
+
+namespace {
+
+std::string temperatureText(double temperature) { return significantText(temperature) + " K"; }
+
+// n between field f and the one before it, from both values in `row`: empty
+// for the first field, a value or field of 0 or below, equal fields, or
+// asterisks.
+Cell fieldExponent(const ReportTable& table, std::size_t f, const TableRow& row) {
+  if (f == 0) return std::nullopt;
+  const Cell field = table.fields[f];
+  const Cell previousField = table.fields[f - 1];
+  const Cell value = row.values[f];
+  const Cell previousValue = row.values[f - 1];
+  if (!field || !previousField || !value || !previousValue) return std::nullopt;
+  if (*field <= 0.0 || *previousField <= 0.0 || *value <= 0.0 || *previousValue <= 0.0) {
+    return std::nullopt;
+  }
+  if (*field == *previousField) return std::nullopt;
+  return std::log(*value / *previousValue) / std::log(*field / *previousField);
+}
+
+// The half-peak temperature on one side (step -1: cold, +1: hot), with a
+// note when the curve does not fall to half there.
+Cell halfPeakTemperature(const Curve& curve, std::size_t peak, int step, const std::string& label,
+                         std::vector<std::string>& notes) {
+  const Cell crossing = crossingBelow(curve, peak, step, curve[peak].value / 2.0);
+  if (!crossing) {
+    notes.push_back(label + ": the curve does not fall to half its peak on the " +
+                    (step < 0 ? "cold" : "hot") + " side");
+  }
+  return crossing;
+}
+
+// The figures of one field whose curve has a positive peak and no repeated
+// temperature.
+void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve,
+                 std::vector<std::string>& notes, FieldFigures& figures) {
+  const std::string label = fieldLabel(table, f);
+  const std::size_t peak = peakIndex(curve);
+  figures.peak = curve[peak].value;
+  figures.peakTemperature = curve[peak].temperature;
+  figures.coldTemperature = halfPeakTemperature(curve, peak, -1, label, notes);
+  figures.hotTemperature = halfPeakTemperature(curve, peak, +1, label, notes);
+  if (figures.coldTemperature && figures.hotTemperature) {
+    figures.fwhm = *figures.hotTemperature - *figures.coldTemperature;
+    figures.rcp = *figures.peak * *figures.fwhm;
+    figures.rc = integral(curve, *figures.coldTemperature, *figures.hotTemperature);
+  }
+  figures.tec3 = largestWindowMean(curve, NarrowWindow);
+  figures.tec10 = largestWindowMean(curve, WideWindow);
+  figures.exponent = fieldExponent(table, f, table.rows[curve[peak].row]);
+}
+
+// Notes the cells of field f that show asterisks in a row with a temperature.
+void noteAsteriskCells(const ReportTable& table, std::size_t f, std::vector<std::string>& notes) {
+  for (const TableRow& row : table.rows) {
+    if (row.temperature && !row.values[f]) {
+      notes.push_back(fieldLabel(table, f) + ": line " + std::to_string(row.line) + " (" +
+                      temperatureText(*row.temperature) +
+                      ") shows asterisks; left out of the curve");
+    }
+  }
+}
+
+FieldFigures fieldFigures(const ReportTable& table, std::size_t f, std::vector<std::string>& notes) {
+  FieldFigures figures;
+  figures.field = table.fields[f];
+  noteAsteriskCells(table, f, notes);
+  const Curve curve = fieldCurve(table, f);
+  const std::string label = fieldLabel(table, f);
+  if (curve.empty()) {
+    notes.push_back(label + ": no values; no figures");
+  } else if (const Cell repeated = repeatedTemperature(curve)) {
+    notes.push_back(label + ": the temperature " + temperatureText(*repeated) +
+                    " repeats; no figures");
+  } else if (curve[peakIndex(curve)].value <= 0.0) {
+    notes.push_back(label + ": the peak is 0 or below; no figures");
+  } else {
+    fillFigures(table, f, curve, notes, figures);
+  }
+  return figures;
+}
+
+}  // namespace
+
+std::string fieldLabel(const ReportTable& table, std::size_t field) {
+  assert(field < table.fields.size());
+  const Cell tesla = table.fields[field];
+  return tesla ? fixedText(*tesla, 2) + " T" : "field " + std::to_string(field + 1);
+}
+
+ReportFigures computeFigures(const ReportTable& table) {
+  ReportFigures figures;
+  if (table.rows.empty()) {
+    if (!table.fields.empty()) figures.notes.push_back("the table has no rows: no figures");
+    for (const Cell& field : table.fields) figures.fields.emplace_back().field = field;
+    return figures;
+  }
+  for (const TableRow& row : table.rows) {
+    if (!row.temperature) {
+      figures.notes.push_back("line " + std::to_string(row.line) +
+                              ": the temperature shows asterisks; row left out");
+    }
+  }
+  for (std::size_t f = 0; f < table.fields.size(); ++f) {
+    figures.fields.push_back(fieldFigures(table, f, figures.notes));
+  }
+  return figures;
+}
+
+}  // namespace korvenal::report

@@ -1,0 +1,71 @@
+// The figures quoted for a magnetocaloric material, per field of the table:
+// the peak of -dS and its temperature, the width of the peak at half its
+// height, the cooling power, the temperature-averaged entropy change and the
+// field exponent.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/report_table.h"
+
+namespace korvenal::report {
+
+// The window widths of TEC3 and TEC10, K.
+constexpr double NarrowWindow = 3.0;
+constexpr double WideWindow = 10.0;
+
+// Every figure but `field` is empty when the curve has no points, its peak is
+// 0 or below, or a temperature repeats.
+struct FieldFigures {
+  Cell field;            // T, as the header gives it
+  Cell peak;             // the largest -dS, J/(kg K)
+  Cell peakTemperature;  // its temperature (the lowest on a tie), K
+  Cell coldTemperature;  // where the curve falls to half the peak below it, K
+  Cell hotTemperature;   // the same above it, K
+  Cell fwhm;             // hot - cold, K
+  Cell rcp;              // peak x FWHM, J/kg
+  Cell rc;               // the area under the curve from cold to hot, J/kg
+  Cell tec3;             // the largest mean over a 3 K window, J/(kg K)
+  Cell tec10;            // the same over 10 K
+  Cell exponent;         // n = ln(v / v_prev) / ln(B / B_prev) at the peak's row
+};
+
+// The columns of the figures in the order the files and the console show
+// them, with the decimal places the console rounds them to.
+struct FigureColumn {
+  std::string_view name;
+  Cell FieldFigures::*member;
+  int consoleDecimals;
+};
+
+inline constexpr std::array<FigureColumn, 11> FigureColumns = {{
+    {"field_T", &FieldFigures::field, 2},
+    {"peak", &FieldFigures::peak, 3},
+    {"T_peak", &FieldFigures::peakTemperature, 2},
+    {"T_cold", &FieldFigures::coldTemperature, 2},
+    {"T_hot", &FieldFigures::hotTemperature, 2},
+    {"FWHM", &FieldFigures::fwhm, 2},
+    {"RCP", &FieldFigures::rcp, 1},
+    {"RC", &FieldFigures::rc, 1},
+    {"TEC3", &FieldFigures::tec3, 3},
+    {"TEC10", &FieldFigures::tec10, 3},
+    {"n", &FieldFigures::exponent, 3},
+}};
+
+struct ReportFigures {
+  std::vector<FieldFigures> fields;  // one per field of the table
+  std::vector<std::string> notes;    // what was left out, and why a figure is empty
+};
+
+// The figures of every field of the table.
+ReportFigures computeFigures(const ReportTable& table);
+
+// How the notes and the plot name field `field` (from 0): "5.00 T", or
+// "field 3" when the header shows asterisks.
+std::string fieldLabel(const ReportTable& table, std::size_t field);
+
+}  // namespace korvenal::report

@@ -1,0 +1,41 @@
+// What korvenal-report is asked to do, from its command line, and where its
+// output files go.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvenal::report {
+
+constexpr char DefaultTableName[] = "KORVENAL.dat";
+
+constexpr char UsageLine[] = "usage: korvenal-report [TABLE]\n";
+
+enum class Request { Report, Help, Version, UsageError };
+
+struct Invocation {
+  Request request = Request::Report;
+  std::filesystem::path table = DefaultTableName;
+  std::string usageError;  // what was wrong, for Request::UsageError
+};
+
+// The arguments after the program name: at most one table path, "--help",
+// "--version", and "--" before a table path that begins with '-'.
+Invocation parseArguments(const std::vector<std::string_view>& arguments);
+
+// The text --help prints.
+std::string helpText();
+
+// The report's files beside the table, named after its stem:
+// "data/run3.dat" -> "data/run3.svg", "data/run3.csv", "data/run3-figures.csv".
+struct OutputPaths {
+  std::filesystem::path svg;
+  std::filesystem::path csv;
+  std::filesystem::path figures;
+};
+
+OutputPaths outputPaths(const std::filesystem::path& table);
+
+}  // namespace korvenal::report
