@@ -1,6 +1,8 @@
-# Runs korvenal on a fresh copy of the example and prints the table.
-# Variables: KORVENAL_EXE (the built tool), EXAMPLE_DIR (the example
-# directory), RUN_DIR (where to run; emptied first).
+# Runs korvenal on a fresh copy of the example and prints the table, then
+# korvenal-report on that table and prints the figures and where the plot is.
+# Variables: KORVENAL_EXE (the built tool), REPORT_EXE (the built
+# korvenal-report), EXAMPLE_DIR (the example directory), RUN_DIR (where to
+# run; emptied first).
 file(REMOVE_RECURSE "${RUN_DIR}")
 file(MAKE_DIRECTORY "${RUN_DIR}")
 file(GLOB example_files LIST_DIRECTORIES false "${EXAMPLE_DIR}/*")
@@ -30,3 +32,16 @@ file(READ "${RUN_DIR}/KORVENAL.dat" table)
 string(REPLACE "\r" "" table "${table}")
 message(STATUS "Table ${RUN_DIR}/KORVENAL.dat (-dS in J/(kg K); rows: mean temperature in K, columns: field in T):")
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${table}")
+
+message(STATUS "Running korvenal-report on ${RUN_DIR}/KORVENAL.dat")
+execute_process(
+  COMMAND "${REPORT_EXE}" KORVENAL.dat
+  WORKING_DIRECTORY "${RUN_DIR}"
+  OUTPUT_VARIABLE report
+  ERROR_VARIABLE report_errors
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "korvenal-report ended with status ${status}:\n${report_errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${report}")
+message(STATUS "The plot: ${RUN_DIR}/KORVENAL.svg (open it in a web browser)")
