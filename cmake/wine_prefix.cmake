@@ -15,6 +15,11 @@ endforeach()
 # prefix's own go to the log, never to a pipe that the server would hold open.
 execute_process(COMMAND ${WINESERVER} -k INPUT_FILE /dev/null OUTPUT_FILE ${LOG} ERROR_FILE ${LOG})
 execute_process(COMMAND ${WINESERVER} -w INPUT_FILE /dev/null OUTPUT_FILE ${LOG} ERROR_FILE ${LOG})
+# The server needs the prefix's folder; wineboot fills it.
+if(NOT DEFINED ENV{WINEPREFIX})
+  message(FATAL_ERROR "WINEPREFIX is not set")
+endif()
+file(MAKE_DIRECTORY $ENV{WINEPREFIX})
 execute_process(COMMAND ${WINESERVER} -p
   INPUT_FILE /dev/null OUTPUT_FILE ${LOG} ERROR_FILE ${LOG} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
