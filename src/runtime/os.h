@@ -85,8 +85,9 @@ class Os {
 // Platform facts: what differs between systems beyond the calls above. Each
 // platform's implementation file defines them beside its `Os`.
 
-// The system devices that reserved file names reach.
-enum class SystemDevice { Null, Printer1, Printer2, Printer3, Printer4, Serial1, Serial2, Serial3, Serial4 };
+// The system devices that reserved file names reach. `Printer` is the one
+// named PRN, which is the first printer port unless the system says otherwise.
+enum class SystemDevice { Null, Printer, Printer1, Printer2, Printer3, Printer4, Serial1, Serial2, Serial3, Serial4 };
 // The name under which the system opens `device`: "/dev/lp0" here, "LPT1" there.
 const char* systemDevicePath(SystemDevice device);
 // The separator between the folders of PATH (':' or ';').
@@ -104,7 +105,7 @@ struct Shell {
 };
 Shell lastResortShell();
 
-// The active implementation: the POSIX one unless a test installed another.
+// The active implementation: the platform's own unless a test installed another.
 Os& system();
 // Installs `replacement` (nullptr restores the default); returns the previous one.
 Os* replaceSystem(Os* replacement);

@@ -227,6 +227,7 @@ Os& system() { return *active; }
 const char* systemDevicePath(SystemDevice device) {
   switch (device) {
     case SystemDevice::Null: return "/dev/null";
+    case SystemDevice::Printer:
     case SystemDevice::Printer1: return "/dev/lp0";
     case SystemDevice::Printer2: return "/dev/lp1";
     case SystemDevice::Printer3: return "/dev/lp2";

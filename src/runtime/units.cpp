@@ -23,14 +23,14 @@ struct ReservedName {
   os::SystemDevice systemDevice = os::SystemDevice::Null;  // for Null and System
 };
 
-// PRN and LPT1 share the first printer port; COM1, AUX and LINE the first
-// serial port.
+// PRN is the system's own printer name (the first port unless the system
+// says otherwise); COM1, AUX and LINE all reach the first serial port.
 constexpr std::array<ReservedName, 15> ReservedNames{{
     {"CON", DeviceName::Console},
     {"USER", DeviceName::Console},
     {"ERR", DeviceName::StandardError},
     {"NUL", DeviceName::Null, os::SystemDevice::Null},
-    {"PRN", DeviceName::System, os::SystemDevice::Printer1},
+    {"PRN", DeviceName::System, os::SystemDevice::Printer},
     {"LPT1", DeviceName::System, os::SystemDevice::Printer1},
     {"LPT2", DeviceName::System, os::SystemDevice::Printer2},
     {"LPT3", DeviceName::System, os::SystemDevice::Printer3},

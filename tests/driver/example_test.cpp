@@ -16,6 +16,7 @@
 #include "../../tools/mean_field_model.h"
 #include "../../tools/model_bound.h"
 #include "../../tools/table_reference.h"
+#include "support/run_harness.h"
 
 namespace {
 
@@ -185,8 +186,8 @@ TEST(ExampleRun, WritesTheExpectedTable) {
   const fs::path out = scratch.path() / "stdout";
   const fs::path err = scratch.path() / "stderr";
   const fs::path status = scratch.path() / "status";
-  const std::string command = "(cd '" + run.string() + "' && '" KORVENAL_EXE "' < /dev/null > '" +
-                              out.string() + "' 2> '" + err.string() + "'); echo $? > '" +
+  const std::string command = "(cd '" + run.string() + "' && " + korvenal::testing::toolShellCommand() +
+                              " < /dev/null > '" + out.string() + "' 2> '" + err.string() + "'); echo $? > '" +
                               status.string() + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
 

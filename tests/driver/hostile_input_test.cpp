@@ -238,7 +238,8 @@ TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
 
 // A name line of 300 characters names the file by its first 50; a blank name
 // resolved from an argument of 300 characters keeps 259 of them, too long
-// for the file system.
+// for the file system. What the system calls that name decides the failure:
+// a name it does not accept here, a file not found under wine (error 2).
 TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   const std::string longName(300, 'n');
   RunResult result = runBounded(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
@@ -247,7 +248,8 @@ TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
 
   RunSetup blank = twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n\r\n", "", "");
   blank.arguments = {longName};
-  expectReport(runBounded(blank), report("F6412: OPEN(" + longName.substr(0, 259), 6412));
+  const int refused = testingWindowsTool() ? 6416 : 6412;
+  expectReport(runBounded(blank), report("F" + std::to_string(refused) + ": OPEN(" + longName.substr(0, 259), refused));
 }
 
 }  // namespace

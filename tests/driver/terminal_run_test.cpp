@@ -9,9 +9,15 @@
 namespace korvenal::testing {
 namespace {
 
+// Under wine a terminal's output is not byte-exact (escape sequences, CR CR
+// LF) and typed input cannot be driven; the console logic is tested through
+// the system seam instead.
+constexpr const char* TerminalUnderWine = "terminal runs are not byte-exact under wine";
+
 const std::map<std::string, std::string> NoEntries = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
 
 TEST(TerminalRun, EnterAtThePauseGoesOn) {
+  if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
   const TerminalRun run = runOnTerminal(NoEntries, "\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.screen, " No temperaturas           0\r\n" + PausePrompt + "\r\n");
@@ -19,12 +25,14 @@ TEST(TerminalRun, EnterAtThePauseGoesOn) {
 }
 
 TEST(TerminalRun, EndOfInputAtThePauseCountsAsABlankReply) {
+  if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
   const TerminalRun run = runOnTerminal(NoEntries, "\x04");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.files.count("KORVENAL.dat"), 1u);
 }
 
 TEST(TerminalRun, TypedCommandRunsBeforeTheRunGoesOn) {
+  if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
   const TerminalRun run = runOnTerminal(NoEntries, "touch typed.txt\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.files.count("typed.txt"), 1u);
@@ -32,6 +40,7 @@ TEST(TerminalRun, TypedCommandRunsBeforeTheRunGoesOn) {
 }
 
 TEST(TerminalRun, SameScreenAsARedirectedRun) {
+  if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
   const std::map<std::string, std::string> files = {
       {"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"},
       {"a.dat", dataFile({row("300", "0", "0"), row("300", "10000", "10")})},

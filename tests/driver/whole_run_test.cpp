@@ -408,6 +408,7 @@ TEST(WholeRun, MissingDataFileIsCreatedEmptyAndEndsTheRun) {
 // Pause replies: Enter goes on, one letter is never run, a longer reply is
 // run by the command interpreter before the run goes on.
 TEST(WholeRun, PauseRunsACommandOfTwoOrMoreCharacters) {
+  if (testingWindowsTool()) GTEST_SKIP() << "a POSIX shell command; the Windows case is WindowsRun.PauseCommandRunsThroughCmd";
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
   setup.input = "touch made.txt  \t\n";
@@ -419,7 +420,9 @@ TEST(WholeRun, PauseRunsACommandOfTwoOrMoreCharacters) {
 
 TEST(WholeRun, PauseReplyOfOneLetterIsNotRun) {
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}, {"y", "#!/bin/sh\ntouch ran.txt\n"}};
+  setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"},
+                 {"y", "#!/bin/sh\ntouch ran.txt\n"},
+                 {"y.bat", "type nul >ran.txt\r\n"}};
   setup.input = "y\n";
   setup.environment = {"PATH=.:/usr/bin:/bin"};
   RunResult result = runTool(setup);
@@ -519,6 +522,9 @@ namespace {
 // refused and the old content stays. Root ignores permission bits, so the
 // run drops to user nobody.
 TEST(WholeRunTable, ReadOnlyTableRefusesTheFirstWriteAndKeepsItsContent) {
+  if (runningAsRoot() && testingWindowsTool()) {
+    GTEST_SKIP() << "permission case: wine's prefix belongs to root, and as root wine lets a read-only file be written";
+  }
   if (runningAsRoot() && !canDropPrivileges()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}, {"KORVENAL.dat", "old table\r\n"}};

@@ -135,5 +135,28 @@ TEST(Pause, LongRedirectedReplyKeeps128Characters) {
   EXPECT_EQ(fake.out, Prompt + Prompt);
 }
 
+// On a Windows console each read gives one typed line ending in CR LF. A
+// reply of 128 characters or more gives its first 126 and leaves the rest of
+// the line for the next pause; Ctrl-Z typed alone makes the read give
+// nothing, a blank reply. A reply runs as COMSPEC "/c" and the reply.
+TEST(Pause, OnAWindowsConsole) {
+  const std::string cmd = "C:\\WINDOWS\\system32\\cmd.exe";
+  const std::string longReply = "echo " + std::string(125, 'x');  // 130 characters
+  testing::ScriptedConsoleOs fake;
+  fake.variables = {{"COMSPEC", cmd}};
+  fake.typed = {"dir /w \t\r\n", "\r\n", "", longReply.substr(0, 128), longReply.substr(128) + "\r\n",
+                "y\r\n", std::string(127, 'z').append("\r"), "\n"};
+  testing::Installed installed(fake);
+  for (int pause = 0; pause < 7; ++pause) pausePrompt();
+  const Calls expected = {{cmd, cmd, "/c", "dir /w"},
+                          {cmd, cmd, "/c", longReply.substr(0, 126)},
+                          {cmd, cmd, "/c", "xx"},
+                          {cmd, cmd, "/c", std::string(126, 'z')}};
+  EXPECT_EQ(fake.spawned, expected);
+  std::string prompts;
+  for (int pause = 0; pause < 7; ++pause) prompts += Prompt;
+  EXPECT_EQ(fake.out, prompts);
+}
+
 }  // namespace
 }  // namespace korvenal

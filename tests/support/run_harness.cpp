@@ -38,7 +38,105 @@ std::map<std::string, std::string> regularFilesIn(const std::string& directory) 
   return files;
 }
 
+// Wine needs its own settings in the environment of the run; everything
+// else the run sees is the test's choice.
+constexpr const char* WineSettings[] = {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "WINESERVER", "HOME", "USER"};
+
+// /tmp/x/korvenal.exe -> Z:\tmp\x\korvenal.exe: the root of the Linux file
+// system is drive Z: under wine.
+std::string windowsPath(const std::string& path) {
+  std::string converted = "Z:" + path;
+  for (char& c : converted) {
+    if (c == '/') c = '\\';
+  }
+  return converted;
+}
+
+// The words that start the tool with its arguments: the runner, then the
+// tool, or, with a Windows prelude, the Windows command interpreter running
+// the prelude and the tool as one command line.
+std::vector<std::string> toolWords(const RunSetup& setup) {
+  // Another program of the project (a companion) runs natively, as it is.
+  if (setup.program != KORVENAL_EXE) {
+    std::vector<std::string> words{setup.program};
+    for (const auto& argument : setup.arguments) words.push_back(argument);
+    return words;
+  }
+  std::vector<std::string> words = toolRunner();
+  if (setup.windowsPrelude.empty()) {
+    words.push_back(toolExecutable());
+    for (const auto& argument : setup.arguments) words.push_back(argument);
+    return words;
+  }
+  std::string line = setup.windowsPrelude + windowsPath(toolExecutable());
+  for (const auto& argument : setup.arguments) line += " " + argument;
+  words.insert(words.end(), {"cmd", "/c", line});
+  return words;
+}
+
+// Points the prefix's device links at files of the run's directory; the
+// links that were there come back in restoreDeviceLinks.
+struct DeviceLink {
+  std::string path;
+  std::string previousTarget;  // empty: there was none
+};
+
+std::vector<DeviceLink> linkDevices(const RunSetup& setup, const std::string& directory) {
+  std::vector<DeviceLink> links;
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (setup.deviceLinks.empty()) return links;
+  if (prefix == nullptr) throw std::runtime_error("device links need WINEPREFIX");
+  for (const auto& [device, file] : setup.deviceLinks) {
+    DeviceLink link{std::string(prefix) + "/dosdevices/" + device, ""};
+    char target[4096];
+    const ssize_t length = readlink(link.path.c_str(), target, sizeof target - 1);
+    if (length > 0) link.previousTarget.assign(target, static_cast<std::size_t>(length));
+    unlink(link.path.c_str());
+    if (symlink((directory + "/" + file).c_str(), link.path.c_str()) != 0) {
+      throw std::runtime_error("device link failed");
+    }
+    links.push_back(link);
+  }
+  return links;
+}
+
+void restoreDeviceLinks(const std::vector<DeviceLink>& links) {
+  for (const DeviceLink& link : links) {
+    unlink(link.path.c_str());
+    if (!link.previousTarget.empty()) symlink(link.previousTarget.c_str(), link.path.c_str());
+  }
+}
+
 }  // namespace
+
+std::string toolExecutable() {
+  const char* chosen = std::getenv("KORVENAL_TEST_EXE");
+  return chosen != nullptr && *chosen != '\0' ? chosen : KORVENAL_EXE;
+}
+
+std::vector<std::string> toolRunner() {
+  std::vector<std::string> words;
+  const char* runner = std::getenv("KORVENAL_TEST_RUNNER");
+  std::istringstream split(runner != nullptr ? runner : "");
+  for (std::string word; split >> word;) words.push_back(word);
+  return words;
+}
+
+bool testingWindowsTool() {
+  const std::string exe = toolExecutable();
+  return exe.size() >= 4 && (exe.ends_with(".exe") || exe.ends_with(".EXE"));
+}
+
+std::string toolShellCommand() {
+  std::string command;
+  std::vector<std::string> words = toolRunner();
+  words.push_back(toolExecutable());
+  for (const std::string& word : words) {
+    if (!command.empty()) command += ' ';
+    command += "'" + word + "'";
+  }
+  return command;
+}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,23 +190,29 @@ RunResult runTool(const RunSetup& setup) {
   if (!setup.runAsUser.empty()) {
     words = {"/usr/bin/setpriv", "--reuid=" + setup.runAsUser, "--regid=nogroup", "--clear-groups"};
   }
-  words.push_back(setup.program);
-  for (const auto& argument : setup.arguments) words.push_back(argument);
+  for (const std::string& word : toolWords(setup)) words.push_back(word);
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = setup.environment;
+  if (!toolRunner().empty()) {
+    for (const char* name : WineSettings) {
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+  }
+  const std::vector<DeviceLink> links = linkDevices(setup, result.directory);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
   pid_t child = 0;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
     throw std::runtime_error("posix_spawn failed");
   }
   posix_spawn_file_actions_destroy(&actions);
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
+  restoreDeviceLinks(links);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = readFile(outPath).value_or("");
   result.err = readFile(errPath).value_or("");

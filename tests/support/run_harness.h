@@ -21,6 +21,13 @@ struct RunSetup {
   std::vector<std::string> arguments;
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
   std::string runAsUser;  // non-empty: run through setpriv as this user (needs root)
+  // The Windows tool only: commands of the Windows command interpreter run
+  // just before the tool in the same interpreter, such as "set COMSPEC=&&"
+  // (wine sets COMSPEC and PATH itself, so they are changed from inside).
+  std::string windowsPrelude;
+  // The Windows tool only: system device names ("lpt1", "com3") that reach a
+  // file of the run's directory for this run, through the wine prefix.
+  std::vector<std::pair<std::string, std::string>> deviceLinks;
 };
 
 struct RunResult {
@@ -32,6 +39,16 @@ struct RunResult {
 };
 
 RunResult runTool(const RunSetup& setup);
+
+// The executable under test, KORVENAL_TEST_EXE at run time (the native build
+// by default), and the words that run it, KORVENAL_TEST_RUNNER (blank
+// separated, none by default; "wine" for the Windows build).
+std::string toolExecutable();
+std::vector<std::string> toolRunner();
+// True when the executable under test is the Windows one (run under wine).
+bool testingWindowsTool();
+// A shell command line that runs the tool, every word quoted.
+std::string toolShellCommand();
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

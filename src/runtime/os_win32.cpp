@@ -1,0 +1,259 @@
+// The Windows implementation of the system seam: the only file that talks to
+// the Windows system directly, through KERNEL32 alone. Files are opened with
+// no sharing restriction; reserved device names are opened through the
+// system's own device names; a pause command runs as the interpreter's
+// command line "interpreter /c reply", unquoted.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/os.h"
+#include "runtime/win32_rules.h"
+
+namespace korvenal::os {
+namespace {
+
+std::vector<std::string> commandWords;  // the program name first
+
+HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle)); }
+Handle wrap(HANDLE handle) { return static_cast<Handle>(reinterpret_cast<std::intptr_t>(handle)); }
+
+std::uint32_t lastError() { return static_cast<std::uint32_t>(GetLastError()); }
+
+DWORD accessMask(AccessRequest access) {
+  switch (access) {
+    case AccessRequest::ReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    case AccessRequest::ReadOnly: return GENERIC_READ;
+    case AccessRequest::WriteOnly: return GENERIC_WRITE;
+  }
+  return GENERIC_READ;
+}
+
+// Other processes may read and write the file while it is open here.
+constexpr DWORD NoSharingRestriction = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+Opened openWith(const char* name, DWORD access, DWORD disposition) {
+  const HANDLE handle =
+      CreateFileA(name, access, NoSharingRestriction, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return {InvalidHandle, win32::openStatus(lastError())};
+  return {wrap(handle), Status::Ok};
+}
+
+bool informationOf(Handle handle, BY_HANDLE_FILE_INFORMATION& into) {
+  return GetFileInformationByHandle(native(handle), &into) != 0;
+}
+
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  const std::uint64_t index =
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return {information.dwVolumeSerialNumber, index};
+}
+
+// The value of an environment variable, kept until it is asked for again.
+// Only a few names are ever asked for (COMSPEC and PATH).
+class EnvironmentValues {
+ public:
+  const char* lookUp(const char* name) {
+    Entry* entry = find(name);
+    if (entry == nullptr) return nullptr;
+    DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+    if (needed == 0) return nullptr;  // unset (an empty value counts as unset)
+    entry->value.resize(needed);
+    const DWORD got = GetEnvironmentVariableA(name, entry->value.data(), needed);
+    if (got == 0 || got >= needed) return nullptr;
+    entry->value.resize(got);
+    return entry->value.c_str();
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string value;
+  };
+  Entry* find(const char* name) {
+    for (Entry& entry : entries) {
+      if (entry.name == name) return &entry;
+    }
+    for (Entry& entry : entries) {
+      if (entry.name.empty()) {
+        entry.name = name;
+        return &entry;
+      }
+    }
+    return nullptr;
+  }
+  std::array<Entry, 8> entries;
+};
+
+EnvironmentValues environmentValues;
+
+class Win32Os final : public Os {
+ public:
+  bool exists(const char* name) override {
+    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) return true;
+    return win32::existsAfterAttributeError(lastError());
+  }
+
+  Opened createExclusive(const char* name, AccessRequest access) override {
+    return openWith(name, accessMask(access), CREATE_NEW);
+  }
+
+  Opened open(const char* name, AccessRequest access) override {
+    return openWith(name, accessMask(access), OPEN_EXISTING);
+  }
+
+  bool isFolder(Handle handle) override {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return informationOf(handle, information) && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  bool isRegularFile(Handle handle) override { return GetFileType(native(handle)) == FILE_TYPE_DISK; }
+
+  bool identity(Handle handle, FileIdentity& into) override {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!informationOf(handle, information)) return false;
+    into = identityOf(information);
+    return true;
+  }
+
+  // Opened for no access at all, which neither a lock nor a sharing mode refuses.
+  bool identityOfName(const char* name, FileIdentity& into) override {
+    const HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool known = identity(wrap(handle), into);
+    CloseHandle(handle);
+    return known;
+  }
+
+  Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) override {
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(capacity > 0x7fffffff ? 0x7fffffff : capacity);
+    if (ReadFile(native(handle), into, wanted, &got, nullptr) == 0) return win32::failedRead(lastError());
+    return {static_cast<std::int64_t>(got), Status::Ok};
+  }
+
+  // Writes everything or stops at the first refusal, with its reason.
+  Transfer write(Handle handle, const unsigned char* from, std::int64_t count) override {
+    std::int64_t done = 0;
+    while (done < count) {
+      const std::int64_t rest = count - done;
+      const auto piece = static_cast<DWORD>(rest > 0x7fffffff ? 0x7fffffff : rest);
+      DWORD put = 0;
+      if (WriteFile(native(handle), from + done, piece, &put, nullptr) == 0) {
+        return {done, win32::writeStatus(lastError())};
+      }
+      if (put == 0) return {done, Status::Other};
+      done += put;
+    }
+    return {done, Status::Ok};
+  }
+
+  // The file ends where the file pointer stands.
+  Status truncateAtPosition(Handle handle) override {
+    if (SetEndOfFile(native(handle)) == 0) return win32::writeStatus(lastError());
+    return Status::Ok;
+  }
+
+  void close(Handle handle) override { CloseHandle(native(handle)); }
+
+  Handle standardHandle(StandardStream stream) override {
+    switch (stream) {
+      case StandardStream::Input: return wrap(GetStdHandle(STD_INPUT_HANDLE));
+      case StandardStream::Output: return wrap(GetStdHandle(STD_OUTPUT_HANDLE));
+      case StandardStream::Error: return wrap(GetStdHandle(STD_ERROR_HANDLE));
+    }
+    return InvalidHandle;
+  }
+
+  // A console and the null device are character devices; a file or a pipe is not.
+  bool isCharacterDevice(Handle handle) override { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
+
+  int argumentCount() override {
+    return commandWords.size() > 1 ? static_cast<int>(commandWords.size() - 1) : 0;
+  }
+
+  const char* argument(int index) override {
+    if (index < 0 || index >= argumentCount()) return nullptr;
+    return commandWords[static_cast<std::size_t>(index) + 1].c_str();
+  }
+
+  const char* environment(const char* name) override { return environmentValues.lookUp(name); }
+
+  bool isExecutableFile(const char* path) override {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  // The child's command line is the words joined by blanks, unquoted; it gets
+  // the run's environment, standard handles and current directory.
+  SpawnStatus runAndWait(const char* program, const char* const* arguments) override {
+    static char commandLine[32768];
+    if (!win32::joinCommandLine(arguments, commandLine, sizeof commandLine)) return SpawnStatus::Failed;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    if (CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) == 0) {
+      return win32::spawnStatus(lastError());
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return SpawnStatus::Finished;
+  }
+
+  [[noreturn]] void exitProcess(int status) override {
+    ExitProcess(static_cast<UINT>(status));
+  }
+};
+
+Win32Os win32Os;
+Os* active = &win32Os;
+
+}  // namespace
+
+Os& system() { return *active; }
+
+// Every reserved name reaches the device of the system's own name.
+const char* systemDevicePath(SystemDevice device) {
+  switch (device) {
+    case SystemDevice::Null: return "NUL";
+    case SystemDevice::Printer: return "PRN";
+    case SystemDevice::Printer1: return "LPT1";
+    case SystemDevice::Printer2: return "LPT2";
+    case SystemDevice::Printer3: return "LPT3";
+    case SystemDevice::Printer4: return "LPT4";
+    case SystemDevice::Serial1: return "COM1";
+    case SystemDevice::Serial2: return "COM2";
+    case SystemDevice::Serial3: return "COM3";
+    case SystemDevice::Serial4: return "COM4";
+  }
+  return "NUL";
+}
+
+char searchPathSeparator() { return ';'; }
+char folderSeparator() { return '\\'; }
+
+// The old system family (not NT) sets the high bit of the version.
+const char* interpreterName() { return (GetVersion() & 0x80000000u) != 0 ? "command.com" : "cmd.exe"; }
+
+// Windows always has its interpreter; there is no other shell to fall back on.
+Shell lastResortShell() { return {}; }
+
+Os* replaceSystem(Os* replacement) {
+  Os* previous = active;
+  active = replacement != nullptr ? replacement : &win32Os;
+  return previous;
+}
+
+// The arguments come from the command line the system gives, split by the C
+// runtime's rules, not from the C runtime's own copy.
+void setCommandLine(int, char**) { commandWords = win32::splitCommandLine(GetCommandLineA()); }
+
+}  // namespace korvenal::os
