@@ -8,12 +8,10 @@
 // results whatever the block size of the file.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "fuzz_input.h"
-#include "memory_source.h"
+#include "fuzz_support.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
 
@@ -23,15 +21,8 @@ namespace {
 constexpr int MaxReads = 150;
 constexpr std::uint32_t Untouched = 0x7fa5a5a5;
 
-bool knownOutcome(const ReadOutcome& outcome) {
-  switch (outcome.kind) {
-    case ReadOutcome::Kind::Ok: return outcome.number == 0;
-    case ReadOutcome::Kind::EndOfFile: return outcome.number == 6501 || outcome.number == 6405;
-    case ReadOutcome::Kind::Error:
-      return outcome.number == 6102 || outcome.number == 6103 || outcome.number == 6104 || outcome.number == 6500;
-  }
-  return false;
-}
+// The errors a text-line or fixed-column read can end with.
+constexpr std::initializer_list<int> FixedReadErrors = {6102, 6103, 6104, 6500};
 
 // A text variable's bytes never hold a line end: the field stops before it.
 void checkText(const char* variable, std::int32_t length) {
@@ -42,64 +33,56 @@ void checkText(const char* variable, std::int32_t length) {
   require(sameText(variable, length, variable, length), "a text differs from itself");
 }
 
-struct Log {
-  std::vector<std::string> entries;
-  void add(const ReadOutcome& outcome) {
-    entries.push_back("#" + std::to_string(static_cast<int>(outcome.kind)) + ":" + std::to_string(outcome.number));
+// One text-line read of a random length and width; logs the text it stored.
+ReadOutcome readLine(LineSource& line, Choices& choices, Log& log) {
+  const std::int32_t length = choices.below(61);
+  const std::int32_t width = choices.below(3) == 0 ? length : choices.below(61);
+  auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
+  const ReadOutcome outcome =
+      readTextLine(line, "fuzz.dat", variable.get(), length, width, ReadHandling::AllHandled);
+  if (outcome.isOk()) {
+    checkText(variable.get(), length);
+    log.addText(variable.get(), length);
   }
-};
+  return outcome;
+}
 
-Log readAll(std::string_view file, std::int32_t blockSize, int failingRead, std::uint32_t seed) {
-  test::MemoryInput input(file, blockSize);
-  input.source.failingRead = failingRead;
-  Choices choices(seed);
-  Log log;
-  bool endMet = false;
-  for (int r = 0; r < MaxReads; ++r) {
-    ReadOutcome outcome;
+// One fixed-column record of up to four text and number fields of random
+// widths; logs each text and each number's bits.
+ReadOutcome readRecord(LineSource& line, Choices& choices, Log& log) {
+  ReadOutcome outcome;
+  FixedRead read;
+  beginFixedRead(read, line, "fuzz.dat", ReadHandling::AllHandled);
+  const int fields = choices.below(5);
+  for (int f = 0; f < fields && outcome.isOk(); ++f) {
     if (choices.below(2) == 0) {
-      const std::int32_t length = choices.below(61);
-      const std::int32_t width = choices.below(3) == 0 ? length : choices.below(61);
+      const std::int32_t length = choices.below(30);
+      const std::int32_t width = choices.below(30);
       auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
-      outcome = readTextLine(input.line, "fuzz.dat", variable.get(), length, width, ReadHandling::AllHandled);
+      outcome = readTextField(read, variable.get(), length, width);
       if (outcome.isOk()) {
         checkText(variable.get(), length);
-        log.entries.emplace_back(variable.get(), static_cast<std::size_t>(length));
+        log.addText(variable.get(), length);
       }
     } else {
-      FixedRead read;
-      beginFixedRead(read, input.line, "fuzz.dat", ReadHandling::AllHandled);
-      const int fields = choices.below(5);
-      for (int f = 0; f < fields && outcome.isOk(); ++f) {
-        if (choices.below(2) == 0) {
-          const std::int32_t length = choices.below(30);
-          const std::int32_t width = choices.below(30);
-          auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
-          outcome = readTextField(read, variable.get(), length, width);
-          if (outcome.isOk()) {
-            checkText(variable.get(), length);
-            log.entries.emplace_back(variable.get(), static_cast<std::size_t>(length));
-          }
-        } else {
-          float target;
-          std::memcpy(&target, &Untouched, sizeof target);
-          outcome = readNumberField(read, target, choices.below(40), choices.below(12));
-          std::uint32_t bits;
-          std::memcpy(&bits, &target, sizeof bits);
-          log.entries.push_back(std::to_string(bits));
-        }
-      }
-      if (outcome.isOk()) outcome = endFixedRead(read);
+      float target;
+      std::memcpy(&target, &Untouched, sizeof target);
+      outcome = readNumberField(read, target, choices.below(40), choices.below(12));
+      std::uint32_t bits;
+      std::memcpy(&bits, &target, sizeof bits);
+      log.addBits(bits);
     }
-    require(knownOutcome(outcome), "an outcome the reader does not define");
-    if (endMet) {
-      require(outcome == ReadOutcome::endOfFile(6405), "a read after the end of the file did not end at once");
-      break;
-    }
-    if (outcome.kind == ReadOutcome::Kind::EndOfFile) endMet = true;
-    log.add(outcome);
   }
-  return log;
+  if (outcome.isOk()) outcome = endFixedRead(read);
+  return outcome;
+}
+
+ReadOutcome readLineOrRecord(LineSource& line, Choices& choices, Log& log) {
+  return choices.below(2) == 0 ? readLine(line, choices, log) : readRecord(line, choices, log);
+}
+
+Log readFixed(const SessionInput& input, std::uint32_t seed) {
+  return readAll(input, seed, MaxReads, FixedReadErrors, readLineOrRecord);
 }
 
 }  // namespace
@@ -114,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t seed = settings.quad();
   const std::uint8_t failing = settings.byte();
   const std::string_view file = settings.rest();
-  if (failing % 8 == 7) {
-    readAll(file, blockSize, 1 + failing / 8 % 8, seed);  // a system read that fails part-way
+  if (failing % 8 == 7) {  // a system read that fails part-way
+    readFixed({.file = file, .blockSize = blockSize, .failingRead = 1 + failing / 8 % 8}, seed);
     return 0;
   }
-  const Log fuzzed = readAll(file, blockSize, 0, seed);
-  const Log whole = readAll(file, FileBlockSize, 0, seed);
+  const Log fuzzed = readFixed({.file = file, .blockSize = blockSize}, seed);
+  const Log whole = readFixed({.file = file}, seed);
   require(fuzzed.entries == whole.entries, "the outcome depends on the block size");
   return 0;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
+#include "fuzz_support.h"
 #include "records/console_writer.h"
 #include "records/decimal_digits.h"
 #include "records/fixed_format.h"

@@ -1,39 +1,50 @@
 // The whole run on files made from the fuzzer's bytes: a control file, two
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
-// input by the marker "~~~~". Each input runs in a forked child, in-process,
-// in a fresh directory: the run ends the process through its one exit path,
-// so a child per input keeps every run's tables, units and console fresh.
-// The child hands its coverage counters back to the parent through shared
-// memory before it exits, so the search stays coverage-guided.
+// input by the marker "~~~~". Each input runs in this process, as main runs
+// it, so libFuzzer sees its coverage directly:
+// - every global of the product is put back as it was before the first run
+//   (see product_state.h), so each run starts fresh;
+// - the run's end reaches the system seam's exitProcess, which jumps back here
+//   instead of ending the process; the exit path has already released every
+//   unit, and any file the run still holds is closed after it. The jump skips
+//   the run's frames without running destructors: the run keeps its data in
+//   fixed global tables and allocates nothing, so there is nothing to free;
+// - the run's files live in a directory of their own: the seam puts its path
+//   before every plain name, just as a change of directory would, while the
+//   fuzzer's own current directory stays as it is;
+// - standard input, output and error are in-memory files.
 //
 // The command interpreter cannot be reached from a fuzzed pause reply: the
-// child runs with a system seam whose runAndWait starts nothing, whose
-// environment is empty (no COMSPEC, no PATH) and which finds no executable.
-// Names with a folder part are refused (only the null device is let
-// through), so no fuzzed name can reach a file outside the run's directory.
+// seam's runAndWait starts nothing, its environment is empty (no COMSPEC, no
+// PATH) and it finds no executable. Names with a folder part are refused
+// (only the null device is let through), so no fuzzed name can reach a file
+// outside the run's directory.
 //
-// Properties: the child ends by exiting with 0 or 1, never by a signal, a
-// sanitizer report or a hang; status 1 comes with a failure report on
-// standard error, status 0 with an empty standard error and a table that
-// starts with its label.
+// Properties: the run ends through its exit path with status 0 or 1, never
+// by a crash, a sanitizer report or a hang; status 1 comes with a failure
+// report on standard error, status 0 with an empty standard error and a table
+// that starts with its label.
+#include <dirent.h>
 #include <fcntl.h>
-#include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "coverage_counters.h"
 #include "driver/run_driver.h"
-#include "fuzz_input.h"
+#include "fuzz_support.h"
+#include "product_state.h"
 #include "runtime/arithmetic.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
@@ -46,35 +57,64 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view Marker = "~~~~";
-constexpr int SanitizerStatus = 86;  // the child's status after a sanitizer report
-constexpr unsigned ChildSeconds = 20;
+constexpr int MaxHeldFiles = 64;
 
-fs::path runDirectory;  // the run's current directory
-fs::path ioDirectory;   // standard input, output and error of the child
-std::uint8_t* sharedCounters = nullptr;
-std::size_t counterCount = 0;
+ProductState productState;
+std::string runDirectory;  // where the run's files are
+std::jmp_buf runEnd;       // where exitProcess goes back to
+int endStatus = -1;        // the status the run ended with
 
-void handCountersBack() {
-  if (sharedCounters != nullptr) std::memcpy(sharedCounters, coverageCounters(), counterCount);
-}
+// The run's standard input, output and error: in-memory files, emptied
+// before each run.
+struct StandardFiles {
+  int in = -1;
+  int out = -1;
+  int err = -1;
+};
+StandardFiles standard;
 
 // The real system, with everything that could leave the run's directory or
-// start a program taken away.
+// start a program taken away, the run's directory in front of every plain
+// name, the standard files in place of the process's, and the end of the run
+// turned into a jump back to the fuzz target.
 class ConfinedOs final : public DelegatingOs {
  public:
-  explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {}
+  explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {
+    std::fill(std::begin(files_), std::end(files_), os::InvalidHandle);
+  }
 
-  bool exists(const char* name) override { return allowed(name) && real.exists(name); }
+  bool exists(const char* name) override {
+    char path[PATH_MAX];
+    return place(name, path) && real.exists(path);
+  }
   os::Opened createExclusive(const char* name, os::AccessRequest access) override {
-    if (!allowed(name)) return {os::InvalidHandle, os::Status::NotFound};
-    return real.createExclusive(name, access);
+    char path[PATH_MAX];
+    if (!place(name, path)) return {os::InvalidHandle, os::Status::NotFound};
+    return held(real.createExclusive(path, access));
   }
   os::Opened open(const char* name, os::AccessRequest access) override {
-    if (!allowed(name)) return {os::InvalidHandle, os::Status::NotFound};
-    return real.open(name, access);
+    char path[PATH_MAX];
+    if (!place(name, path)) return {os::InvalidHandle, os::Status::NotFound};
+    return held(real.open(path, access));
   }
   bool identityOfName(const char* name, os::FileIdentity& into) override {
-    return allowed(name) && real.identityOfName(name, into);
+    char path[PATH_MAX];
+    return place(name, path) && real.identityOfName(path, into);
+  }
+  void close(os::Handle handle) override {
+    if (isStandard(handle)) return;  // the fuzz target's own files
+    for (os::Handle& file : files_) {
+      if (file == handle) file = os::InvalidHandle;
+    }
+    real.close(handle);
+  }
+  os::Handle standardHandle(os::StandardStream stream) override {
+    switch (stream) {
+      case os::StandardStream::Input: return standard.in;
+      case os::StandardStream::Output: return standard.out;
+      case os::StandardStream::Error: return standard.err;
+    }
+    return os::InvalidHandle;
   }
   int argumentCount() override { return 2; }
   const char* argument(int index) override {
@@ -86,18 +126,47 @@ class ConfinedOs final : public DelegatingOs {
   bool isExecutableFile(const char*) override { return false; }
   os::SpawnStatus runAndWait(const char*, const char* const*) override { return os::SpawnStatus::NotFound; }
   [[noreturn]] void exitProcess(int status) override {
-    handCountersBack();
-    ::_exit(status);
+    endStatus = status;
+    std::longjmp(runEnd, 1);
+  }
+
+  // Closes whatever the run left open.
+  void closeHeldFiles() {
+    for (os::Handle& file : files_) {
+      if (file != os::InvalidHandle) real.close(file);
+      file = os::InvalidHandle;
+    }
   }
 
  private:
-  // A plain name in the run's directory, or the null device.
-  static bool allowed(const char* name) {
-    return std::strcmp(name, "/dev/null") == 0 || std::strchr(name, '/') == nullptr;
+  // The path the run means by `name` in `path`: a plain name in the run's
+  // directory (the empty name stays empty), or the null device; false for
+  // any other name.
+  static bool place(const char* name, char (&path)[PATH_MAX]) {
+    if (std::strcmp(name, "/dev/null") == 0 || name[0] == '\0') {
+      std::snprintf(path, sizeof path, "%s", name);
+      return true;
+    }
+    if (std::strchr(name, '/') != nullptr) return false;
+    const int length = std::snprintf(path, sizeof path, "%s/%s", runDirectory.c_str(), name);
+    return length > 0 && length < static_cast<int>(sizeof path);
   }
-};
+  static bool isStandard(os::Handle handle) {
+    return handle == standard.in || handle == standard.out || handle == standard.err;
+  }
+  os::Opened held(os::Opened opened) {
+    if (opened.handle == os::InvalidHandle) return opened;
+    for (os::Handle& file : files_) {
+      if (file == os::InvalidHandle) {
+        file = opened.handle;
+        return opened;
+      }
+    }
+    broken("the run holds more files than any run can");
+  }
 
-void sanitizerDied() { ::_exit(SanitizerStatus); }
+  os::Handle files_[MaxHeldFiles];  // what the run has open
+};
 
 std::vector<std::string_view> partsOf(std::string_view input) {
   std::vector<std::string_view> parts;
@@ -111,40 +180,91 @@ std::vector<std::string_view> partsOf(std::string_view input) {
   return parts;
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// Whole writes; false when the call failed.
+bool writeWhole(int to, const void* from, std::size_t count) {
+  const auto* bytes = static_cast<const unsigned char*>(from);
+  while (count > 0) {
+    const ssize_t put = ::write(to, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return true;
 }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+void writeFile(const std::string& path, std::string_view bytes) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  require(file >= 0 && writeWhole(file, bytes.data(), bytes.size()), "an input file could not be written");
+  ::close(file);
 }
 
-// The child: standard handles from the io folder, the run's directory as the
-// current directory, the confined system, then the run as main performs it.
-[[noreturn]] void runChild() {
-  const int in = ::open((ioDirectory / "in").c_str(), O_RDONLY);
-  const int out = ::open((ioDirectory / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = ::open((ioDirectory / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (in < 0 || out < 0 || err < 0 || ::chdir(runDirectory.c_str()) != 0) ::_exit(99);
-  ::dup2(in, 0);
-  ::dup2(out, 1);
-  ::dup2(err, 2);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  ::alarm(ChildSeconds);
-  __sanitizer_set_death_callback(sanitizerDied);
+// Empties an in-memory standard file, fills it with `bytes` and rewinds it.
+void refill(int file, std::string_view bytes) {
+  require(::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0, "a standard file could not be emptied");
+  require(writeWhole(file, bytes.data(), bytes.size()) && ::lseek(file, 0, SEEK_SET) == 0,
+          "a standard file could not be filled");
+}
+
+// At most `limit` bytes from the start of an open file.
+std::string contentOf(int file, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  const ssize_t got = ::pread(file, bytes.data(), limit, 0);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+std::string startOfFile(const std::string& path, std::size_t limit) {
+  const int file = ::open(path.c_str(), O_RDONLY);
+  if (file < 0) return {};
+  std::string bytes = contentOf(file, limit);
+  ::close(file);
+  return bytes;
+}
+
+// Empties the run's directory of whatever the last run left.
+void clearRunDirectory() {
+  DIR* folder = ::opendir(runDirectory.c_str());
+  require(folder != nullptr, "the run's directory has gone");
+  const int at = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (::unlinkat(at, entry->d_name, 0) != 0) {
+      std::error_code ignored;
+      fs::remove_all(fs::path(runDirectory) / entry->d_name, ignored);
+    }
+  }
+  ::closedir(folder);
+}
+
+// One run as main performs it, from fresh product state; the status it ended
+// with.
+int runOnce() {
   static ConfinedOs confined(os::system());
+  productState.restore();
   os::replaceSystem(&confined);
-  setUpArithmetic();
-  connectConsole();
-  const int status = run();
-  exitRun(status);
-  ::_exit(77);  // the exit path returned
+  endStatus = -1;
+  if (setjmp(runEnd) == 0) {
+    setUpArithmetic();
+    connectConsole();
+    exitRun(run());
+  }
+  confined.closeHeldFiles();
+  return endStatus;
+}
+
+int memoryFile(const char* name) {
+  const int file = ::memfd_create(name, 0);
+  require(file >= 0, "no in-memory file");
+  return file;
+}
+
+// A folder of memory where there is one (the runs make and remove files all
+// the time), else the system's temporary folder.
+std::string scratchFolder() {
+  std::error_code ignored;
+  if (fs::is_directory("/dev/shm", ignored)) return "/dev/shm";
+  return fs::temp_directory_path().string();
 }
 
 }  // namespace
@@ -152,19 +272,17 @@ std::string readFile(const fs::path& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace korvenal::fuzz;
-  const fs::path base = fs::temp_directory_path() / ("korvenal-fuzz-" + std::to_string(::getpid()));
-  runDirectory = base / "run";
-  ioDirectory = base / "io";
-  fs::create_directories(runDirectory);
-  fs::create_directories(ioDirectory);
-  counterCount = coverageCounterCount();
-  if (counterCount > 0) {
-    void* shared = ::mmap(nullptr, counterCount, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared != MAP_FAILED) sharedCounters = static_cast<std::uint8_t*>(shared);
+  std::string problem;
+  if (!productState.capture(problem)) {
+    std::fprintf(stderr, "fuzz_whole_run: cannot reset the product between runs: %s\n", problem.c_str());
+    std::abort();
   }
+  runDirectory = scratchFolder() + "/korvenal-fuzz-" + std::to_string(::getpid());
+  fs::create_directories(runDirectory);
+  standard = {memoryFile("in"), memoryFile("out"), memoryFile("err")};
   std::atexit([] {
     std::error_code ignored;
-    fs::remove_all(runDirectory.parent_path(), ignored);
+    fs::remove_all(runDirectory, ignored);
   });
   return 0;
 }
@@ -172,41 +290,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvenal::fuzz;
   const std::vector<std::string_view> parts = partsOf({reinterpret_cast<const char*>(data), size});
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(runDirectory, ignored)) fs::remove_all(entry.path(), ignored);
-  writeFile(runDirectory / "KORVENAL.inp", parts[0]);
-  if (parts.size() > 1) writeFile(runDirectory / "a.dat", parts[1]);
-  if (parts.size() > 2) writeFile(runDirectory / "b.dat", parts[2]);
-  writeFile(ioDirectory / "in", parts.size() > 3 ? parts[3] : std::string_view());
-  if (sharedCounters != nullptr) std::memset(sharedCounters, 0, counterCount);
+  clearRunDirectory();
+  writeFile(runDirectory + "/KORVENAL.inp", parts[0]);
+  if (parts.size() > 1) writeFile(runDirectory + "/a.dat", parts[1]);
+  if (parts.size() > 2) writeFile(runDirectory + "/b.dat", parts[2]);
+  refill(standard.in, parts.size() > 3 ? parts[3] : std::string_view());
+  refill(standard.out, {});
+  refill(standard.err, {});
 
-  const pid_t child = ::fork();
-  if (child == 0) runChild();
-  require(child > 0, "fork failed");
-  int wstatus = 0;
-  while (::waitpid(child, &wstatus, 0) < 0) {
-  }
-  if (sharedCounters != nullptr) {
-    std::uint8_t* counters = coverageCounters();
-    for (std::size_t i = 0; i < counterCount; ++i) {
-      const unsigned sum = counters[i] + sharedCounters[i];
-      counters[i] = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
-    }
-  }
-  if (WIFSIGNALED(wstatus)) {
-    std::fprintf(stderr, "the run ended by signal %d\n", WTERMSIG(wstatus));
-    std::abort();
-  }
-  const int status = WEXITSTATUS(wstatus);
-  if (status == SanitizerStatus) broken("a sanitizer report in the run (above)");
+  const int status = runOnce();
   require(status == 0 || status == 1, "the run ended with a status other than 0 or 1");
-  const std::string err = readFile(ioDirectory / "err");
+  const std::string err = contentOf(standard.err, 1 << 16);
   if (status == 1) {
-    require(err.rfind("\r\nrun-time error ", 0) == 0 && err.size() >= 2 && err.substr(err.size() - 2) == "\r\n",
-            "status 1 without a failure report");
+    require(err.starts_with("\r\nrun-time error ") && err.ends_with("\r\n"), "status 1 without a failure report");
   } else {
     require(err.empty(), "status 0 with something on standard error");
-    require(readFile(runDirectory / "KORVENAL.dat").rfind(" T/B    ", 0) == 0, "status 0 without the table");
+    require(startOfFile(runDirectory + "/KORVENAL.dat", 8) == " T/B    ", "status 0 without the table");
   }
   return 0;
 }

@@ -2,8 +2,6 @@
 // (0,0) (1,10) (2,20) and (0,0) (1,8) (2,16).
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "driver/entropy_table.h"
 
 namespace korvenal {
@@ -41,14 +39,17 @@ TEST(IntegrateMoment, WholeAndPartialSteps) {
 // step up to it is followed by a partial step of negative width.
 TEST(IntegrateMoment, ToleranceTakesBackTheAreaAboveTheField) {
   const Isotherm three = isotherm({{0, 0}, {1, 10}, {2, 20}, {3, 30}});
-  const float field = 1.995f;
-  // Whole steps up to 2 give 5 + 15 = 20; then back from 2 to 1.995 with the
-  // moment extrapolated from the points at 2 and 3.
-  const double m = ((3.0 - static_cast<double>(field)) * 20.0 + (static_cast<double>(field) - 2.0) * 30.0) / 1.0;
-  const float interpolated = static_cast<float>(m);
-  const double partial = (static_cast<double>(field) - 2.0) * (20.0 + static_cast<double>(interpolated)) * 0.5;
-  EXPECT_EQ(integrateMoment(three, field), static_cast<float>(partial + 20.0));
-  EXPECT_LT(integrateMoment(three, field), 20.0f);
+  // Worked by hand, every step exact in double unless it says "rounded":
+  //   field f = 1.995f = 16735273 / 2^23; f - 2 = -41943 / 2^23, 3 - f = 8430551 / 2^23
+  //   whole steps up to 2: 5 + 15 = 20
+  //   moment at f, extrapolated from (2,20) and (3,30):
+  //     (3 - f) * 20 + (f - 2) * 30 = (168611020 - 1258290) / 2^23 = 167352730 / 2^23
+  //     rounded to single (steps of 2^-19): 10459545.625 -> 10459546 / 2^19 = 19.950000762939453125
+  //   partial step: (f - 2) * (20 + m) * 0.5 = -(41943 * 20945306) / 2^43 = -878508969558 / 2^43
+  //   plus 20: 175043351474602 / 2^43 = 19.900125093...
+  //   rounded to single: 10433396.97 -> 10433397 / 2^19 = 0x1.3e66eap+4 (19.90012550354004)
+  EXPECT_EQ(integrateMoment(three, 1.995f), 0x1.3e66eap+4f);
+  EXPECT_LT(integrateMoment(three, 1.995f), 20.0f);
 }
 
 TEST(IntegrateMoment, EmptyAndSinglePointIsothermsGiveZero) {

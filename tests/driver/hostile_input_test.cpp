@@ -16,9 +16,9 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/failure.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
+#include "support/whole_run.h"
 
 namespace korvenal::testing {
 namespace {
@@ -79,21 +79,6 @@ RunResult runBounded(const RunSetup& setup) {
   return result;
 }
 
-std::string report(const std::string& head, int number) {
-  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + "\r\n";
-}
-
-const std::string Data300 =
-    dataFile({row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")});
-const std::string Data302 =
-    dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")});
-
-// Isotherms (0,0) (1,10) (2,20) and (0,0) (1,8) (2,16), mass 0.01 g: 50 at
-// field 1 and 78.125 at field 1.25, at the mean temperature 301.
-const std::string TableHeader = " T/B    " + blanks(8) + " 1.00" + blanks(8) + " 1.25\r\n";
-const std::string Row301 = " 301.000" + blanks(2) + "     50.000" + blanks(2) + "     78.125\r\n";
-const std::string Control = "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n";
-
 RunSetup twoIsotherms(const std::string& control, const std::string& data300, const std::string& data302) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", control}, {"a300.dat", data300}, {"a302.dat", data302}};
@@ -101,26 +86,19 @@ RunSetup twoIsotherms(const std::string& control, const std::string& data300, co
   return setup;
 }
 
-void expectTable(const RunResult& result, const std::string& table) {
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.status, 0);
-  ASSERT_EQ(result.files.count("KORVENAL.dat"), 1u);
-  EXPECT_EQ(result.files.at("KORVENAL.dat"), table);
-}
-
+// The run failed with status 1 and exactly this report, before the table.
 void expectReport(const RunResult& result, const std::string& expectedReport) {
-  EXPECT_EQ(result.err, expectedReport);
-  EXPECT_EQ(result.status, 1);
+  expectFails(result, 1, expectedReport);
   EXPECT_EQ(result.files.count("KORVENAL.dat"), 0u);
 }
 
 // A last row followed by 100 MB of further values without a line end: the
 // row's seven values are taken and the rest of its line is passed over.
 TEST_F(HostileInput, HundredMegabyteLineWithoutLineEndIsPassedOver) {
-  RunSetup setup = twoIsotherms(Control, "", Data302);
-  linkBigFile(setup, "a300.dat", Data300 + row("300.00", "30000", "30"), ",123456789", HundredMegabytes);
+  RunSetup setup = twoIsotherms(WorkedControl, "", Worked302);
+  linkBigFile(setup, "a300.dat", Worked300 + row("300.00", "30000", "30"), ",123456789", HundredMegabytes);
   RunResult result = runBounded(setup);
-  expectTable(result, TableHeader + Row301);
+  expectSucceeds(result, WorkedTable);
   EXPECT_NE(result.out.find("No puntos totales:           4"), std::string::npos);
 }
 
@@ -131,40 +109,42 @@ TEST_F(HostileInput, EndlessDigitsEndWithTheirRangeFailures) {
   constexpr std::size_t Million = 1000000;
   constexpr std::size_t TenMillion = 10000000;
   const std::string rest = "\r\n1.0 1.25\r\n300\r\na300.dat\r\n";
+  const std::string doubleRange = report("F6102: READ(KORVENAL.inp", "real value out of double-precision range");
+  const std::string integerRange = report("F6100: READ(KORVENAL.inp", "integer value out of range");
   struct Case {
     std::string head;    // the control file up to the digits
     std::size_t length;  // its length with the digits
     std::string tail;    // after the digits
-    int number;
+    std::string report;
   };
   const Case cases[] = {
-      {"9", Million, "\r\n2 1" + rest, 6102},               // a mass of a million digits
-      {"1E", 2 + TenMillion, "\r\n2 1" + rest, 6102},       // an exponent of ten million digits
-      {"0.01\r\n9", 7 + Million, " 1" + rest, 6100},        // a field count of a million digits
-      {"0.01\r\n2 -", 9 + TenMillion, rest, 6100},          // a sweep sign of ten million digits
+      {"9", Million, "\r\n2 1" + rest, doubleRange},           // a mass of a million digits
+      {"1E", 2 + TenMillion, "\r\n2 1" + rest, doubleRange},   // an exponent of ten million digits
+      {"0.01\r\n9", 7 + Million, " 1" + rest, integerRange},   // a field count of a million digits
+      {"0.01\r\n2 -", 9 + TenMillion, rest, integerRange},     // a sweep sign of ten million digits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
-    RunSetup setup = twoIsotherms("", Data300, Data302);
+    RunSetup setup = twoIsotherms("", Worked300, Worked302);
     linkBigFile(setup, "KORVENAL.inp", c.head, "9", c.length, c.tail);
-    expectReport(runBounded(setup), report("F" + std::to_string(c.number) + ": READ(KORVENAL.inp", c.number));
+    expectReport(runBounded(setup), c.report);
   }
 }
 
 // A temperature of a million significant digits and a field with an exponent
 // of ten million digits that makes it zero still give the table.
 TEST_F(HostileInput, EndlessDigitsThatFitAreRead) {
-  RunSetup setup = twoIsotherms("", "", Data302);
+  RunSetup setup = twoIsotherms("", "", Worked302);
   linkBigFile(setup, "KORVENAL.inp", "0.01\r\n2 1\r\n1.0 1.25\r\n300.", "0", 20 + 1000000,
               "1\r\na300.dat\r\n302\r\na302.dat\r\n");
   const std::string lastRow = row("300", "5E-", "9");
   const std::size_t split = lastRow.find("E-") + 2;
-  linkBigFile(setup, "a300.dat", Data300 + lastRow.substr(0, split), "3", Data300.size() + split + 10000000,
+  linkBigFile(setup, "a300.dat", Worked300 + lastRow.substr(0, split), "3", Worked300.size() + split + 10000000,
               lastRow.substr(split) + "\r\n");
   RunResult result = runBounded(setup);
   // The last row's field is 0 (below 100 Oe, so its moment is 0 too): a falling
   // step that the rising branch does not keep.
-  expectTable(result, TableHeader + Row301);
+  expectSucceeds(result, WorkedTable);
 }
 
 // The largest repeat counts give their value to the targets of one read and
@@ -172,11 +152,11 @@ TEST_F(HostileInput, EndlessDigitsThatFitAreRead) {
 TEST_F(HostileInput, LargestRepeatCountsEndWithTheirRead) {
   const std::string control =
       "2147483647*0.01\r\n2147483647*1\r\n2147483647*1.0\r\n2147483647*300\r\na300.dat\r\n302\r\na302.dat\r\n";
-  RunResult result = runBounded(twoIsotherms(control, Data300, Data302));
-  expectTable(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
+  RunResult result = runBounded(twoIsotherms(control, Worked300, Worked302));
+  expectSucceeds(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
 
-  RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Data300, Data302));
-  expectReport(beyond, report("F6100: READ(KORVENAL.inp", 6100));
+  RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Worked300, Worked302));
+  expectReport(beyond, report("F6100: READ(KORVENAL.inp", "integer value out of range"));
 }
 
 // NUL and Ctrl-Z bytes after the content of every line are ordinary bytes:
@@ -196,30 +176,30 @@ TEST_F(HostileInput, NulAndCtrlZEverywhereLeaveTheTable) {
   const std::string control = "0.01 " + junk + "\r\n2" + junk + "9 1 " + junk + "\r\n1.0 1.25 " + junk +
                               "\r\n300 " + junk + "\r\na300.dat" + junk + "\r\n302 " + junk + "\r\na302.dat" +
                               junk + "\r\n";
-  RunResult result = runBounded(twoIsotherms(control, withJunk(Data300), withJunk(Data302)));
-  expectTable(result, TableHeader + Row301);
+  RunResult result = runBounded(twoIsotherms(control, withJunk(Worked300), withJunk(Worked302)));
+  expectSucceeds(result, WorkedTable);
 }
 
 // Ctrl-Z inside the fixed-column mass field is the end of the file.
 TEST_F(HostileInput, CtrlZInTheMassFieldEndsTheFile) {
   RunResult result = runBounded(twoIsotherms("0\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n",
-                                             dataFile({row("300", "0", "0")}, "1.5\x1a"), Data302));
-  expectReport(result, report("F6501: READ(a300.dat", 6501));
+                                             dataFile({row("300", "0", "0")}, "1.5\x1a"), Worked302));
+  expectReport(result, report("F6501: READ(a300.dat", "end of file"));
 }
 
 // Data files that cannot give a header: a folder, 100 MB of NUL bytes (one
 // line without a line end), an empty file; an empty control file.
 TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
-  RunSetup folder = twoIsotherms(Control, "", Data302);
+  RunSetup folder = twoIsotherms(WorkedControl, "", Worked302);
   folder.files.erase("a300.dat");
   folder.folders = {"a300.dat"};
-  expectReport(runBounded(folder), report("F6414: OPEN(a300.dat", 6414));
+  expectReport(runBounded(folder), report("F6414: OPEN(a300.dat", "access to the file denied"));
 
-  RunSetup nulBytes = twoIsotherms(Control, "", Data302);
+  RunSetup nulBytes = twoIsotherms(WorkedControl, "", Worked302);
   linkBigFile(nulBytes, "a300.dat", "", std::string(1, '\0'), HundredMegabytes);
-  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", 6501));
-  expectReport(runBounded(twoIsotherms(Control, "", Data302)), report("F6501: READ(a300.dat", 6501));
-  expectReport(runBounded(twoIsotherms("", Data300, Data302)), report("F6501: READ(KORVENAL.inp", 6501));
+  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", "end of file"));
+  expectReport(runBounded(twoIsotherms(WorkedControl, "", Worked302)), report("F6501: READ(a300.dat", "end of file"));
+  expectReport(runBounded(twoIsotherms("", Worked300, Worked302)), report("F6501: READ(KORVENAL.inp", "end of file"));
 }
 
 // 10 000 entries: the first 100 are read, the rest never. Alternating 300 and
@@ -227,12 +207,12 @@ TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
 TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
   std::string control = "0.01\r\n2 1\r\n1.0 1.25\r\n";
   for (int i = 0; i < 10000; ++i) control += i % 2 == 0 ? "300\r\na300.dat\r\n" : "302\r\na302.dat\r\n";
-  RunSetup setup = twoIsotherms(control, Data300, Data302);
+  RunSetup setup = twoIsotherms(control, Worked300, Worked302);
   setup.input = std::string(101, '\n');
   RunResult result = runBounded(setup);
-  std::string table = TableHeader;
-  for (int i = 0; i < 99; ++i) table += Row301;
-  expectTable(result, table);
+  std::string table = WorkedHeader;
+  for (int i = 0; i < 99; ++i) table += WorkedRow;
+  expectSucceeds(result, table);
   EXPECT_NE(result.out.find(" No temperaturas         100"), std::string::npos);
 }
 
@@ -243,13 +223,18 @@ TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
 TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   const std::string longName(300, 'n');
   RunResult result = runBounded(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
-  expectReport(result, report("F6501: READ(" + longName.substr(0, 50), 6501));
+  expectReport(result, report("F6501: READ(" + longName.substr(0, 50), "end of file"));
   EXPECT_EQ(result.files.count(longName.substr(0, 50)), 1u);
 
   RunSetup blank = twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n\r\n", "", "");
   blank.arguments = {longName};
-  const int refused = testingWindowsTool() ? 6416 : 6412;
-  expectReport(runBounded(blank), report("F" + std::to_string(refused) + ": OPEN(" + longName.substr(0, 259), refused));
+  // The system decides: a name this long is refused here, and not found under wine.
+  if (testingWindowsTool()) {
+    expectReport(runBounded(blank), report("F6416: OPEN(" + longName.substr(0, 259), "file or folder not found"));
+  } else {
+    expectReport(runBounded(blank),
+                 report("F6412: OPEN(" + longName.substr(0, 259), "file name or request not accepted by the system"));
+  }
 }
 
 }  // namespace

@@ -4,37 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "runtime/failure.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
+#include "support/whole_run.h"
 
 namespace korvenal::testing {
 namespace {
-
-using Files = std::map<std::string, std::string>;
-
-std::string report(const std::string& head, int number) {
-  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + "\r\n";
-}
-
-const std::string Example300 =
-    dataFile({row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")});
-const std::string Example302 =
-    dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")});
-
-// Two isotherms (0,0) (1,10) (2,20) and (0,0) (1,8) (2,16) at 300 and 302,
-// mass 0.01 g, fields 1 and 1.25: the values 50 and 78.125.
-const Files ExampleFiles = {
-    {"KORVENAL.inp", "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
-    {"a300.dat", Example300},
-    {"a302.dat", Example302},
-};
-
-const std::string ExampleTable =
-    " T/B    " + blanks(8) + " 1.00" + blanks(8) + " 1.25\r\n" +
-    " 301.000" + blanks(2) + "     50.000" + blanks(2) + "     78.125\r\n";
 
 // The console lines of one entry up to and including its pause prompt.
 std::string entryHeading(const std::string& name, const std::string& temperature15, bool first) {
@@ -63,7 +42,7 @@ std::string runEnd(int count) {
 
 TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
   RunSetup setup;
-  setup.files = ExampleFiles;
+  setup.files = WorkedFiles;
   setup.input = "\n\n\n";
   RunResult result = runTool(setup);
 
@@ -74,19 +53,19 @@ TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
   EXPECT_EQ(result.out, expectedOut);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  Files expectedFiles = ExampleFiles;
-  expectedFiles["KORVENAL.dat"] = ExampleTable;
+  Files expectedFiles = WorkedFiles;
+  expectedFiles["KORVENAL.dat"] = WorkedTable;
   EXPECT_EQ(result.files, expectedFiles);
 }
 
 TEST(WholeRun, AnExistingLongerTableIsReplacedWhole) {
   RunSetup setup;
-  setup.files = ExampleFiles;
+  setup.files = WorkedFiles;
   setup.files["KORVENAL.dat"] = std::string(5000, 'x');
   setup.input = "\n\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.files["KORVENAL.dat"], ExampleTable);
+  EXPECT_EQ(result.files["KORVENAL.dat"], WorkedTable);
 }
 
 TEST(WholeRun, NoEntriesGiveTheHeaderAlone) {
@@ -103,8 +82,8 @@ TEST(WholeRun, NoEntriesGiveTheHeaderAlone) {
 TEST(WholeRun, NoFieldsGiveTheLabelAndBareTemperatures) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.01\r\n0 1\r\n\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
-                 {"a300.dat", Example300},
-                 {"a302.dat", Example302}};
+                 {"a300.dat", Worked300},
+                 {"a302.dat", Worked302}};
   setup.input = "\n\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
@@ -114,7 +93,7 @@ TEST(WholeRun, NoFieldsGiveTheLabelAndBareTemperatures) {
 TEST(WholeRun, OneEntryGivesNoRows) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n"},
-                 {"a300.dat", Example300}};
+                 {"a300.dat", Worked300}};
   setup.input = "\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
@@ -145,43 +124,6 @@ TEST(WholeRun, OnlyTheFirstHundredEntriesAreRead) {
   EXPECT_EQ(result.files["KORVENAL.dat"], table);
 }
 
-TEST(WholeRun, MissingControlFileIsCreatedEmptyAndTheRunFails) {
-  RunSetup setup;
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, report("F6501: READ(KORVENAL.inp", 6501));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files, (Files{{"KORVENAL.inp", ""}}));
-}
-
-TEST(WholeRun, ControlFileEndingAfterTheMassFailsAtTheSecondRead) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n"}};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: READ(KORVENAL.inp", 6501));
-  EXPECT_EQ(result.status, 1);
-}
-
-TEST(WholeRun, MoreThanTwentyFieldsAreRefusedBeforeAnythingElse) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n21 1\r\n1 2 3\r\n300\r\nmissing.dat\r\n"}};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "\r\nrun-time error F6100: READ(KORVENAL.inp)\r\n- at most 20 fields are allowed\r\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files.count("missing.dat"), 0u);
-  EXPECT_EQ(result.files.count("KORVENAL.dat"), 0u);
-}
-
-TEST(WholeRun, TemperatureThatIsNotANumberEndsTheRun) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n1.0\r\nTemperature\r\n"}};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6103: READ(KORVENAL.inp", 6103));
-  EXPECT_EQ(result.status, 1);
-}
-
 // The mass comes from the first data file; later files are not searched.
 TEST(WholeRun, MassFromTheFirstDataFileIsKeptForTheRest) {
   RunSetup setup;
@@ -202,16 +144,6 @@ TEST(WholeRun, MassFromTheFirstDataFileIsKeptForTheRest) {
   const std::size_t first = result.out.find(massLine);
   ASSERT_NE(first, std::string::npos) << result.out;
   EXPECT_NE(result.out.find(massLine, first + 1), std::string::npos);
-}
-
-TEST(WholeRun, MassLookupWithoutMarkerEndsTheRun) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"},
-                 {"a.dat", dataFile({row("300", "0", "0")})}};
-  setup.input = "\n\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: READ(a.dat", 6501));
-  EXPECT_EQ(result.status, 1);
 }
 
 // Count of kept rows, as the console's "No puntos totales" line shows it.
@@ -308,66 +240,6 @@ TEST(WholeRun, FallingSweepFromTheTopIsReversedAndListedAgain) {
       << result.out;
 }
 
-// Equal neighbouring temperatures: the row's mean temperature is written,
-// then the division by zero ends the run and the partial row stays.
-TEST(WholeRun, EqualTemperaturesEndTheRunWithAPartialRow) {
-  RunSetup setup;
-  setup.files = ExampleFiles;
-  setup.files["KORVENAL.inp"] = "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n300\r\na302.dat\r\n";
-  setup.files["a302.dat"] = dataFile(
-      {row("300.01", "0", "0"), row("300.02", "10000", "8"), row("299.98", "20000", "16")});
-  setup.input = "\n\n\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B    " + blanks(8) + " 1.00" + blanks(8) + " 1.25\r\n" +
-                                              " 300.000");
-  // The console still ends on a complete line.
-  EXPECT_EQ(result.out.substr(result.out.size() - PausePrompt.size() - 2), PausePrompt + "\r\n");
-}
-
-TEST(WholeRun, EqualTemperaturesAndEqualIntegralsAreAnInvalidOperation) {
-  RunSetup setup;
-  setup.files = ExampleFiles;
-  setup.files["KORVENAL.inp"] = "0.01\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n300\r\na300.dat\r\n";
-  setup.input = "\n\n\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
-  EXPECT_EQ(result.status, 1);
-}
-
-TEST(WholeRun, ZeroMassIsADivisionByZero) {
-  RunSetup setup;
-  setup.files = ExampleFiles;
-  setup.files["KORVENAL.inp"] = "0\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n";
-  setup.files["a300.dat"] = dataFile(
-      {row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")}, "0");
-  setup.files["a302.dat"] = dataFile(
-      {row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")}, "0");
-  setup.input = "\n\n\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files["KORVENAL.dat"],
-            " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000");
-}
-
-TEST(WholeRun, ValueBeyondSinglePrecisionOverflowsTheStore) {
-  RunSetup setup;
-  setup.files = ExampleFiles;
-  setup.files["KORVENAL.inp"] = "0.001\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n";
-  setup.files["a300.dat"] = dataFile(
-      {row("300.01", "0", "0"), row("300.02", "10000", "1E38"), row("299.98", "20000", "2E38")});
-  setup.files["a302.dat"] = dataFile(
-      {row("302.01", "0", "0"), row("302.02", "10000", "8E37"), row("301.98", "20000", "1.6E38")});
-  setup.input = "\n\n\n";
-  RunResult result = runTool(setup);
-  // -((4e37 - 5e37) / 2) / 0.001 = 5e39 does not fit a single-precision value.
-  EXPECT_EQ(result.err, "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000");
-}
-
 // A comment row is dropped whole: its field cannot stand in for a
 // temperature on a shifted re-read.
 TEST(WholeRun, FaultyRowIsDroppedWithTheRestOfItsLine) {
@@ -395,16 +267,6 @@ TEST(WholeRun, RowWithAnEmptyNeededPositionIsDropped) {
   EXPECT_NE(result.out.find(keptCountLine(2)), std::string::npos) << result.out;
 }
 
-TEST(WholeRun, MissingDataFileIsCreatedEmptyAndEndsTheRun) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n1.0\r\n300\r\nnothere.dat\r\n"}};
-  setup.input = "\n\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: READ(nothere.dat", 6501));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files["nothere.dat"], "");
-}
-
 // Pause replies: Enter goes on, one letter is never run, a longer reply is
 // run by the command interpreter before the run goes on.
 TEST(WholeRun, PauseRunsACommandOfTwoOrMoreCharacters) {
@@ -430,30 +292,14 @@ TEST(WholeRun, PauseReplyOfOneLetterIsNotRun) {
   EXPECT_EQ(result.files.count("ran.txt"), 0u);
 }
 
-TEST(WholeRun, InputEndingBeforeAPauseEndsTheRun) {
-  RunSetup setup;
-  setup.files = ExampleFiles;
-  setup.input = "\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: WRITE(CON", 6501));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files.count("KORVENAL.dat"), 0u);
-}
-
 TEST(WholeRun, NullStandardInputRunsWithoutStopping) {
   RunSetup setup;
-  setup.files = ExampleFiles;
+  setup.files = WorkedFiles;
   RunResult result = runTool(setup);  // standard input is /dev/null
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.files["KORVENAL.dat"], ExampleTable);
+  EXPECT_EQ(result.files["KORVENAL.dat"], WorkedTable);
 }
-
-}  // namespace
-}  // namespace korvenal::testing
-
-namespace korvenal::testing {
-namespace {
 
 const std::string OneRow = dataFile({row("300", "10000", "1")});
 
@@ -475,48 +321,189 @@ TEST(WholeRunNames, BlankNamesFromArgumentsThenThePrompt) {
   EXPECT_EQ(result.files.size(), 5u);  // nothing created for the names
 }
 
-TEST(WholeRunNames, EndOfInputAtTheNamePromptEndsTheRun) {
+// A run that fails: its report and status 1, every file it leaves, and its
+// standard output.
+struct OutputCheck {
+  bool whole = false;  // the output is exactly `text`; otherwise it ends with it
+  std::string text;
+};
+OutputCheck exactly(const std::string& text) { return {true, text}; }
+OutputCheck endingWith(const std::string& text) { return {false, text}; }
+const OutputCheck AnyOutput = endingWith("");
+
+struct FailingRun {
+  std::string what;  // the case, shown when it fails
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\n\r\n"}};
-  setup.input = "";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: OPEN(", 6501));
-  EXPECT_EQ(result.status, 1);
+  std::string report;  // standard error, exactly
+  Files left;          // the files the run creates or changes; its other input files stay as they were
+  OutputCheck out;
+};
+
+RunSetup runWith(const Files& files, const std::optional<std::string>& input = std::nullopt) {
+  RunSetup setup;
+  setup.files = files;
+  setup.input = input;
+  return setup;
 }
 
-TEST(WholeRunNames, ControlFileReachedByAnotherNameIsConnectedElsewhere) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nlink.dat\r\n"}};
-  setup.symlinks = {{"link.dat", "KORVENAL.inp"}};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6413: OPEN(link.dat", 6413));
-  EXPECT_EQ(result.status, 1);
+RunSetup withLink(RunSetup setup, const std::string& name, const std::string& target) {
+  setup.symlinks.emplace_back(name, target);
+  return setup;
 }
 
-TEST(WholeRunNames, FolderAsDataFileIsAccessDenied) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nsub\r\n"}};
-  setup.folders = {"sub"};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6414: OPEN(sub", 6414));
-  EXPECT_EQ(result.status, 1);
+RunSetup withFolder(RunSetup setup, const std::string& name) {
+  setup.folders.push_back(name);
+  return setup;
 }
 
-TEST(WholeRunNames, NullDeviceDataFileCreatesNothing) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nnul.dat\r\n"}};
-  RunResult result = runTool(setup);
-  // The null device ends at once: the header search meets the end.
-  EXPECT_EQ(result.err, report("F6501: READ(nul", 6501));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files.size(), 1u);
+Files withControl(const std::string& control) {
+  Files files = WorkedFiles;
+  files["KORVENAL.inp"] = control;
+  return files;
 }
 
-}  // namespace
-}  // namespace korvenal::testing
+const std::string EndOfFile = "end of file";
+const std::string DivideByZero = "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
+const std::string FirstFieldHeader = " T/B    " + blanks(8) + " 1.00\r\n";
 
-namespace korvenal::testing {
-namespace {
+// 20 fields and ten entries: the table's first full block is written while
+// the rows are.
+std::string twentyFieldsTenEntries() {
+  std::string control = "1\r\n20 1\r\n";
+  for (int f = 0; f < 20; ++f) control += "1 ";
+  control += "\r\n";
+  for (int i = 0; i < 10; ++i) control += std::to_string(300 + i) + "\r\nd.dat\r\n";
+  return control;
+}
+
+const std::vector<FailingRun> FailingRuns = {
+    {"a missing control file is created empty, and the first read meets its end",
+     runWith({}),
+     report("F6501: READ(KORVENAL.inp", EndOfFile),
+     {{"KORVENAL.inp", ""}},
+     exactly("")},
+    {"a control file that ends after the mass fails at the second read",
+     runWith({{"KORVENAL.inp", "0.5\r\n"}}),
+     report("F6501: READ(KORVENAL.inp", EndOfFile),
+     {},
+     AnyOutput},
+    {"more than 20 fields are refused before any data file is touched",
+     runWith({{"KORVENAL.inp", "0.5\r\n21 1\r\n1 2 3\r\n300\r\nmissing.dat\r\n"}}),
+     report("F6100: READ(KORVENAL.inp", "at most 20 fields are allowed"),
+     {},
+     exactly("")},
+    {"a temperature that is not a number",
+     runWith({{"KORVENAL.inp", "0.5\r\n1 1\r\n1.0\r\nTemperature\r\n"}}),
+     report("F6103: READ(KORVENAL.inp", "invalid real value"),
+     {},
+     AnyOutput},
+    {"a mass looked up in a data file without the mass marker",
+     runWith({{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"}, {"a.dat", dataFile({row("300", "0", "0")})}},
+             "\n\n"),
+     report("F6501: READ(a.dat", EndOfFile),
+     {},
+     AnyOutput},
+    // Equal neighbouring temperatures: the row's mean temperature is written,
+    // then the division by zero ends the run and the partial row stays; the
+    // console still ends on a complete line.
+    {"equal neighbouring temperatures",
+     runWith({{"KORVENAL.inp", "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n300\r\na302.dat\r\n"},
+              {"a300.dat", Worked300},
+              {"a302.dat",
+               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "8"), row("299.98", "20000", "16")})}},
+             "\n\n\n"),
+     DivideByZero,
+     {{"KORVENAL.dat", WorkedHeader + " 300.000"}},
+     endingWith(PausePrompt + "\r\n")},
+    {"equal temperatures and equal integrals are an invalid operation",
+     runWith(withControl("0.01\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n300\r\na300.dat\r\n"), "\n\n\n"),
+     "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n",
+     {{"KORVENAL.dat", FirstFieldHeader + " 300.000"}},
+     AnyOutput},
+    {"a zero mass is a division by zero",
+     runWith({{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
+              {"a300.dat",
+               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")}, "0")},
+              {"a302.dat",
+               dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")}, "0")}},
+             "\n\n\n"),
+     DivideByZero,
+     {{"KORVENAL.dat", FirstFieldHeader + " 301.000"}},
+     AnyOutput},
+    // -((4e37 - 5e37) / 2) / 0.001 = 5e39 does not fit a single-precision value.
+    {"a value beyond single precision overflows the store",
+     runWith({{"KORVENAL.inp", "0.001\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
+              {"a300.dat",
+               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "1E38"), row("299.98", "20000", "2E38")})},
+              {"a302.dat",
+               dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8E37"), row("301.98", "20000", "1.6E38")})}},
+             "\n\n\n"),
+     "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
+     {{"KORVENAL.dat", FirstFieldHeader + " 301.000"}},
+     AnyOutput},
+    {"a missing data file is created empty and ends the run",
+     runWith({{"KORVENAL.inp", "0.5\r\n1 1\r\n1.0\r\n300\r\nnothere.dat\r\n"}}, "\n\n"),
+     report("F6501: READ(nothere.dat", EndOfFile),
+     {{"nothere.dat", ""}},
+     AnyOutput},
+    {"standard input that ends before a pause",
+     runWith(WorkedFiles, "\n"),
+     report("F6501: WRITE(CON", EndOfFile),
+     {},
+     AnyOutput},
+    {"standard input that ends at the name prompt",
+     runWith({{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\n\r\n"}}, ""),
+     report("F6501: OPEN(", EndOfFile),
+     {},
+     AnyOutput},
+    {"the control file reached by another name is connected elsewhere",
+     withLink(runWith({{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nlink.dat\r\n"}}), "link.dat", "KORVENAL.inp"),
+     report("F6413: OPEN(link.dat", "file already connected to another unit"),
+     {},
+     AnyOutput},
+    {"a folder named as a data file",
+     withFolder(runWith({{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nsub\r\n"}}), "sub"),
+     report("F6414: OPEN(sub", "access to the file denied"),
+     {},
+     AnyOutput},
+    // The null device ends at once: the header search meets the end, and
+    // nothing is created for the name.
+    {"the null device as a data file",
+     runWith({{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nnul.dat\r\n"}}),
+     report("F6501: READ(nul", EndOfFile),
+     {},
+     AnyOutput},
+    // A table that lands on a full device is reported, never lost silently.
+    {"a table on a full device",
+     withLink(runWith({{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}}, "\n"), "KORVENAL.dat", "/dev/full"),
+     report("F6422: CLOSE(KORVENAL.dat", "no space left on the device"),
+     {},
+     exactly(" No temperaturas           0\r\n" + PausePrompt + "\r\n")},
+    // A write that fails while the table is being written (the first full
+    // block) is reported once; the end-of-run release does not try it again.
+    {"a failed block write of the table",
+     withLink(runWith({{"KORVENAL.inp", twentyFieldsTenEntries()}, {"d.dat", dataFile({})}}), "KORVENAL.dat",
+              "/dev/full"),
+     report("F6422: WRITE(KORVENAL.dat", "no space left on the device"),
+     {},
+     endingWith(PausePrompt + "\r\n")},
+};
+
+TEST(WholeRunFailure, FailsWithItsReportAndLeavesItsFiles) {
+  for (const FailingRun& c : FailingRuns) {
+    SCOPED_TRACE(c.what);
+    const RunResult result = runTool(c.setup);
+    expectFails(result, 1, c.report);
+    Files expectedFiles = c.setup.files;
+    for (const auto& [name, bytes] : c.left) expectedFiles[name] = bytes;
+    EXPECT_EQ(result.files, expectedFiles);
+    if (c.out.whole) {
+      EXPECT_EQ(result.out, c.out.text);
+    } else {
+      EXPECT_TRUE(result.out.ends_with(c.out.text)) << result.out;
+    }
+  }
+}
 
 // A read-only existing table is connected read-only; the first write is
 // refused and the old content stays. Root ignores permission bits, so the
@@ -532,37 +519,8 @@ TEST(WholeRunTable, ReadOnlyTableRefusesTheFirstWriteAndKeepsItsContent) {
   if (runningAsRoot()) setup.runAsUser = "nobody";
   setup.input = "\n";
   RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6421: WRITE(KORVENAL.dat", 6421));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.files["KORVENAL.dat"], "old table\r\n");
-}
-
-// A table that lands on a full device is reported, never lost silently.
-TEST(WholeRunTable, FullDeviceIsReported) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
-  setup.symlinks = {{"KORVENAL.dat", "/dev/full"}};
-  setup.input = "\n";
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6422: CLOSE(KORVENAL.dat", 6422));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, " No temperaturas           0\r\n" + PausePrompt + "\r\n");
-}
-
-// A write that fails while the table is being written (the first full
-// block) is reported once; the end-of-run release does not try it again.
-TEST(WholeRunTable, FailedBlockWriteIsReportedOnce) {
-  std::string fields;
-  for (int f = 0; f < 20; ++f) fields += "1 ";
-  std::string control = "1\r\n20 1\r\n" + fields + "\r\n";
-  for (int i = 0; i < 10; ++i) control += std::to_string(300 + i) + "\r\nd.dat\r\n";
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", control}, {"d.dat", dataFile({})}};
-  setup.symlinks = {{"KORVENAL.dat", "/dev/full"}};
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6422: WRITE(KORVENAL.dat", 6422));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out.substr(result.out.size() - PausePrompt.size() - 2), PausePrompt + "\r\n");
+  expectFails(result, 1, report("F6421: WRITE(KORVENAL.dat", "write refused: no write access or file locked"));
+  EXPECT_EQ(result.files, setup.files);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "records/sample_floats.h"
+
 namespace korvenal {
 namespace {
 
@@ -85,11 +87,8 @@ RealResult reference(const std::string& canonical) {
   return {static_cast<float>(wide), 0};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int Samples = 20000;
-#else
-constexpr int Samples = 300000;
-#endif
+// Random texts per sweep step (the step count depends on the build).
+constexpr int Samples = 20000 * writer_test::SweepScale;
 
 // Random decimal texts of 1 to 17 significant digits in every written form
 // agree with the reference bit for bit.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "records/real_conversion.h"
+#include "records/sample_floats.h"
 
 namespace korvenal {
 namespace {
@@ -79,11 +80,8 @@ TEST(ShortDecimal, LeavesEverythingElseToTheGeneralPath) {
   }
 }
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr int Samples = 30000;
-#else
-constexpr int Samples = 400000;
-#endif
+// Random texts per sweep step (the step count depends on the build).
+constexpr int Samples = 30000 * writer_test::SweepScale;
 
 // Random texts in and around the short form: whenever the short path gives a
 // result it is the general path's, bit for bit and failure for failure, and

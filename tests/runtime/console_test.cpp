@@ -82,7 +82,6 @@ TEST(ConsoleReply, OnAPseudoTerminal) {
 // byte along, a last line without a line end complete; then the end of the
 // input ends the run with the end-of-file report for the console.
 TEST(ConsoleReply, RedirectedInput) {
-  if (!testing::lineSourceIsBuilt()) GTEST_SKIP() << "the line source is not built yet";
   for (bool asPipe : {false, true}) {
     const testing::ChildRun run = runInChild(
         [] {

@@ -122,7 +122,6 @@ TEST(Pause, EndOfRedirectedInput) {
 // A redirected reply keeps its first 128 characters; the rest of its line
 // is dropped and the next pause reads the next line.
 TEST(Pause, LongRedirectedReplyKeeps128Characters) {
-  if (!testing::lineSourceIsBuilt()) GTEST_SKIP() << "the line source is not built yet";
   const std::string reply = "echo " + std::string(200, 'x');
   testing::ScriptedConsoleOs fake;
   fake.interactive = false;

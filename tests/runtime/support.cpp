@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "records/console_writer.h"
-#include "records/line_source.h"
 #include "records/table_writer.h"
 #include "runtime/console.h"
 
@@ -179,17 +178,6 @@ Installed::~Installed() {
 
 namespace {
 
-class MemorySource final : public BlockSource {
- public:
-  std::string bytes;
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
-    const auto count = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(capacity));
-    std::copy_n(bytes.begin(), count, into);
-    bytes.erase(0, count);
-    return {static_cast<std::int32_t>(count), false};
-  }
-};
-
 class MemorySink final : public ByteSink {
  public:
   std::string bytes;
@@ -202,14 +190,6 @@ class MemorySink final : public ByteSink {
 };
 
 }  // namespace
-
-bool lineSourceIsBuilt() {
-  MemorySource source;
-  source.bytes = "a\n";
-  LineSource line;
-  attachLineSource(line, &source, DeviceMode{});
-  return nextByte(line) == 'a';
-}
 
 bool tableWriterIsBuilt() {
   MemorySink sink;

@@ -104,7 +104,6 @@ class Installed {
 };
 
 // Whether the record modules are built yet (their placeholders do nothing).
-bool lineSourceIsBuilt();
 bool tableWriterIsBuilt();
 bool consoleWriterIsBuilt();
 
