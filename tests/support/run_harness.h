@@ -11,6 +11,14 @@
 
 namespace korvenal::testing {
 
+// Where the run's standard output goes.
+enum class OutputTo {
+  File,              // a regular file of its own
+  Pipe,              // a pipe that the harness reads while the run goes on
+  SameFileAsError,   // one file for standard output and standard error
+  FullDevice,        // /dev/full: every write finds no space
+};
+
 struct RunSetup {
   std::map<std::string, std::string> files;  // name -> exact bytes
   std::vector<std::string> folders;          // empty folders to make
@@ -20,6 +28,7 @@ struct RunSetup {
   std::vector<std::string> arguments;
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
   std::string runAsUser;  // non-empty: run through setpriv as this user (needs root)
+  OutputTo output = OutputTo::File;  // with SameFileAsError both land in RunResult::out
 };
 
 struct RunResult {
@@ -31,6 +40,14 @@ struct RunResult {
 };
 
 RunResult runTool(const RunSetup& setup);
+
+// Runs the tool with standard input and standard output on pipes, as a
+// script that waits for each question would: every time standard output ends
+// with one of `prompts`, the next of `replies` is written to standard input (after the
+// last one, standard input is closed). A run that shows nothing new for
+// `patienceSeconds` while it waits is killed; its status is then -1.
+RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts, const std::vector<std::string>& replies,
+                          int patienceSeconds = 10);
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
