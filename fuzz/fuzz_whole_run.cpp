@@ -16,12 +16,21 @@
 // sanitizer report or a hang; status 1 comes with a failure report on
 // standard error, status 0 with an empty standard error and a table that
 // starts with its label.
+//
+// Differential: every input runs twice, once with standard output taken for
+// a terminal (each console write goes out at once) and once as the file it
+// is (console output gathered into blocks). Both runs must leave the same
+// standard output, standard error, status and files. For one input in four
+// standard output takes only a few hundred bytes and then finds the device
+// full (or, for some, refuses or fails the writes), so the gathered failures
+// are checked against the immediate ones.
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -58,11 +67,35 @@ void handCountersBack() {
   if (sharedCounters != nullptr) std::memcpy(sharedCounters, coverageCounters(), counterCount);
 }
 
+// How standard output behaves in one run of an input.
+struct OutputMode {
+  bool terminal = false;            // taken for a terminal: nothing gathered
+  std::int64_t limit = -1;          // bytes it takes in all; -1: no limit
+  os::Status cause = os::Status::NoSpace;  // why it refuses beyond the limit
+};
+
+OutputMode outputMode;
+
 // The real system, with everything that could leave the run's directory or
-// start a program taken away.
+// start a program taken away, and standard output as `outputMode` says.
 class ConfinedOs final : public DelegatingOs {
  public:
   explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {}
+
+  bool isTerminal(os::Handle handle) override {
+    if (handle == standardHandle(os::StandardStream::Output)) return outputMode.terminal;
+    return real.isTerminal(handle);
+  }
+  os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
+    if (handle != standardHandle(os::StandardStream::Output) || outputMode.limit < 0) {
+      return real.write(handle, from, count);
+    }
+    const std::int64_t take = std::min(count, std::max<std::int64_t>(0, outputMode.limit - taken));
+    const os::Transfer put = real.write(handle, from, take);
+    taken += put.count;
+    if (put.status != os::Status::Ok || take == count) return put;
+    return {put.count, outputMode.cause};
+  }
 
   bool exists(const char* name) override { return allowed(name) && real.exists(name); }
   os::Opened createExclusive(const char* name, os::AccessRequest access) override {
@@ -91,6 +124,8 @@ class ConfinedOs final : public DelegatingOs {
   }
 
  private:
+  std::int64_t taken = 0;
+
   // A plain name in the run's directory, or the null device.
   static bool allowed(const char* name) {
     return std::strcmp(name, "/dev/null") == 0 || std::strchr(name, '/') == nullptr;
@@ -169,15 +204,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace korvenal::fuzz;
-  const std::vector<std::string_view> parts = partsOf({reinterpret_cast<const char*>(data), size});
+namespace korvenal::fuzz {
+namespace {
+
+// What one run left behind.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+// A fresh run directory with the input's files, and its standard input.
+void prepare(const std::vector<std::string_view>& parts) {
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(runDirectory, ignored)) fs::remove_all(entry.path(), ignored);
   writeFile(runDirectory / "KORVENAL.inp", parts[0]);
   if (parts.size() > 1) writeFile(runDirectory / "a.dat", parts[1]);
   if (parts.size() > 2) writeFile(runDirectory / "b.dat", parts[2]);
   writeFile(ioDirectory / "in", parts.size() > 3 ? parts[3] : std::string_view());
+}
+
+std::vector<std::pair<std::string, std::string>> filesLeft() {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(runDirectory, ignored)) {
+    if (entry.is_regular_file(ignored)) files.emplace_back(entry.path().filename().string(), readFile(entry.path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Runs the input once in a child and checks the single-run properties.
+Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mode) {
+  prepare(parts);
+  outputMode = mode;
   if (sharedCounters != nullptr) std::memset(sharedCounters, 0, counterCount);
 
   const pid_t child = ::fork();
@@ -197,16 +258,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "the run ended by signal %d\n", WTERMSIG(wstatus));
     std::abort();
   }
-  const int status = WEXITSTATUS(wstatus);
-  if (status == SanitizerStatus) broken("a sanitizer report in the run (above)");
-  require(status == 0 || status == 1, "the run ended with a status other than 0 or 1");
-  const std::string err = readFile(ioDirectory / "err");
-  if (status == 1) {
+  Outcome outcome;
+  outcome.status = WEXITSTATUS(wstatus);
+  if (outcome.status == SanitizerStatus) broken("a sanitizer report in the run (above)");
+  require(outcome.status == 0 || outcome.status == 1, "the run ended with a status other than 0 or 1");
+  outcome.err = readFile(ioDirectory / "err");
+  outcome.out = readFile(ioDirectory / "out");
+  if (outcome.status == 1) {
+    const std::string& err = outcome.err;
     require(err.rfind("\r\nrun-time error ", 0) == 0 && err.size() >= 2 && err.substr(err.size() - 2) == "\r\n",
             "status 1 without a failure report");
   } else {
-    require(err.empty(), "status 0 with something on standard error");
+    require(outcome.err.empty(), "status 0 with something on standard error");
     require(readFile(runDirectory / "KORVENAL.dat").rfind(" T/B    ", 0) == 0, "status 0 without the table");
   }
+  outcome.files = filesLeft();
+  return outcome;
+}
+
+}  // namespace
+}  // namespace korvenal::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvenal::fuzz;
+  const std::vector<std::string_view> parts = partsOf({reinterpret_cast<const char*>(data), size});
+  // The output's limit follows from the input, the same for both runs.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ULL;
+  OutputMode mode;
+  if (hash % 4 == 0) {
+    mode.limit = static_cast<std::int64_t>((hash >> 8) % 600);
+    const korvenal::os::Status causes[] = {korvenal::os::Status::NoSpace, korvenal::os::Status::AccessDenied,
+                                           korvenal::os::Status::Other};
+    mode.cause = causes[(hash >> 20) % 3];
+  }
+  mode.terminal = true;
+  const Outcome immediate = runOnce(parts, mode);
+  mode.terminal = false;
+  const Outcome gathered = runOnce(parts, mode);
+  require(gathered.out == immediate.out, "gathered console output differs from immediate writes");
+  require(gathered.err == immediate.err, "standard error differs with gathered console output");
+  require(gathered.status == immediate.status, "the status differs with gathered console output");
+  require(gathered.files == immediate.files, "the files left differ with gathered console output");
   return 0;
 }
