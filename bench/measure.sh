@@ -105,15 +105,15 @@ echo "korvenal: $korvenal"
 echo "work directory: $work"
 
 # The campaign: korvenal and cat, each started directly by run_timer, which
-# prints "median-ms min-ms max-ms peak-KiB failed-runs".
+# prints "median-ms min-ms max-ms failed-runs".
 if ((campaign_runs > 0)); then
   mkdir -p "$work/campaign"
   mapfile -t campaign_files < <("$campaign_generator" "$work/campaign")
   campaign_bytes=$(cat "$work/campaign"/* | wc -c)
-  read -r k_ms _ _ k_kib k_failed < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_korvenal.out" \
+  read -r k_ms _ _ k_failed < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_korvenal.out" \
     "$korvenal" || true)
   cat_path=$(command -v cat)
-  read -r c_ms _ _ _ _ < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_cat.out" \
+  read -r c_ms _ _ _ < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_cat.out" \
     "$cat_path" "${campaign_files[@]}")
   if [[ $k_failed != 0 ]]; then
     echo "measure.sh: korvenal failed on the campaign" >&2
@@ -121,8 +121,7 @@ if ((campaign_runs > 0)); then
   fi
   printf 'campaign: %d files, %d bytes, %d console lines; %d runs each, medians\n' "${#campaign_files[@]}" \
     "$campaign_bytes" "$(grep -c $'\r$' "$work/campaign_korvenal.out" || true)" "$campaign_runs"
-  awk -v k="$k_ms" -v c="$c_ms" -v kk="$k_kib" 'BEGIN {
-    printf "  korvenal %.1f ms (peak %d KiB)   cat %.1f ms   ratio %.2f\n", k, kk, c, k / c }'
+  awk -v k="$k_ms" -v c="$c_ms" 'BEGIN { printf "  korvenal %.1f ms   cat %.1f ms   ratio %.2f\n", k, c, k / c }'
   rm -rf "$work/campaign" "$work"/campaign_{korvenal,cat}.out
 fi
 [[ -n $sizes ]] || exit 0

@@ -8,11 +8,12 @@
 // standard error to /dev/null. One untimed run first brings the files into
 // the page cache; then RUNS timed runs. The wall time of a run is taken
 // around starting the process and waiting for it. Prints one line:
-//   median-ms min-ms max-ms median-peak-KiB failed-runs
-// A run that does not exit with status 0 counts as failed.
+//   median-ms min-ms max-ms failed-runs
+// A run that does not exit with status 0 counts as failed. (Peak memory is
+// left to /usr/bin/time: a process started this way shares the timer's
+// memory until it runs the program, which would blur the figure.)
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,6 @@ namespace {
 
 struct Timed {
   double milliseconds = 0.0;
-  long peakKib = 0;
   bool ok = false;
 };
 
@@ -53,18 +53,15 @@ Timed runOnce(const char* dir, const char* out, char** arguments) {
     return timed;
   }
   int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0) {
+  while (waitpid(child, &status, 0) < 0) {
   }
   timed.milliseconds = now() - start;
   posix_spawn_file_actions_destroy(&actions);
-  timed.peakKib = usage.ru_maxrss;
   timed.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return timed;
 }
 
-template <typename T>
-T median(std::vector<T> values) {
+double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -87,15 +84,13 @@ int main(int argc, char** argv) {
   char** arguments = argv + 4;
   runOnce(dir, out, arguments);  // warm-up, not kept
   std::vector<double> times;
-  std::vector<long> peaks;
   int failed = 0;
   for (int i = 0; i < runs; ++i) {
     const Timed timed = runOnce(dir, out, arguments);
     if (!timed.ok) ++failed;
     times.push_back(timed.milliseconds);
-    peaks.push_back(timed.peakKib);
   }
-  std::printf("%.3f %.3f %.3f %ld %d\n", median(times), *std::min_element(times.begin(), times.end()),
-              *std::max_element(times.begin(), times.end()), median(peaks), failed);
+  std::printf("%.3f %.3f %.3f %d\n", median(times), *std::min_element(times.begin(), times.end()),
+              *std::max_element(times.begin(), times.end()), failed);
   return failed == 0 ? 0 : 1;
 }
