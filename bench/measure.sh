@@ -1,25 +1,37 @@
 #!/usr/bin/env bash
-# Whole-process cost of reading a large data file: the built korvenal on a
-# control file whose single entry names a generated data file with no row at
-# the entry's temperature (so every row is read), timed with /usr/bin/time -v
-# (wall time, peak resident memory), beside `wc -l` on the same file.
+# Whole-process measurements of the built korvenal:
+#
+# 1. A typical campaign: 100 isotherm files of 100 rows each (about 1.7 MB,
+#    eight table fields), standard input from /dev/null, standard output to a
+#    regular file, beside `cat` of the same files into a file. Both programs
+#    are started directly by bench/run_timer (no shell, an explicit argument
+#    list); CAMPAIGN_RUNS timed runs each after one warm-up, medians in
+#    milliseconds and their ratio.
+# 2. A large data file: a control file whose single entry names a generated
+#    data file with no row at the entry's temperature (so every row is read),
+#    timed with /usr/bin/time -v (wall time, peak resident memory), beside
+#    `wc -l` on the same file.
 #
 #   bench/measure.sh [BUILD_DIR]        (default: build/bench)
 #
-# Environment: SIZES (megabytes, default "2 20 200 2000"), RUNS (timed runs
-# per size, default 5; the figures are medians), WORK_DIR (where the files go,
-# default a fresh directory under ${TMPDIR:-/tmp}). The generated files are
-# removed at the end, also after an interruption.
+# Environment: CAMPAIGN_RUNS (default 21; 0 leaves the campaign out), SIZES
+# (megabytes, default "2 20 200 2000"; empty leaves the large files out), RUNS
+# (timed runs per size, default 5; the figures are medians), WORK_DIR (where
+# the files go, default a fresh directory under ${TMPDIR:-/tmp}). The
+# generated files are removed at the end, also after an interruption.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${1:-$source_dir/build/bench}
 korvenal=$build_dir/korvenal
 generator=$build_dir/bench/make_big_data
-sizes=${SIZES:-2 20 200 2000}
+campaign_generator=$build_dir/bench/make_campaign
+timer=$build_dir/bench/run_timer
+sizes=${SIZES-2 20 200 2000}
 runs=${RUNS:-5}
+campaign_runs=${CAMPAIGN_RUNS:-21}
 
-for tool in "$korvenal" "$generator"; do
+for tool in "$korvenal" "$generator" "$campaign_generator" "$timer"; do
   if [[ ! -x $tool ]]; then
     echo "measure.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
     exit 2
@@ -42,6 +54,7 @@ fi
 cleanup() {
   if [[ -n ${WORK_DIR:-} ]]; then
     rm -f "$work"/campaign_*.csv "$work"/{time,k,w}.txt "$work"/KORVENAL.{inp,dat}
+    rm -rf "$work/campaign" "$work"/campaign_{korvenal,cat}.out
   else
     rm -rf "$work"
   fi
@@ -89,7 +102,31 @@ measure_file() {
 }
 
 echo "korvenal: $korvenal"
-echo "work directory: $work; $runs timed runs per size, medians"
+echo "work directory: $work"
+
+# The campaign: korvenal and cat, each started directly by run_timer, which
+# prints "median-ms min-ms max-ms failed-runs".
+if ((campaign_runs > 0)); then
+  mkdir -p "$work/campaign"
+  mapfile -t campaign_files < <("$campaign_generator" "$work/campaign")
+  campaign_bytes=$(cat "$work/campaign"/* | wc -c)
+  read -r k_ms _ _ k_failed < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_korvenal.out" \
+    "$korvenal" || true)
+  cat_path=$(command -v cat)
+  read -r c_ms _ _ _ < <("$timer" "$campaign_runs" "$work/campaign" "$work/campaign_cat.out" \
+    "$cat_path" "${campaign_files[@]}")
+  if [[ $k_failed != 0 ]]; then
+    echo "measure.sh: korvenal failed on the campaign" >&2
+    exit 1
+  fi
+  printf 'campaign: %d files, %d bytes, %d console lines; %d runs each, medians\n' "${#campaign_files[@]}" \
+    "$campaign_bytes" "$(grep -c $'\r$' "$work/campaign_korvenal.out" || true)" "$campaign_runs"
+  awk -v k="$k_ms" -v c="$c_ms" 'BEGIN { printf "  korvenal %.1f ms   cat %.1f ms   ratio %.2f\n", k, c, k / c }'
+  rm -rf "$work/campaign" "$work"/campaign_{korvenal,cat}.out
+fi
+[[ -n $sizes ]] || exit 0
+
+echo "large files: $runs timed runs per size, medians"
 # The cost of starting the process and reading the control file and the
 # header: the same run on a data file that holds the header alone.
 "$generator" "$work/campaign_header.csv" 0.000001 >/dev/null

@@ -111,7 +111,7 @@ RawPoint pointFromRow(const RowCells& cells) {
   return point;
 }
 
-// The rows are read in large blocks: a data file may hold a whole measurement
+// The data file is read in large blocks: it may hold a whole measurement
 // campaign, and one system call per 1024 bytes would cost more than the rows.
 // One data file is read at a time and its unit is released after its rows,
 // so a single buffer serves every file.
@@ -136,6 +136,9 @@ int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoin
 void readDataFile(int i) {
   RunTables& tables = runTables();
   Unit& data = connectedUnit(DataUnit);
+  // The header too, so a campaign's data file takes a single read; not when
+  // the file is also standard output, which grows as the run shows messages.
+  if (!data.sharesConsole) readInBlocksOf(*data.input, rowBlocks, LargeBlockSize);
   Label label;
   assignText(label.text, LabelWidth, " ", 1);
 

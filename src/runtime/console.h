@@ -8,6 +8,7 @@
 #include "records/console_writer.h"
 #include "records/line_source.h"
 #include "runtime/failure.h"
+#include "runtime/os.h"
 
 namespace korvenal {
 
@@ -20,7 +21,16 @@ LineSource& consoleInput();
 // Whether standard input / standard output are interactive character devices.
 bool inputIsInteractive();
 bool outputIsInteractive();
-// Writes a prompt straight to standard output, not as a message record.
+// Writes out the console output gathered so far (output that does not go to
+// a terminal is written in large blocks). Called wherever the order of the
+// bytes could be seen: before standard input is read, before a command runs,
+// before a failure report, at the end of the run. A full device or a refused
+// write ends the run with the report for the console, as a single write
+// would; false only when that report came while the run was already ending.
+bool flushConsole();
+// Whether `identity` is the file that standard output writes to.
+bool isConsoleOutput(const os::FileIdentity& identity);
+// Writes a prompt to standard output, not as a message record.
 void writePrompt(std::string_view text);
 // Reads one reply line from standard input into `buffer` (at most `capacity`
 // characters, line end excluded) and returns how many were stored. The end of

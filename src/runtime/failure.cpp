@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "runtime/console.h"
 #include "runtime/os.h"
 #include "runtime/units.h"
 
@@ -115,6 +116,9 @@ std::string_view failureMessage(int number) {
 // 6501 on a read of "KORVENAL.inp" ->
 //   "\r\n" "run-time error " "F" "6501" ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
 void writeReport(const RunFailure& failure) {
+  // Standard error may be the same file as standard output: what the console
+  // showed goes first. If that write itself fails, its report stands instead.
+  if (!flushConsole()) return;
   char digits[4];
   int rest = failure.number % 10000;
   if (rest < 0) rest = -rest;
@@ -170,8 +174,12 @@ void failArithmetic(ArithmeticFault fault) {
 
 void exitRun(int status) {
   if (ending) return;
+  // What the console gathered belongs to the run: a failure to write it is
+  // reported, and ends the run with status 1, before the release.
+  flushConsole();
   ending = true;
   releaseAllUnits();
+  flushConsole();
   os::system().exitProcess(status);
 }
 

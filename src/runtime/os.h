@@ -72,6 +72,10 @@ class Os {
   // The process.
   virtual Handle standardHandle(StandardStream stream) = 0;
   virtual bool isCharacterDevice(Handle handle) = 0;
+  // Whether `handle` is a terminal that a user watches (a console window
+  // there): console output to anything else is gathered and written in large
+  // blocks. Narrower than a character device: the null device is none.
+  virtual bool isTerminal(Handle handle) = 0;
   virtual int argumentCount() = 0;                  // arguments after the program name
   virtual const char* argument(int index) = 0;      // 0-based, nullptr when out of range
   virtual const char* environment(const char* name) = 0;  // nullptr when unset

@@ -177,6 +177,8 @@ class PosixOs final : public Os {
     return statOf(handle, info) && S_ISCHR(info.st_mode);
   }
 
+  bool isTerminal(Handle handle) override { return ::isatty(descriptor(handle)) == 1; }
+
   int argumentCount() override { return commandCount > 1 ? commandCount - 1 : 0; }
 
   const char* argument(int index) override {

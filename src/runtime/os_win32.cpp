@@ -175,6 +175,13 @@ class Win32Os final : public Os {
   // A console and the null device are character devices; a file or a pipe is not.
   bool isCharacterDevice(Handle handle) override { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
 
+  // A console answers the console-mode query; the null device, a file or a
+  // pipe does not.
+  bool isTerminal(Handle handle) override {
+    DWORD mode = 0;
+    return GetConsoleMode(native(handle), &mode) != 0;
+  }
+
   int argumentCount() override {
     return commandWords.size() > 1 ? static_cast<int>(commandWords.size() - 1) : 0;
   }

@@ -104,9 +104,11 @@ bool sameDevice(const Unit& unit, const DeviceMatch& device) {
   return true;
 }
 
-bool sameFile(const Unit& unit, const os::FileIdentity& identity) {
-  os::FileIdentity held;
-  return unit.kind == UnitKind::File && os::system().identity(unit.handle, held) && held == identity;
+// The identity of an open file never changes, so it is asked for once.
+bool sameFile(Unit& unit, const os::FileIdentity& identity) {
+  if (unit.kind != UnitKind::File) return false;
+  if (!unit.identityKnown) unit.identityKnown = os::system().identity(unit.handle, unit.identity);
+  return unit.identityKnown && unit.identity == identity;
 }
 
 struct Granted {
@@ -207,7 +209,7 @@ struct Connection {
   int failureNumber = 0;
 };
 
-Connection openConnection(const char* name, const DeviceMatch& device) {
+Connection openConnection(const char* name, const DeviceMatch& device, bool exists) {
   os::Os& system = os::system();
   switch (device.device) {
     case DeviceName::Console:
@@ -223,11 +225,15 @@ Connection openConnection(const char* name, const DeviceMatch& device) {
     case DeviceName::None:
       break;
   }
-  const bool create = !system.exists(name);
+  const bool create = !exists;
+  // A new file is something another program can see: the console's text
+  // comes first, as a failed console write ends the run before it.
+  if (create) flushConsole();
   const Granted granted = openWithFallBack(name, create);
   if (granted.opened.status != os::Status::Ok) return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
   // A folder opens for reading on this system; it is refused like elsewhere.
-  if (system.isFolder(granted.opened.handle)) {
+  // No system opens a folder for writing, so only a read-only grant can be one.
+  if (granted.access == Access::ReadOnly && system.isFolder(granted.opened.handle)) {
     system.close(granted.opened.handle);
     return {os::InvalidHandle, {}, false, failure::AccessDenied};
   }
@@ -296,6 +302,7 @@ DeviceMatch reservedDevice(std::string_view name) {
 }
 
 BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
+  if (unit->sharesConsole) flushConsole();
   const os::Transfer got = os::system().read(unit->handle, into, capacity);
   if (got.status != os::Status::Ok) return {0, true};
   return {static_cast<std::int32_t>(got.count), false};
@@ -307,6 +314,7 @@ BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
 bool UnitIo::beginStatement() {
   Unit& self = *unit;
   self.written = true;
+  if (self.sharesConsole) flushConsole();
   if (self.kind == UnitKind::File && !self.endAtWritePosition) {
     os::Os& system = os::system();
     if (system.isRegularFile(self.handle)) {
@@ -322,6 +330,7 @@ bool UnitIo::beginStatement() {
 // A file's failed or short write always ends the run; a device (other than a
 // full or refusing one) takes a short write silently, like the console.
 bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
+  if (unit->sharesConsole) flushConsole();
   const os::Transfer put = os::system().write(unit->handle, bytes, count);
   if (put.status == os::Status::Ok && put.count == count) return true;
   if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace && put.status != os::Status::AccessDenied) {
@@ -331,6 +340,7 @@ bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
 }
 
 void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
+  if (unit->sharesConsole) flushConsole();
   os::system().write(unit->handle, bytes, count);
 }
 
@@ -352,8 +362,8 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
   // The file may already be connected: to another unit it is refused, to
   // this one the connection stays as it is.
   os::FileIdentity identity;
-  const bool known = device.device == DeviceName::None && os::system().exists(prepared) &&
-                     os::system().identityOfName(prepared, identity);
+  const bool exists = device.device == DeviceName::None && os::system().exists(prepared);
+  const bool known = exists && os::system().identityOfName(prepared, identity);
   Unit* self = findConnected(number);
   for (Unit& unit : slots) {
     if (!unit.connected || &unit == self) continue;
@@ -370,9 +380,11 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
 
   Unit* slot = firstFreeSlot();
   if (slot == nullptr) return failUnhandled(failure::TooManyOpenFiles, Statement::Open, preparedName);
-  const Connection connection = openConnection(prepared, device);
+  const Connection connection = openConnection(prepared, device, exists);
   if (connection.failureNumber != 0) return failUnhandled(connection.failureNumber, Statement::Open, preparedName);
   fillUnit(*slot, number, preparedName, device, connection);
+  slot->sharesConsole = device.device == DeviceName::Console || device.device == DeviceName::StandardError ||
+                        (known && isConsoleOutput(identity));
 }
 
 bool releaseUnit(int number) {

@@ -44,6 +44,9 @@ struct Unit {
   bool written = false;        // a write statement has begun on this unit
   bool releasing = false;      // the unit is being released: failures are CLOSE failures
   bool writeFailed = false;    // a failed write was reported: its text is lost, never written again
+  bool sharesConsole = false;  // reaches standard output or error: the console's gathered text goes first
+  bool identityKnown = false;  // `identity` holds the open file's identity
+  os::FileIdentity identity;
   LineSource* input = nullptr;  // own line source, or the console's
   LineSource ownInput;
   TableWriter output;

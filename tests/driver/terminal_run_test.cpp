@@ -56,5 +56,22 @@ TEST(TerminalRun, SameScreenAsARedirectedRun) {
   EXPECT_EQ(onTerminal.files.at("KORVENAL.dat"), redirected.files.at("KORVENAL.dat"));
 }
 
+// On a terminal every message is on the screen before the pause waits: the
+// user types each reply only after seeing the prompt, and the screen then
+// holds every message of the entry.
+TEST(TerminalRun, EachMessageShowsBeforeThePauseWaits) {
+  const std::map<std::string, std::string> files = {
+      {"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"},
+      {"a.dat", dataFile({row("300", "0", "0"), row("300", "10000", "10")})},
+  };
+  const TerminalRun run = runOnTerminalAnswering(files, PausePrompt, {"\n", "\n"});
+  const std::string firstEntry = "Leyendo fichero: " + name50("a.dat") + "\r\nTemperatura:      300.000000" +
+                                 "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" + PausePrompt;
+  EXPECT_EQ(run.answered, 2u);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.screen.substr(0, firstEntry.size()), firstEntry);
+  EXPECT_EQ(run.screen.substr(run.screen.size() - PausePrompt.size() - 2), PausePrompt + "\r\n");
+}
+
 }  // namespace
 }  // namespace korvenal::testing

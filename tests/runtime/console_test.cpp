@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,8 @@ TEST(ConsoleReply, NullDeviceIsInteractive) {
 }
 
 // A console record that standard output refuses or finds full ends the run;
-// any other short write goes unreported.
+// any other short write goes unreported. On a terminal the write itself
+// meets the failure; elsewhere the flush of the gathered output does.
 TEST(ConsoleOutput, FailedWrites) {
   struct Case {
     std::string expected;
@@ -132,23 +134,113 @@ TEST(ConsoleOutput, FailedWrites) {
        os::Status::AccessDenied},
       {"", testing::ReturnedStatus, os::Status::Other},
   };
-  for (const Case& c : cases) {
-    const testing::ChildRun run = runInChild([&] {
-      struct Refusing : DelegatingOs {
-        os::Status cause = os::Status::Ok;
-        os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
-          if (handle == standardHandle(os::StandardStream::Output)) return {1, cause};
-          return DelegatingOs::write(handle, from, count);
-        }
-      } fake;
-      fake.cause = c.cause;
-      testing::Installed installed(fake);
-      const unsigned char record[] = " hello";
-      if (!console().out->writeBytes(record, 6)) _exit(50);
-    });
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.expected);
+  for (const bool terminal : {true, false}) {
+    for (const Case& c : cases) {
+      const testing::ChildRun run = runInChild([&] {
+        struct Refusing : DelegatingOs {
+          os::Status cause = os::Status::Ok;
+          bool terminal = false;
+          os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
+            if (handle == standardHandle(os::StandardStream::Output)) return {1, cause};
+            return DelegatingOs::write(handle, from, count);
+          }
+          bool isTerminal(os::Handle) override { return terminal; }
+        } fake;
+        fake.cause = c.cause;
+        fake.terminal = terminal;
+        testing::Installed installed(fake);
+        const unsigned char record[] = " hello";
+        if (!console().out->writeBytes(record, 6)) _exit(50);
+        if (!flushConsole()) _exit(51);
+      });
+      EXPECT_EQ(run.status, c.status) << terminal;
+      EXPECT_EQ(run.err, c.expected) << terminal;
+    }
   }
+}
+
+// Standard output that takes `limit` bytes in all and then refuses the rest
+// with `cause`; a write across the limit delivers its first part.
+struct LimitedOutput : DelegatingOs {
+  std::int64_t limit = 0;
+  std::int64_t taken = 0;
+  os::Status cause = os::Status::Ok;
+  bool terminal = false;
+  os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
+    if (handle != standardHandle(os::StandardStream::Output)) return DelegatingOs::write(handle, from, count);
+    const std::int64_t room = std::max<std::int64_t>(0, limit - taken);
+    const std::int64_t take = std::min(count, room);
+    DelegatingOs::write(handle, from, take);
+    taken += take;
+    return take == count ? os::Transfer{count, os::Status::Ok} : os::Transfer{take, cause};
+  }
+  bool isTerminal(os::Handle) override { return terminal; }
+};
+
+// Messages, line ends, an empty line, a prompt and the end of the run, with
+// nothing that would write them out before the end.
+void consoleSession() {
+  ConsoleWriter& out = console();
+  for (float t : {300.0f, 302.0f}) {
+    beginMessage(out);
+    addText(out, "Temperatura: ");
+    addReal(out, t);
+    endMessage(out);
+  }
+  beginMessage(out);
+  endMessage(out);
+  endPendingLine(out);
+  writePrompt("Pause\r\n");
+  writePrompt("UNIT 12? ");
+  beginMessage(out);
+  addText(out, " masa(g): ");
+  addReal(out, 0.0123f);
+  endMessage(out);
+  exitRun(0);
+}
+
+// Gathered output meets a full or refusing device, or another failure, at
+// every byte of the session, and must leave exactly what writing each piece
+// at once leaves: the same bytes on standard output, the same report, the
+// same status.
+TEST(ConsoleOutput, GatheredFailuresMatchImmediateWrites) {
+  const std::string session = "Temperatura:      300.000000\r\nTemperatura:      302.000000\r\n\r\nPause\r\n"
+                              "UNIT 12? \r\n masa(g):    1.230000E-02\r\n";
+  for (const os::Status cause : {os::Status::NoSpace, os::Status::AccessDenied, os::Status::Other}) {
+    for (std::int64_t limit = 0; limit <= static_cast<std::int64_t>(session.size()); ++limit) {
+      testing::ChildRun runs[2];
+      for (const bool terminal : {true, false}) {
+        runs[terminal ? 0 : 1] = runInChild([&] {
+          static LimitedOutput fake;
+          fake.limit = limit;
+          fake.cause = cause;
+          fake.terminal = terminal;
+          testing::Installed installed(fake);
+          consoleSession();
+        });
+      }
+      const std::string where = "limit " + std::to_string(limit) + " cause " + std::to_string(static_cast<int>(cause));
+      EXPECT_EQ(runs[1].out, runs[0].out) << where;
+      EXPECT_EQ(runs[1].err, runs[0].err) << where;
+      EXPECT_EQ(runs[1].status, runs[0].status) << where;
+      if (limit == static_cast<std::int64_t>(session.size())) {
+        EXPECT_EQ(runs[1].out, session);
+        EXPECT_EQ(runs[1].status, 0);
+      }
+    }
+  }
+  // A full device in the middle of the second message: the bytes up to it,
+  // then the report.
+  const testing::ChildRun full = runInChild([] {
+    static LimitedOutput fake;
+    fake.limit = 40;
+    fake.cause = os::Status::NoSpace;
+    testing::Installed installed(fake);
+    consoleSession();
+  });
+  EXPECT_EQ(full.out, session.substr(0, 40));
+  EXPECT_EQ(full.err, report('F', "6422", ": WRITE(", "CON", "no space left on the device"));
+  EXPECT_EQ(full.status, 1);
 }
 
 // With the broken-pipe signal ignored at start-up, a closed standard output

@@ -33,6 +33,7 @@ class DelegatingOs : public os::Os {
   void close(os::Handle handle) override { real.close(handle); }
   os::Handle standardHandle(os::StandardStream stream) override { return real.standardHandle(stream); }
   bool isCharacterDevice(os::Handle handle) override { return real.isCharacterDevice(handle); }
+  bool isTerminal(os::Handle handle) override { return real.isTerminal(handle); }
   int argumentCount() override { return real.argumentCount(); }
   const char* argument(int index) override { return real.argument(index); }
   const char* environment(const char* name) override { return real.environment(name); }

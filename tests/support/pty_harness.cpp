@@ -19,7 +19,15 @@
 
 namespace korvenal::testing {
 
-TerminalRun runOnTerminal(const std::map<std::string, std::string>& files, const std::string& typed) {
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// `typed` goes in at once; each of `replies` once the screen ends with `prompt`.
+TerminalRun runTerminal(const std::map<std::string, std::string>& files, const std::string& typed,
+                        const std::string& prompt, const std::vector<std::string>& replies, int patienceMs) {
   std::string directory = "/tmp/korvenal-pty-XXXXXX";
   if (mkdtemp(directory.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   for (const auto& [name, bytes] : files) writeFile(directory + "/" + name, bytes);
@@ -52,9 +60,16 @@ TerminalRun runOnTerminal(const std::map<std::string, std::string>& files, const
   }
   TerminalRun run;
   char block[4096];
+  std::size_t seenUpTo = 0;
   for (;;) {
+    if (!prompt.empty() && endsWith(run.screen, prompt) && run.screen.size() != seenUpTo &&
+        run.answered < replies.size()) {
+      seenUpTo = run.screen.size();
+      const std::string& reply = replies[run.answered++];
+      if (write(master, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) break;
+    }
     struct pollfd wait = {master, POLLIN, 0};
-    if (poll(&wait, 1, 20000) <= 0) break;  // a hung run ends the collection
+    if (poll(&wait, 1, patienceMs) <= 0) break;  // a hung run ends the collection
     const ssize_t got = read(master, block, sizeof block);
     if (got <= 0) break;  // EIO once the child has closed the terminal
     run.screen.append(block, static_cast<std::size_t>(got));
@@ -79,6 +94,17 @@ TerminalRun runOnTerminal(const std::map<std::string, std::string>& files, const
   }
   std::system(("rm -rf '" + directory + "'").c_str());
   return run;
+}
+
+}  // namespace
+
+TerminalRun runOnTerminal(const std::map<std::string, std::string>& files, const std::string& typed) {
+  return runTerminal(files, typed, "", {}, 20000);
+}
+
+TerminalRun runOnTerminalAnswering(const std::map<std::string, std::string>& files, const std::string& prompt,
+                                   const std::vector<std::string>& replies) {
+  return runTerminal(files, "", prompt, replies, 5000);
 }
 
 }  // namespace korvenal::testing

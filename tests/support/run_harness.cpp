@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +77,17 @@ std::vector<std::string> toolWords(const RunSetup& setup) {
   return words;
 }
 
+// The run's environment: the test's choice, and wine's own settings when the
+// tool runs under wine.
+std::vector<std::string> runEnvironment(const RunSetup& setup) {
+  std::vector<std::string> environment = setup.environment;
+  if (toolRunner().empty()) return environment;
+  for (const char* name : WineSettings) {
+    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  }
+  return environment;
+}
+
 // Points the prefix's device links at files of the run's directory; the
 // links that were there come back in restoreDeviceLinks.
 struct DeviceLink {
@@ -105,6 +119,18 @@ void restoreDeviceLinks(const std::vector<DeviceLink>& links) {
     unlink(link.path.c_str());
     if (!link.previousTarget.empty()) symlink(link.previousTarget.c_str(), link.path.c_str());
   }
+}
+
+std::string readToEnd(int descriptor) {
+  std::string bytes;
+  char block[4096];
+  ssize_t got = 0;
+  while ((got = read(descriptor, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(got));
+  return bytes;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -178,12 +204,24 @@ RunResult runTool(const RunSetup& setup) {
   if (setup.input) writeFile(inputPath, *setup.input);
   const std::string outPath = captures + "/out";
   const std::string errPath = captures + "/err";
+  int outPipe[2] = {-1, -1};
+  if (setup.output == OutputTo::Pipe && pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (setup.output == OutputTo::Pipe) {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  } else if (setup.output == OutputTo::FullDevice) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
+  if (setup.output == OutputTo::SameFileAsError) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, result.directory.c_str());
 
   std::vector<std::string> words;
@@ -194,12 +232,7 @@ RunResult runTool(const RunSetup& setup) {
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = setup.environment;
-  if (!toolRunner().empty()) {
-    for (const char* name : WineSettings) {
-      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-    }
-  }
+  std::vector<std::string> environment = runEnvironment(setup);
   const std::vector<DeviceLink> links = linkDevices(setup, result.directory);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
@@ -210,14 +243,94 @@ RunResult runTool(const RunSetup& setup) {
     throw std::runtime_error("posix_spawn failed");
   }
   posix_spawn_file_actions_destroy(&actions);
+  if (setup.output == OutputTo::Pipe) {
+    close(outPipe[1]);
+    result.out = readToEnd(outPipe[0]);
+    close(outPipe[0]);
+  }
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
   restoreDeviceLinks(links);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = readFile(outPath).value_or("");
+  if (setup.output == OutputTo::File || setup.output == OutputTo::SameFileAsError) {
+    result.out = readFile(outPath).value_or("");
+  }
   result.err = readFile(errPath).value_or("");
   result.files = regularFilesIn(result.directory);
   std::system(("rm -rf '" + captures + "' '" + result.directory + "'").c_str());
+  return result;
+}
+
+RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts, const std::vector<std::string>& replies,
+                          int patienceSeconds) {
+  RunResult result;
+  result.directory = makeTemporaryDirectory("korvenal-talk-");
+  for (const auto& [name, bytes] : setup.files) writeFile(result.directory + "/" + name, bytes);
+  const std::string errPath = result.directory + ".err";
+  int in[2];
+  int out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  posix_spawn_file_actions_addchdir_np(&actions, result.directory.c_str());
+  std::vector<std::string> words = toolWords(setup);
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = runEnvironment(setup);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    throw std::runtime_error("posix_spawn failed");
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+
+  // Answers each prompt only once it is on show; a run that waits for an
+  // answer it has not asked for yet shows nothing more and is given up.
+  std::size_t answered = 0;
+  std::size_t seenUpTo = 0;
+  bool hung = false;
+  for (;;) {
+    const bool asked = std::any_of(prompts.begin(), prompts.end(),
+                                   [&](const std::string& prompt) { return endsWith(result.out, prompt); });
+    if (asked && result.out.size() != seenUpTo) {
+      seenUpTo = result.out.size();
+      if (answered < replies.size()) {
+        const std::string& reply = replies[answered++];
+        if (write(in[1], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size())) break;
+      }
+      if (answered == replies.size() && in[1] >= 0) {
+        close(in[1]);
+        in[1] = -1;
+      }
+    }
+    struct pollfd wait = {out[0], POLLIN, 0};
+    if (poll(&wait, 1, patienceSeconds * 1000) <= 0) {
+      hung = true;
+      break;
+    }
+    char block[4096];
+    const ssize_t got = read(out[0], block, sizeof block);
+    if (got <= 0) break;
+    result.out.append(block, static_cast<std::size_t>(got));
+  }
+  if (in[1] >= 0) close(in[1]);
+  close(out[0]);
+  if (hung) kill(child, SIGKILL);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  result.status = hung ? -1 : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.err = readFile(errPath).value_or("");
+  result.files = regularFilesIn(result.directory);
+  std::system(("rm -rf '" + errPath + "' '" + result.directory + "'").c_str());
   return result;
 }
 

@@ -11,6 +11,14 @@
 
 namespace korvenal::testing {
 
+// Where the run's standard output goes.
+enum class OutputTo {
+  File,              // a regular file of its own
+  Pipe,              // a pipe that the harness reads while the run goes on
+  SameFileAsError,   // one file for standard output and standard error
+  FullDevice,        // /dev/full: every write finds no space
+};
+
 struct RunSetup {
   std::string program = KORVENAL_EXE;        // the executable to run
   std::map<std::string, std::string> files;  // name -> exact bytes
@@ -28,6 +36,7 @@ struct RunSetup {
   // The Windows tool only: system device names ("lpt1", "com3") that reach a
   // file of the run's directory for this run, through the wine prefix.
   std::vector<std::pair<std::string, std::string>> deviceLinks;
+  OutputTo output = OutputTo::File;  // with SameFileAsError both land in RunResult::out
 };
 
 struct RunResult {
@@ -49,6 +58,13 @@ std::vector<std::string> toolRunner();
 bool testingWindowsTool();
 // A shell command line that runs the tool, every word quoted.
 std::string toolShellCommand();
+// Runs the tool with standard input and standard output on pipes, as a
+// script that waits for each question would: every time standard output ends
+// with one of `prompts`, the next of `replies` is written to standard input (after the
+// last one, standard input is closed). A run that shows nothing new for
+// `patienceSeconds` while it waits is killed; its status is then -1.
+RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts, const std::vector<std::string>& replies,
+                          int patienceSeconds = 10);
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
