@@ -4,54 +4,54 @@
 #include <cmath>
 
 #include "driver/console_lines.h"
-#include "driver/run_tables.h"
 #include "runtime/arithmetic.h"
 
 namespace korvenal {
 
-namespace {
-
-// The step from the previous raw point passes when the sweep sign times the
-// step is positive; equal neighbouring fields never pass.
 bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, int sweepSign) {
   const float step =
       storeSingle(static_cast<double>(current.field) - static_cast<double>(previous.field));
   return static_cast<double>(sweepSign) * static_cast<double>(step) > 0.0;
 }
 
-}  // namespace
+Isotherm selectedBranch(const RawPoint* raw, int count, int sweepSign) {
+  // The first passing step brings in the file's first kept row as point 1,
+  // wherever in the file that step lies.
+  Isotherm isotherm;
+  int kept = 0;
+  for (int j = 1; j < count; ++j) {
+    if (!stepInSweepDirection(raw[j - 1], raw[j], sweepSign)) continue;
+    if (kept == 0) isotherm.points[kept++] = raw[0];
+    isotherm.points[kept++] = raw[j];
+  }
+  isotherm.count = kept;
+  return isotherm;
+}
+
+bool orderedByField(Isotherm& isotherm) {
+  const int count = isotherm.count;
+  if (count < 2) return false;
+  if (!(std::fabs(isotherm.points[0].field) > std::fabs(isotherm.points[count - 1].field))) return false;
+  std::reverse(isotherm.points, isotherm.points + count);
+  return true;
+}
 
 void selectBranch(int i) {
   RunTables& tables = runTables();
   Isotherm& isotherm = tables.isotherms[i - 1];
   const float temperature = tables.temperatures[i - 1];
-  const RawPoint* raw = tables.rawPoints;
-
-  // The first passing step brings in the file's first kept row as point 1,
-  // wherever in the file that step lies.
-  int count = 0;
-  for (int j = 1; j < tables.rawCount; ++j) {
-    if (!stepInSweepDirection(raw[j - 1], raw[j], tables.settings.sweepSign)) continue;
-    if (count == 0) isotherm.points[count++] = raw[0];
-    isotherm.points[count++] = raw[j];
-  }
-  isotherm.count = count;
-
-  for (int k = 0; k < count; ++k) {
+  isotherm = selectedBranch(tables.rawPoints, tables.rawCount, tables.settings.sweepSign);
+  for (int k = 0; k < isotherm.count; ++k) {
     showReals(temperature, isotherm.points[k].field, isotherm.points[k].moment);
   }
-  showTextRealInteger("No de puntos para T = ", temperature, count);
+  showTextRealInteger("No de puntos para T = ", temperature, isotherm.count);
 }
 
 void orderByField(int i) {
   Isotherm& isotherm = runTables().isotherms[i - 1];
   showText(" Puntos ordenados por el campo");
-  const int count = isotherm.count;
-  if (count < 2) return;
-  if (!(std::fabs(isotherm.points[0].field) > std::fabs(isotherm.points[count - 1].field))) return;
-
-  std::reverse(isotherm.points, isotherm.points + count);
-  for (int k = 0; k < count; ++k) showReals(isotherm.points[k].field, isotherm.points[k].moment);
+  if (!orderedByField(isotherm)) return;
+  for (int k = 0; k < isotherm.count; ++k) showReals(isotherm.points[k].field, isotherm.points[k].moment);
 }
 
 }  // namespace korvenal

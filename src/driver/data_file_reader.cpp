@@ -15,15 +15,10 @@ namespace korvenal {
 namespace {
 
 constexpr int DataUnit = 12;
-constexpr float MassThreshold = 0.0001f;
-constexpr float MassScale = 0.001f;   // milligrams to grams
 constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // Formed in double: 99.99999776482582...; for single-precision fields the
 // same as a magnitude below 100.
 constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
-
-constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
-constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
 
 struct Label {
   char text[LabelWidth] = {};
@@ -62,8 +57,6 @@ struct RowCells {
   float field = 0.0f;
   float moment = 0.0f;
 };
-
-enum class RowRead { Complete, Faulty, EndOfData };
 
 // One free-form read of seven values. A row is complete only when the
 // temperature, field and moment positions each received a value from it.
@@ -119,16 +112,19 @@ unsigned char rowBlocks[LargeBlockSize];
 
 }  // namespace
 
-int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points) {
+int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
+             RowWatcher* watcher) {
   readInBlocksOf(line, rowBlocks, LargeBlockSize);
   RowCells cells;
   int kept = 0;
   while (kept < MaxPoints) {
     const RowRead row = readRow(line, unitName, cells);
     if (row == RowRead::EndOfData) break;
-    if (row == RowRead::Faulty) continue;
-    if (!withinTolerance(cells.temperature, nominal)) continue;
-    points[kept++] = pointFromRow(cells);
+    const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
+    if (keep) points[kept++] = pointFromRow(cells);
+    if (watcher != nullptr) {
+      watcher->rowRead(row, cells.temperature, keep ? points[kept - 1] : RawPoint{cells.field, cells.moment}, keep);
+    }
   }
   return kept;
 }

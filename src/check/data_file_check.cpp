@@ -1,0 +1,365 @@
+#include "check/data_file_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "check/file_view.h"
+#include "check/line_text.h"
+#include "check/wording.h"
+#include "driver/branch_selector.h"
+#include "driver/data_file_reader.h"
+#include "records/fixed_field_reader.h"
+#include "records/value_reader.h"
+#include "runtime/arithmetic.h"
+
+namespace korvenal::check {
+
+namespace {
+
+constexpr std::size_t FewLines = 5;
+// Rows this close to the nominal temperature belong to the isotherm; those
+// of them outside korvenal's window point at an offset or a mistyped value.
+constexpr double NearWindow = 0.5;
+
+// Everything the rows of one file show as korvenal reads them.
+class RowLog final : public RowWatcher {
+ public:
+  RowLog(const LineSource& source, const LineCounter& lineCounter, float nominalTemperature)
+      : line(source), counter(lineCounter), nominal(nominalTemperature) {
+    nextRowStarts();
+  }
+
+  void rowRead(RowRead row, float temperature, const RawPoint&, bool kept) override {
+    const int after = counter.lineAt(line);
+    const int last = after - 1;  // the line the row's last value (or its fault) stood on
+    if (beyondLimit) {
+      if (kept) batchLines.push_back(last);
+      nextRowStarts();
+      return;
+    }
+    ++rowsRead;
+    if (row == RowRead::Faulty) {
+      ++faulty;
+      if (faultyLines.size() < FewLines) faultyLines.push_back(last);
+    } else {
+      const double deviation = std::fabs(static_cast<double>(temperature) - static_cast<double>(nominal));
+      ++heldAt[std::llround(static_cast<double>(temperature))];
+      if (kept) {
+        keptLines.push_back(last);
+        if (deviation > largestDeviation) largestDeviation = deviation;
+      } else {
+        ++otherTemperature;
+        if (deviation <= NearWindow) ++nearOutside;
+      }
+      if (last > startLine && !startBlank) {
+        ++merged;
+        if (mergedLines.size() < FewLines) mergedLines.push_back(startLine);
+      }
+    }
+    nextRowStarts();
+  }
+
+  bool beyondLimit = false;
+  std::vector<int> batchLines;  // lines of the rows kept in the last batch beyond the limit
+  int rowsRead = 0;
+  int faulty = 0;
+  int otherTemperature = 0;
+  int nearOutside = 0;
+  int merged = 0;
+  double largestDeviation = 0.0;
+  std::vector<int> keptLines;
+  std::vector<int> faultyLines;
+  std::vector<int> mergedLines;
+  std::map<long long, int> heldAt;  // rows by temperature rounded to a whole number
+
+ private:
+  // Where the next row starts, and whether that line is blank (the reader
+  // then takes the row from the lines after it, which is no merge).
+  void nextRowStarts() {
+    startLine = counter.lineAt(line);
+    startBlank = false;
+    for (std::int32_t at = line.position; at < line.length; ++at) {
+      const unsigned char c = line.bytes[at];
+      if (c == '\n' || c == '\r') {
+        startBlank = true;
+        return;
+      }
+      if (c != ' ' && c != '\t') return;
+    }
+  }
+
+  const LineSource& line;
+  const LineCounter& counter;
+  float nominal;
+  int startLine = 0;
+  bool startBlank = false;
+};
+
+class DataFileCheck {
+ public:
+  DataFileCheck(std::unique_ptr<BlockSource> source, const DataFileInput& entry, std::vector<Finding>& into)
+      : counter(std::move(source)), input(entry), findings(into) {
+    attachLineSource(line, &counter, DeviceMode{});
+    counter.keepBytes(true);
+    result.mass = input.mass;
+    result.massSource = input.massSource;
+    result.facts.nominal = input.nominal;
+    result.facts.file = input.name;
+  }
+
+  DataFileResult run() {
+    assignText(label, LabelWidth, " ", 1);
+    if (std::fabs(result.mass) < MassThreshold && !lookUpMass()) return ended();
+    if (!skipHeader()) return ended();
+    counter.keepBytes(false);
+    readTheRows();
+    result.facts.read = true;
+    return result;
+  }
+
+ private:
+  void find(int lineNumber, std::string message) { findings.push_back({input.name, lineNumber, std::move(message)}); }
+
+  DataFileResult ended() {
+    result.runEnds = true;
+    return result;
+  }
+
+  std::string_view keptLine(int number) const {
+    const std::string_view bytes = counter.keptBytes();
+    const std::vector<std::string_view> lines = lineContents(bytes);
+    if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
+    // The last line kept may be cut short at the end of a block.
+    const bool whole = !bytes.empty() && (bytes.back() == '\n' || counter.atEnd());
+    if (static_cast<std::size_t>(number) == lines.size() && !whole) return {};
+    return lines[static_cast<std::size_t>(number) - 1];
+  }
+
+  // A header read that failed: only the end of the file, or a failed read.
+  void findEnd(const ReadOutcome& outcome, std::string_view what) {
+    const int last = counter.totalLines();
+    find(last, std::string(what) + "; " + runEndsWith(outcome, {}) + " after line " + std::to_string(last));
+  }
+
+  // Reads header lines until the label is `marker`, as korvenal does.
+  bool readLinesUntil(const char (&marker)[LabelWidth + 1], std::string_view what) {
+    while (!sameText(label, LabelWidth, marker, LabelWidth)) {
+      const ReadOutcome outcome =
+          readTextLine(line, input.name, label, LabelWidth, LabelWidth, ReadHandling::AllHandled);
+      if (!outcome.isOk()) {
+        findEnd(outcome, what);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool lookUpMass() {
+    if (!readLinesUntil(MassMarker, "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
+                                    "(the control file gives less than 0.1 mg)")) {
+      return false;
+    }
+    const int massLine = counter.lineAt(line);
+    float milligrams = 0.0f;
+    FixedRead read;
+    beginFixedRead(read, line, input.name, ReadHandling::AllHandled);
+    ReadOutcome outcome = readTextField(read, label, LabelWidth, LabelWidth);
+    if (outcome.isOk()) outcome = readNumberField(read, milligrams, 14, 7);
+    if (outcome.isOk()) outcome = endFixedRead(read);
+    const std::string_view text = keptLine(massLine);
+    const std::string_view massText = text.size() > LabelWidth ? text.substr(LabelWidth, 14) : std::string_view();
+    if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
+      findEnd(outcome, "the file ends right after its \"INFO,HARMONICS\" line");
+      return false;
+    }
+    if (!outcome.isOk()) {
+      find(massLine, "the mass line: " + runEndsWith(outcome, massText));
+      return false;
+    }
+    result.mass = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+    result.massSource = "the mass line of " + input.name + " (line " + std::to_string(massLine) + ")";
+    checkMassText(massLine, massText, milligrams);
+    if (std::fabs(result.mass) < MassThreshold) {
+      find(massLine, "the mass is " + number(static_cast<double>(milligrams)) +
+                         " mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so the mass "
+                         "can change during the run");
+    }
+    return true;
+  }
+
+  // "32" in the mass columns is read with 7 implied decimals: 3.2e-06 mg.
+  void checkMassText(int massLine, std::string_view massText, float milligrams) {
+    std::string digits;
+    for (const char c : massText) {
+      if (c == ',') break;
+      if (c != ' ' && c != '\t') digits += c;
+    }
+    if (digits.empty() || digits.find('.') != std::string::npos) return;
+    find(massLine, "the mass \"" + shownText(digits) +
+                       "\" has no decimal point: korvenal reads it with 7 implied decimals, as " +
+                       number(static_cast<double>(milligrams)) + " mg");
+  }
+
+  bool skipHeader() {
+    if (!readLinesUntil(HeaderEnd, "no line begins \"Comment,Time S\"")) return false;
+    const int headerLine = counter.lineAt(line) - 1;
+    const std::string problem = columnTitleProblem(keptLine(headerLine));
+    if (!problem.empty() && !keptLine(headerLine).empty()) find(headerLine, "the column header: " + problem);
+    return true;
+  }
+
+  void readTheRows() {
+    RawPoint points[MaxPoints];
+    RowLog log(line, counter, input.nominal);
+    const int kept = readRows(line, input.name, input.nominal, points, &log);
+    IsothermFacts& facts = result.facts;
+    facts.rowsRead = log.rowsRead;
+    facts.rowsKept = kept;
+    facts.rowsFaulty = log.faulty;
+    facts.rowsOtherTemperature = log.otherTemperature;
+    facts.largestDeviation = log.largestDeviation;
+    reportDroppedRows(log);
+    reportWindow(log, kept);
+    if (kept == MaxPoints) reportRowLimit(log, points);
+    result.isotherm = selectedBranch(points, kept, input.sweepSign);
+    facts.reversed = orderedByField(result.isotherm);
+    facts.branchPoints = result.isotherm.count;
+    reportBranch(log, points, kept);
+  }
+
+  void reportDroppedRows(const RowLog& log) {
+    if (log.faulty > 0) {
+      find(log.faultyLines.front(),
+           std::to_string(log.faulty) + " row(s) dropped as faulty or incomplete (a value that is not a number, or "
+                                        "no temperature, field or moment): " +
+               lineList(log.faultyLines, log.faulty - static_cast<int>(log.faultyLines.size())));
+    }
+    if (log.merged > 0) {
+      find(log.mergedLines.front(),
+           std::to_string(log.merged) + " row(s) with fewer than 7 values, completed from the next line: " +
+               lineList(log.mergedLines, log.merged - static_cast<int>(log.mergedLines.size())));
+    }
+  }
+
+  std::string temperaturesHeld(const RowLog& log) const {
+    if (log.heldAt.empty()) return "the file holds no data rows";
+    std::string text = "the file's rows lie at";
+    std::size_t listed = 0;
+    for (const auto& [temperature, rows] : log.heldAt) {
+      if (listed++ == 8) {
+        text += " and at " + std::to_string(log.heldAt.size() - 8) + " more temperatures";
+        break;
+      }
+      text += (listed > 1 ? ", " : " ") + std::to_string(temperature) + " (" + std::to_string(rows) + " rows)";
+    }
+    return text;
+  }
+
+  void reportWindow(const RowLog& log, int kept) {
+    const std::string nominal = number(static_cast<double>(input.nominal));
+    if (kept < 2) {
+      find(0, std::to_string(kept) + " row(s) lie within 0.25 of the nominal temperature " + nominal +
+                  " (korvenal keeps only those): " + temperaturesHeld(log));
+      return;
+    }
+    if (log.nearOutside * 10 > kept + log.nearOutside) {
+      find(0, std::to_string(log.nearOutside) + " of the " + std::to_string(kept + log.nearOutside) +
+                  " rows within 0.5 of the nominal temperature " + nominal + " lie outside korvenal's 0.25 window (" +
+                  std::to_string(kept) + " inside): " + temperaturesHeld(log));
+    }
+  }
+
+  // Rows after the 100th kept one that the branch would still have taken.
+  void reportRowLimit(RowLog& log, const RawPoint* points) {
+    RawPoint previous = points[MaxPoints - 1];
+    RawPoint more[MaxPoints];
+    log.beyondLimit = true;
+    for (;;) {
+      log.batchLines.clear();
+      const int count = readRows(line, input.name, input.nominal, more, &log);
+      for (int k = 0; k < count; ++k) {
+        if (stepInSweepDirection(previous, more[k], input.sweepSign)) {
+          const Isotherm branch = selectedBranch(points, MaxPoints, input.sweepSign);
+          float highest = 0.0f;
+          for (int p = 0; p < branch.count; ++p) highest = std::fmax(highest, std::fabs(branch.points[p].field));
+          find(log.keptLines.back(),
+               "korvenal keeps only the first 100 rows at this temperature, the last on this line (highest field "
+               "reached " + number(static_cast<double>(highest)) + " T); the row on line " +
+                   std::to_string(log.batchLines[static_cast<std::size_t>(k)]) +
+                   " and maybe more would still have been taken into the branch");
+          return;
+        }
+        previous = more[k];
+      }
+      if (count < MaxPoints) return;
+    }
+  }
+
+  // The kept rows' indices in the isotherm's order: the first row, then each
+  // row reached by a passing step; reversed when korvenal reversed them.
+  std::vector<int> branchRows(const RawPoint* points, int kept) const {
+    std::vector<int> rows;
+    for (int j = 1; j < kept; ++j) {
+      if (!stepInSweepDirection(points[j - 1], points[j], input.sweepSign)) continue;
+      if (rows.empty()) rows.push_back(0);
+      rows.push_back(j);
+    }
+    if (result.facts.reversed) std::reverse(rows.begin(), rows.end());
+    return rows;
+  }
+
+  void reportBranch(const RowLog& log, const RawPoint* points, int kept) {
+    const Isotherm& branch = result.isotherm;
+    IsothermFacts& facts = result.facts;
+    if (branch.count > 0) {
+      facts.lowestField = facts.highestField = branch.points[0].field;
+      for (int k = 1; k < branch.count; ++k) {
+        facts.lowestField = std::fmin(facts.lowestField, branch.points[k].field);
+        facts.highestField = std::fmax(facts.highestField, branch.points[k].field);
+      }
+    }
+    if (kept < 2 || input.sweepSign == 0) return;  // already said
+    if (branch.count < 2) {
+      find(0, "no field step of the kept rows goes in the sweep direction " + std::to_string(input.sweepSign) +
+                  ": the isotherm has no points");
+      return;
+    }
+    const std::vector<int> rows = branchRows(points, kept);
+    const auto lineOf = [&](int k) { return log.keptLines[static_cast<std::size_t>(rows[static_cast<std::size_t>(k)])]; };
+    for (int k = 1; k < branch.count; ++k) {
+      const float before = std::fabs(branch.points[k - 1].field);
+      const float now = std::fabs(branch.points[k].field);
+      if (now >= before) continue;
+      find(lineOf(k), "the isotherm as korvenal orders it does not run one way in field: " +
+                          number(static_cast<double>(branch.points[k].field)) + " T (this line) follows " +
+                          number(static_cast<double>(branch.points[k - 1].field)) + " T (line " +
+                          std::to_string(lineOf(k - 1)) + "); korvenal keeps the file's first row (line " +
+                          std::to_string(log.keptLines.front()) +
+                          ") ahead of the rows reached in the sweep direction, whichever branch it belongs to");
+      break;
+    }
+    if (std::fabs(branch.points[0].field) > FieldTolerance) {
+      find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +
+                          " T, above 0.01 T: the table integrates from that field, not from zero");
+    }
+  }
+
+  LineCounter counter;
+  LineSource line;
+  const DataFileInput& input;
+  std::vector<Finding>& findings;
+  DataFileResult result;
+  char label[LabelWidth] = {};
+};
+
+}  // namespace
+
+DataFileResult checkDataFile(std::unique_ptr<BlockSource> source, const DataFileInput& input,
+                             std::vector<Finding>& findings) {
+  auto check = std::make_unique<DataFileCheck>(std::move(source), input, findings);
+  return check->run();
+}
+
+}  // namespace korvenal::check

@@ -1,0 +1,23 @@
+// Small pieces of the check's plain-English wording.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/read_outcome.h"
+
+namespace korvenal::check {
+
+// A number as a person writes it: 274, 0.0238, 3.2e-06.
+std::string number(double value);
+
+// "korvenal's run will end here with F6103 (invalid real value "abc")".
+// `valueText` is the faulty value's text, empty when there is none.
+std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText);
+
+// "lines 4, 9 and 12", or "line 4"; `more` lines beyond those listed add
+// "and N more".
+std::string lineList(const std::vector<int>& lines, int more);
+
+}  // namespace korvenal::check
