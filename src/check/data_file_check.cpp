@@ -310,6 +310,28 @@ class DataFileCheck {
     return rows;
   }
 
+  // The first point (after `from`) whose field magnitude falls below its
+  // predecessor's; -1 when the points from `from` on run one way.
+  static int firstTurn(const Isotherm& branch, int from) {
+    for (int k = from + 1; k < branch.count; ++k) {
+      if (std::fabs(branch.points[k].field) < std::fabs(branch.points[k - 1].field)) return k;
+    }
+    return -1;
+  }
+
+  // True when the magnitudes of points from .. to - 1 only rise or only fall.
+  static bool runsOneWay(const Isotherm& branch, int from, int to) {
+    bool rises = false;
+    bool falls = false;
+    for (int k = from + 1; k < to; ++k) {
+      const float before = std::fabs(branch.points[k - 1].field);
+      const float now = std::fabs(branch.points[k].field);
+      rises = rises || now > before;
+      falls = falls || now < before;
+    }
+    return !(rises && falls);
+  }
+
   void reportBranch(const RowLog& log, const RawPoint* points, int kept) {
     const Isotherm& branch = result.isotherm;
     IsothermFacts& facts = result.facts;
@@ -328,17 +350,21 @@ class DataFileCheck {
     }
     const std::vector<int> rows = branchRows(points, kept);
     const auto lineOf = [&](int k) { return log.keptLines[static_cast<std::size_t>(rows[static_cast<std::size_t>(k)])]; };
-    for (int k = 1; k < branch.count; ++k) {
-      const float before = std::fabs(branch.points[k - 1].field);
-      const float now = std::fabs(branch.points[k].field);
-      if (now >= before) continue;
-      find(lineOf(k), "the isotherm as korvenal orders it does not run one way in field: " +
-                          number(static_cast<double>(branch.points[k].field)) + " T (this line) follows " +
-                          number(static_cast<double>(branch.points[k - 1].field)) + " T (line " +
-                          std::to_string(lineOf(k - 1)) + "); korvenal keeps the file's first row (line " +
-                          std::to_string(log.keptLines.front()) +
-                          ") ahead of the rows reached in the sweep direction, whichever branch it belongs to");
-      break;
+    const int turn = firstTurn(branch, 0);
+    if (turn > 0) {
+      // Mostly the file's first row, kept ahead of a branch it does not
+      // belong to; then the rest runs one way without it.
+      const int first = facts.reversed ? branch.count - 1 : 0;
+      const bool firstRowOnly = facts.reversed ? runsOneWay(branch, 0, branch.count - 1)
+                                               : runsOneWay(branch, 1, branch.count);
+      const int at = firstRowOnly ? first : turn;
+      find(lineOf(at), "the isotherm as korvenal orders it does not run one way in field: " +
+                           number(static_cast<double>(branch.points[turn].field)) + " T follows " +
+                           number(static_cast<double>(branch.points[turn - 1].field)) + " T" +
+                           (firstRowOnly ? std::string("; korvenal keeps the file's first row (this line) ahead of "
+                                                       "the rows reached in the sweep direction, whichever branch it "
+                                                       "belongs to")
+                                         : std::string(" (this line): a second sweep in the same direction")));
     }
     if (std::fabs(branch.points[0].field) > FieldTolerance) {
       find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +

@@ -92,7 +92,7 @@ RunResult runTool(const RunSetup& setup) {
   if (!setup.runAsUser.empty()) {
     words = {"/usr/bin/setpriv", "--reuid=" + setup.runAsUser, "--regid=nogroup", "--clear-groups"};
   }
-  words.push_back(KORVENAL_EXE);
+  words.push_back(setup.executable.empty() ? std::string(KORVENAL_EXE) : setup.executable);
   for (const auto& argument : setup.arguments) words.push_back(argument);
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());

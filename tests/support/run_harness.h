@@ -20,6 +20,7 @@ struct RunSetup {
   std::vector<std::string> arguments;
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
   std::string runAsUser;  // non-empty: run through setpriv as this user (needs root)
+  std::string executable;  // the program to run; empty: korvenal
 };
 
 struct RunResult {
