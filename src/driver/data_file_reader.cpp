@@ -110,11 +110,10 @@ RawPoint pointFromRow(const RowCells& cells) {
 // so a single buffer serves every file.
 unsigned char rowBlocks[LargeBlockSize];
 
-}  // namespace
-
-int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
-             RowWatcher* watcher) {
-  readInBlocksOf(line, rowBlocks, LargeBlockSize);
+// The same loop as readRows, telling the watcher of every row; kept apart
+// so that the unwatched loop stays as lean as it is.
+int readRowsWatched(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
+                    RowWatcher& watcher) {
   RowCells cells;
   int kept = 0;
   while (kept < MaxPoints) {
@@ -122,9 +121,25 @@ int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoin
     if (row == RowRead::EndOfData) break;
     const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
     if (keep) points[kept++] = pointFromRow(cells);
-    if (watcher != nullptr) {
-      watcher->rowRead(row, cells.temperature, keep ? points[kept - 1] : RawPoint{cells.field, cells.moment}, keep);
-    }
+    watcher.rowRead(row, cells.temperature, keep ? points[kept - 1] : RawPoint{cells.field, cells.moment}, keep);
+  }
+  return kept;
+}
+
+}  // namespace
+
+int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
+             RowWatcher* watcher) {
+  readInBlocksOf(line, rowBlocks, LargeBlockSize);
+  if (watcher != nullptr) return readRowsWatched(line, unitName, nominal, points, *watcher);
+  RowCells cells;
+  int kept = 0;
+  while (kept < MaxPoints) {
+    const RowRead row = readRow(line, unitName, cells);
+    if (row == RowRead::EndOfData) break;
+    if (row == RowRead::Faulty) continue;
+    if (!withinTolerance(cells.temperature, nominal)) continue;
+    points[kept++] = pointFromRow(cells);
   }
   return kept;
 }
