@@ -20,6 +20,31 @@ namespace {
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
+constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
+
+// "at most 20 fields are allowed", the number being the table's own limit.
+class TooManyFieldsMessage {
+ public:
+  constexpr TooManyFieldsMessage() {
+    static_assert(MaxFields > 0 && MaxFields < 1000);
+    add("at most ");
+    if (MaxFields >= 100) addDigit(MaxFields / 100);
+    if (MaxFields >= 10) addDigit(MaxFields / 10 % 10);
+    addDigit(MaxFields % 10);
+    add(" fields are allowed");
+  }
+  constexpr std::string_view text() const { return {bytes_, length_}; }
+
+ private:
+  constexpr void add(std::string_view piece) {
+    for (const char c : piece) bytes_[length_++] = c;
+  }
+  constexpr void addDigit(int digit) { bytes_[length_++] = static_cast<char>('0' + digit); }
+
+  char bytes_[40] = {};
+  std::size_t length_ = 0;
+};
+constexpr TooManyFieldsMessage TooManyFields;
 
 // Ends the run when the control file asks for more fields than the table holds.
 void refuseTooManyFields(const Unit& control) {
@@ -27,7 +52,7 @@ void refuseTooManyFields(const Unit& control) {
   failure.number = failure::IntegerOverflow;
   failure.statement = Statement::Read;
   failure.unitName = control.name();
-  failure.message = "at most 20 fields are allowed";
+  failure.message = TooManyFields.text();
   failReport(failure);
 }
 
@@ -95,7 +120,7 @@ int run() {
   RunTables& tables = runTables();
 
   // The control file; created empty when missing.
-  connectUnit(ControlUnit, ControlFileName, 12);
+  connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
   tables.settings = readRunSettings();
 
   // Each entry: heading, pause, data file, branch.

@@ -81,9 +81,9 @@ void unread(LineSource& line);
 // Returns 0, or EndOfInput / ReadFailed / TypedLineOverflow.
 int finishLine(LineSource& line);
 
-// True when a read operation beginning now must end at once with EndOfFile
-// 6405: the mark is set on a file. A device's mark does not stay set: it is
-// cleared here and the device is read again.
+// True when a read operation beginning now must end at once with
+// EndAlreadyReached: the mark is set on a file. A device's mark does not
+// stay set: it is cleared here and the device is read again.
 bool endMarkHolds(LineSource& line);
 
 // After a read outcome other than Ok on a device: drop the rest of the

@@ -5,27 +5,14 @@
 
 #include <string_view>
 
+#include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
 
 namespace korvenal {
 
 enum class Statement { Open, Close, Read, Write, Math };
 
-// Failure numbers of connections, writes and releases.
-namespace failure {
-inline constexpr int InvalidArgument = 6412;
-inline constexpr int ConnectedElsewhere = 6413;
-inline constexpr int AccessDenied = 6414;
-inline constexpr int FileExists = 6415;
-inline constexpr int FileNotFound = 6416;
-inline constexpr int TooManyOpenFiles = 6417;
-inline constexpr int OpenFailed = 6418;  // a connection failing for any other cause
-inline constexpr int WriteRefused = 6421;
-inline constexpr int DiskFull = 6422;
-inline constexpr int WriteFailed = 6423;  // any other failed or short write
-}  // namespace failure
-
-enum class ArithmeticFault { Invalid = 6101, DivideByZero = 6103, Overflow = 6104 };
+enum class ArithmeticFault { Invalid = fault::Invalid, DivideByZero = fault::DivideByZero, Overflow = fault::Overflow };
 
 struct RunFailure {
   char letter = 'F';
@@ -34,9 +21,6 @@ struct RunFailure {
   std::string_view unitName;
   std::string_view message;
 };
-
-// The one-line message for an F failure number.
-std::string_view failureMessage(int number);
 
 // Writes the report to standard error, piece by piece, unbuffered.
 void writeReport(const RunFailure& failure);

@@ -2,6 +2,7 @@
 // the run ends (status, release of the units, a report during the release).
 #include "runtime/failure.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,46 @@ TEST(FailureReport, HandledFailuresComeBack) {
   EXPECT_FALSE(runIsEnding());
 }
 
-// Every failure number the system raises has a message of one line.
-TEST(FailureReport, EveryNumberHasOneLineOfMessage) {
-  for (int number : {6100, 6101, 6102, 6103, 6104, 6302, 6303, 6405, 6407, 6412, 6413, 6414, 6415, 6416, 6417,
-                     6418, 6421, 6422, 6423, 6500, 6501, 6502, 6503, 6504}) {
-    const std::string_view message = failureMessage(number);
-    EXPECT_FALSE(message.empty()) << number;
-    EXPECT_EQ(message.find_first_of("\r\n"), std::string_view::npos) << number;
-  }
-  EXPECT_EQ(failureMessage(6501), "end of file");
+// The catalogue: every failure with the message its report shows, written
+// out by hand, so that a changed number or message is caught here.
+TEST(FailureCatalogue, EveryFailureHasItsMessage) {
+  struct Case {
+    int number;
+    std::string_view message;
+  };
+  const Case failures[] = {
+      {6100, "integer value out of range"},
+      {6101, "invalid integer value"},
+      {6102, "real value out of double-precision range"},
+      {6103, "invalid real value"},
+      {6104, "real value out of single-precision range"},
+      {6302, "second # in an integer in base notation"},
+      {6303, "base of an integer not in 2 to 36"},
+      {6405, "read past the end of the file"},
+      {6407, "typed line too long"},
+      {6412, "file name or request not accepted by the system"},
+      {6413, "file already connected to another unit"},
+      {6414, "access to the file denied"},
+      {6415, "file already exists"},
+      {6416, "file or folder not found"},
+      {6417, "too many open files"},
+      {6418, "file could not be opened"},
+      {6421, "write refused: no write access or file locked"},
+      {6422, "no space left on the device"},
+      {6423, "write failed or incomplete"},
+      {6500, "system read failed"},
+      {6501, "end of file"},
+      {6502, "repeat count below 1"},
+      {6503, "repeat count given twice"},
+      {6504, "quoted or parenthesised value given for a number"},
+  };
+  for (const Case& c : failures) EXPECT_EQ(failureMessage(c.number), c.message) << c.number;
+  EXPECT_EQ(std::size(FailureMessages), std::size(failures));
+  EXPECT_EQ(failureMessage(6000), "input or output failure");
+
+  const Case faults[] = {{6101, "invalid"}, {6103, "divide by zero"}, {6104, "overflow"}};
+  for (const Case& c : faults) EXPECT_EQ(faultName(c.number), c.message) << c.number;
+  EXPECT_EQ(std::size(FaultNames), std::size(faults));
 }
 
 // Unhandled failures end the run with status 1 and the report on standard
@@ -117,7 +149,6 @@ TEST_F(EndOfRun, ReleasesUnitsAndEndsWithTheStatus) {
 // A report while a console line is pending starts on a line of its own; the
 // release then ends the console's line.
 TEST_F(EndOfRun, PendingConsoleLineIsEndedAfterTheReport) {
-  if (!testing::consoleWriterIsBuilt()) GTEST_SKIP() << "the console writer is not built yet";
   const testing::ChildRun run = runInChild([] {
     console().linePending = true;
     failUnhandled(6416, Statement::Open, "x.dat");
@@ -131,7 +162,6 @@ TEST_F(EndOfRun, PendingConsoleLineIsEndedAfterTheReport) {
 // does not end the process again (the status stays the one it was ending
 // with), and stops the release: later units keep their text unwritten.
 TEST_F(EndOfRun, FailureDuringReleaseStopsIt) {
-  if (!testing::tableWriterIsBuilt()) GTEST_SKIP() << "the table writer is not built yet";
   const testing::ChildRun run = runInChild([] {
     struct FullDisk : DelegatingOs {
       os::Handle full = os::InvalidHandle;
