@@ -67,23 +67,26 @@ RunTables& runTables() {
 // Every failure here ends the run.
 RunSettings readRunSettings() {
   Unit& control = connectedUnit(ControlUnit);
+  const auto required = [&](const ReadOutcome& outcome) {
+    applyReadHandling(outcome, ReadHandling::NoHandling, control.name());
+  };
   RunSettings settings;
   ValueRead read;
 
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readReal(read, settings.mass);
-  endRead(read);
+  beginRead(read, *control.input);
+  required(readReal(read, settings.mass));
+  required(endRead(read));
 
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readInteger(read, settings.fieldCount);
-  readInteger(read, settings.sweepSign);
-  endRead(read);
+  beginRead(read, *control.input);
+  required(readInteger(read, settings.fieldCount));
+  required(readInteger(read, settings.sweepSign));
+  required(endRead(read));
   if (settings.fieldCount > MaxFields) refuseTooManyFields(control);
 
   // With no fields the read still passes over one line.
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  for (int f = 0; f < settings.fieldCount; ++f) readReal(read, settings.fields[f]);
-  endRead(read);
+  beginRead(read, *control.input);
+  for (int f = 0; f < settings.fieldCount; ++f) required(readReal(read, settings.fields[f]));
+  required(endRead(read));
   return settings;
 }
 
@@ -92,15 +95,18 @@ RunSettings readRunSettings() {
 std::optional<IsothermEntry> readIsothermEntry(int i) {
   Unit& control = connectedUnit(ControlUnit);
   float& temperature = runTables().temperatures[i - 1];
+  const auto endTaken = [&](const ReadOutcome& outcome) {
+    return applyReadHandling(outcome, ReadHandling::EndHandled, control.name()).isOk();
+  };
   ValueRead read;
-  beginRead(read, *control.input, control.name(), ReadHandling::EndHandled);
-  if (!readReal(read, temperature).isOk()) return std::nullopt;
-  if (!endRead(read).isOk()) return std::nullopt;
+  beginRead(read, *control.input);
+  if (!endTaken(readReal(read, temperature))) return std::nullopt;
+  if (!endTaken(endRead(read))) return std::nullopt;
 
   IsothermEntry entry;
   entry.nominalTemperature = temperature;
-  readTextLine(*control.input, control.name(), entry.dataFileName, FileNameWidth, FileNameWidth,
-               ReadHandling::NoHandling);
+  applyReadHandling(readTextLine(*control.input, entry.dataFileName, FileNameWidth, FileNameWidth),
+                    ReadHandling::NoHandling, control.name());
   return entry;
 }
 

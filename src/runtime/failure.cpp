@@ -61,14 +61,15 @@ void writeReport(const RunFailure& failure) {
   writePiece("\r\n");
 }
 
-ReadOutcome failStatement(int number, Statement statement, std::string_view unitName, bool isEndOfFile,
-                          ReadHandling handling) {
-  if (handling == ReadHandling::AllHandled) {
-    return isEndOfFile ? ReadOutcome::endOfFile(number) : ReadOutcome::error(number);
-  }
-  if (isEndOfFile && handling == ReadHandling::EndHandled) return ReadOutcome::endOfFile(number);
+ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName) {
+  if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
+  if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
+  failUnhandled(outcome.number, Statement::Read, unitName);
+  return ReadOutcome::error(outcome.number, outcome.line, outcome.text);
+}
+
+void failUnhandled(int number, Statement statement, std::string_view unitName) {
   failReport({'F', number, statement, unitName, failureMessage(number)});
-  return ReadOutcome::error(number);
 }
 
 void failReport(const RunFailure& failure) {

@@ -47,23 +47,24 @@ TEST(FailureReport, WritesEachPieceAsItStands) {
 }
 
 // The reader's handling decides what comes back; nothing is reported then.
-TEST(FailureReport, HandledFailuresComeBack) {
+TEST(ReadHandling, HandledOutcomesComeBack) {
   struct Case {
-    ReadOutcome expected;
-    int number;
-    bool isEndOfFile;
+    ReadOutcome outcome;
     ReadHandling handling;
   };
   const Case cases[] = {
-      {ReadOutcome::endOfFile(6501), 6501, true, ReadHandling::AllHandled},
-      {ReadOutcome::endOfFile(6405), 6405, true, ReadHandling::EndHandled},
-      {ReadOutcome::error(6103), 6103, false, ReadHandling::AllHandled},
-      {ReadOutcome::error(6500), 6500, false, ReadHandling::AllHandled},
+      {ReadOutcome::ok(), ReadHandling::NoHandling},
+      {ReadOutcome::endOfFile(6501, 4), ReadHandling::AllHandled},
+      {ReadOutcome::endOfFile(6405, 4), ReadHandling::EndHandled},
+      {ReadOutcome::error(6103, 2), ReadHandling::AllHandled},
+      {ReadOutcome::error(6500, 7), ReadHandling::AllHandled},
   };
   testing::ScriptedConsoleOs fake;
   testing::Installed installed(fake);
   for (const Case& c : cases) {
-    EXPECT_EQ(failStatement(c.number, Statement::Read, "x.dat", c.isEndOfFile, c.handling), c.expected);
+    const ReadOutcome back = applyReadHandling(c.outcome, c.handling, "x.dat");
+    EXPECT_EQ(back, c.outcome);
+    EXPECT_EQ(back.line, c.outcome.line);
   }
   EXPECT_TRUE(fake.errPieces.empty());
   EXPECT_FALSE(runIsEnding());
@@ -111,22 +112,25 @@ TEST(FailureCatalogue, EveryFailureHasItsMessage) {
   EXPECT_EQ(std::size(FaultNames), std::size(faults));
 }
 
-// Unhandled failures end the run with status 1 and the report on standard
-// error only.
-TEST(FailureReport, UnhandledFailureEndsTheRun) {
+// Outcomes the handling does not take back end the run with status 1 and
+// the READ report on standard error only.
+TEST(ReadHandling, OtherOutcomesEndTheRun) {
   struct Case {
     std::string expected;
-    int number;
-    bool isEndOfFile;
+    ReadOutcome outcome;
     ReadHandling handling;
   };
   const Case cases[] = {
-      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file"), 6501, true, ReadHandling::NoHandling},
-      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value"), 6103, false, ReadHandling::EndHandled},
+      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file"), ReadOutcome::endOfFile(6501, 3),
+       ReadHandling::NoHandling},
+      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value"), ReadOutcome::error(6103, 3),
+       ReadHandling::EndHandled},
+      {report('F', "6405", ": READ(", "KORVENAL.inp", "read past the end of the file"),
+       ReadOutcome::endOfFile(6405, 3), ReadHandling::NoHandling},
   };
   for (const Case& c : cases) {
-    const testing::ChildRun run = runInChild(
-        [&] { failStatement(c.number, Statement::Read, "KORVENAL.inp", c.isEndOfFile, c.handling); });
+    const testing::ChildRun run =
+        runInChild([&] { applyReadHandling(c.outcome, c.handling, "KORVENAL.inp"); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
