@@ -82,7 +82,7 @@ void ToolRows(benchmark::State& state) {
     char label[LabelWidth];
     std::memset(label, ' ', sizeof label);
     while (std::memcmp(label, HeaderEnd, LabelWidth) != 0) {
-      readTextLine(line, "bench", label, LabelWidth, LabelWidth, ReadHandling::NoHandling);
+      readTextLine(line, label, LabelWidth, LabelWidth);
     }
     RawPoint points[MaxPoints];
     kept = readRows(line, "bench", bench::AbsentTemperature, points);

@@ -55,7 +55,7 @@ Log readAll(std::string_view file, std::int32_t blockSize, DeviceMode mode, bool
     const int count = choices.below(MaxTargets + 1);
     std::uint32_t bits[MaxTargets];
     ValueRead read;
-    beginRead(read, input.line, "fuzz.dat", ReadHandling::AllHandled);
+    beginRead(read, input.line);
     ReadOutcome outcome;
     int given = 0;
     for (; given < count; ++given) {

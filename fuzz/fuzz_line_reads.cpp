@@ -61,14 +61,14 @@ Log readAll(std::string_view file, std::int32_t blockSize, int failingRead, std:
       const std::int32_t length = choices.below(61);
       const std::int32_t width = choices.below(3) == 0 ? length : choices.below(61);
       auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
-      outcome = readTextLine(input.line, "fuzz.dat", variable.get(), length, width, ReadHandling::AllHandled);
+      outcome = readTextLine(input.line, variable.get(), length, width);
       if (outcome.isOk()) {
         checkText(variable.get(), length);
         log.entries.emplace_back(variable.get(), static_cast<std::size_t>(length));
       }
     } else {
       FixedRead read;
-      beginFixedRead(read, input.line, "fuzz.dat", ReadHandling::AllHandled);
+      beginFixedRead(read, input.line);
       const int fields = choices.below(5);
       for (int f = 0; f < fields && outcome.isOk(); ++f) {
         if (choices.below(2) == 0) {

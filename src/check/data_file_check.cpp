@@ -26,13 +26,12 @@ constexpr double NearWindow = 0.5;
 // Everything the rows of one file show as korvenal reads them.
 class RowLog final : public RowWatcher {
  public:
-  RowLog(const LineSource& source, const LineCounter& lineCounter, float nominalTemperature)
-      : line(source), counter(lineCounter), nominal(nominalTemperature) {
+  RowLog(const LineSource& source, float nominalTemperature) : line(source), nominal(nominalTemperature) {
     nextRowStarts();
   }
 
   void rowRead(RowRead row, float temperature, const RawPoint&, bool kept) override {
-    const int after = counter.lineAt(line);
+    const int after = static_cast<int>(currentLine(line));
     const int last = after - 1;  // the line the row's last value (or its fault) stood on
     if (beyondLimit) {
       if (kept) batchLines.push_back(last);
@@ -78,7 +77,7 @@ class RowLog final : public RowWatcher {
   // Where the next row starts, and whether that line is blank (the reader
   // then takes the row from the lines after it, which is no merge).
   void nextRowStarts() {
-    startLine = counter.lineAt(line);
+    startLine = static_cast<int>(currentLine(line));
     startBlank = false;
     for (std::int32_t at = line.position; at < line.length; ++at) {
       const unsigned char c = line.bytes[at];
@@ -91,7 +90,6 @@ class RowLog final : public RowWatcher {
   }
 
   const LineSource& line;
-  const LineCounter& counter;
   float nominal;
   int startLine = 0;
   bool startBlank = false;
@@ -100,9 +98,9 @@ class RowLog final : public RowWatcher {
 class DataFileCheck {
  public:
   DataFileCheck(std::unique_ptr<BlockSource> source, const DataFileInput& entry, std::vector<Finding>& into)
-      : counter(std::move(source)), input(entry), findings(into) {
-    attachLineSource(line, &counter, DeviceMode{});
-    counter.keepBytes(true);
+      : keeper(std::move(source)), input(entry), findings(into) {
+    attachLineSource(line, &keeper, DeviceMode{});
+    keeper.keepBytes(true);
     result.mass = input.mass;
     result.massSource = input.massSource;
     result.facts.nominal = input.nominal;
@@ -113,7 +111,7 @@ class DataFileCheck {
     assignText(label, LabelWidth, " ", 1);
     if (std::fabs(result.mass) < MassThreshold && !lookUpMass()) return ended();
     if (!skipHeader()) return ended();
-    counter.keepBytes(false);
+    keeper.keepBytes(false);
     readTheRows();
     result.facts.read = true;
     return result;
@@ -128,26 +126,25 @@ class DataFileCheck {
   }
 
   std::string_view keptLine(int number) const {
-    const std::string_view bytes = counter.keptBytes();
+    const std::string_view bytes = keeper.keptBytes();
     const std::vector<std::string_view> lines = lineContents(bytes);
     if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
     // The last line kept may be cut short at the end of a block.
-    const bool whole = !bytes.empty() && (bytes.back() == '\n' || counter.atEnd());
+    const bool whole = !bytes.empty() && (bytes.back() == '\n' || keeper.atEnd());
     if (static_cast<std::size_t>(number) == lines.size() && !whole) return {};
     return lines[static_cast<std::size_t>(number) - 1];
   }
 
   // A header read that failed: only the end of the file, or a failed read.
   void findEnd(const ReadOutcome& outcome, std::string_view what) {
-    const int last = counter.totalLines();
-    find(last, std::string(what) + "; " + runEndsWith(outcome, {}) + " after line " + std::to_string(last));
+    const auto last = static_cast<int>(outcome.line);
+    find(last, std::string(what) + "; " + runEndsWith(outcome) + " after line " + std::to_string(last));
   }
 
   // Reads header lines until the label is `marker`, as korvenal does.
   bool readLinesUntil(const char (&marker)[LabelWidth + 1], std::string_view what) {
     while (!sameText(label, LabelWidth, marker, LabelWidth)) {
-      const ReadOutcome outcome =
-          readTextLine(line, input.name, label, LabelWidth, LabelWidth, ReadHandling::AllHandled);
+      const ReadOutcome outcome = readTextLine(line, label, LabelWidth, LabelWidth);
       if (!outcome.isOk()) {
         findEnd(outcome, what);
         return false;
@@ -161,10 +158,10 @@ class DataFileCheck {
                                     "(the control file gives less than 0.1 mg)")) {
       return false;
     }
-    const int massLine = counter.lineAt(line);
+    const auto massLine = static_cast<int>(currentLine(line));
     float milligrams = 0.0f;
     FixedRead read;
-    beginFixedRead(read, line, input.name, ReadHandling::AllHandled);
+    beginFixedRead(read, line);
     ReadOutcome outcome = readTextField(read, label, LabelWidth, LabelWidth);
     if (outcome.isOk()) outcome = readNumberField(read, milligrams, 14, 7);
     if (outcome.isOk()) outcome = endFixedRead(read);
@@ -175,7 +172,7 @@ class DataFileCheck {
       return false;
     }
     if (!outcome.isOk()) {
-      find(massLine, "the mass line: " + runEndsWith(outcome, massText));
+      find(massLine, "the mass line: " + runEndsWith(outcome));
       return false;
     }
     result.mass = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
@@ -204,7 +201,7 @@ class DataFileCheck {
 
   bool skipHeader() {
     if (!readLinesUntil(HeaderEnd, "no line begins \"Comment,Time S\"")) return false;
-    const int headerLine = counter.lineAt(line) - 1;
+    const auto headerLine = static_cast<int>(currentLine(line)) - 1;
     const std::string problem = columnTitleProblem(keptLine(headerLine));
     if (!problem.empty() && !keptLine(headerLine).empty()) find(headerLine, "the column header: " + problem);
     return true;
@@ -212,7 +209,7 @@ class DataFileCheck {
 
   void readTheRows() {
     RawPoint points[MaxPoints];
-    RowLog log(line, counter, input.nominal);
+    RowLog log(line, input.nominal);
     const int kept = readRows(line, input.name, input.nominal, points, &log);
     IsothermFacts& facts = result.facts;
     facts.rowsRead = log.rowsRead;
@@ -372,7 +369,7 @@ class DataFileCheck {
     }
   }
 
-  LineCounter counter;
+  KeepingSource keeper;
   LineSource line;
   const DataFileInput& input;
   std::vector<Finding>& findings;

@@ -7,10 +7,6 @@ namespace korvenal::check {
 
 namespace {
 
-int lineEndsIn(const unsigned char* bytes, std::int32_t count) {
-  return static_cast<int>(std::count(bytes, bytes + count, static_cast<unsigned char>('\n')));
-}
-
 // A regular file opened read-only; closed when the source goes.
 class FileSource final : public BlockSource {
  public:
@@ -65,24 +61,13 @@ BlockRead TextSource::readBlock(unsigned char* into, std::int32_t capacity) {
   return {static_cast<std::int32_t>(count), false};
 }
 
-// The block delivered last is whole in the line source's buffer until the
-// next fill, so its line ends are counted only when the next one is asked for.
-BlockRead LineCounter::readBlock(unsigned char* into, std::int32_t capacity) {
-  if (previous != nullptr) linesBefore += lineEndsIn(previous, previousCount);
+BlockRead KeepingSource::readBlock(unsigned char* into, std::int32_t capacity) {
   const BlockRead got = source->readBlock(into, capacity);
-  previous = into;
-  previousCount = got.failed ? 0 : got.count;
-  if (previousCount > 0) endsInsideLine = into[previousCount - 1] != '\n';
-  if (keeping && kept.size() < KeptLimit) kept.append(reinterpret_cast<const char*>(into), static_cast<std::size_t>(previousCount));
   if (!got.failed && got.count == 0) ended = true;
+  if (keeping && !got.failed && got.count > 0 && kept.size() < KeptLimit) {
+    kept.append(reinterpret_cast<const char*>(into), static_cast<std::size_t>(got.count));
+  }
   return got;
 }
-
-int LineCounter::lineAt(const LineSource& line) const {
-  if (line.atEndOfFile) return totalLines() + 1;
-  return linesBefore + lineEndsIn(line.bytes, line.position) + 1;
-}
-
-int LineCounter::totalLines() const { return linesBefore + (endsInsideLine ? 1 : 0); }
 
 }  // namespace korvenal::check

@@ -38,21 +38,14 @@ class TextSource final : public BlockSource {
   std::size_t at = 0;
 };
 
-// Wraps a block source and counts its lines, so that the check can say on
-// which line the reader stands. Lines are counted as the line source divides
-// them: each LF ends one, and a last line without LF counts too.
-class LineCounter final : public BlockSource {
+// Wraps a block source and, while asked, keeps a copy of the bytes read (at
+// most KeptLimit of them), so that the check can look at header lines the
+// readers pass over.
+class KeepingSource final : public BlockSource {
  public:
-  explicit LineCounter(std::unique_ptr<BlockSource> inner) : source(std::move(inner)) {}
+  explicit KeepingSource(std::unique_ptr<BlockSource> inner) : source(std::move(inner)) {}
   BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
 
-  // The line (from 1) of the next byte `line` delivers; `line` must read
-  // from this counter.
-  int lineAt(const LineSource& line) const;
-  // The number of lines of the whole input; valid once its end was met.
-  int totalLines() const;
-  // While on, a copy of the bytes read is kept (at most KeptLimit of them),
-  // so that the check can look at header lines the readers pass over.
   void keepBytes(bool on) { keeping = on; }
   std::string_view keptBytes() const { return kept; }
   // True once the input's end was met (a read gave no more bytes).
@@ -61,12 +54,8 @@ class LineCounter final : public BlockSource {
 
  private:
   std::unique_ptr<BlockSource> source;
-  const unsigned char* previous = nullptr;  // the block delivered last
-  std::int32_t previousCount = 0;
-  int linesBefore = 0;  // line ends in the blocks before the last one
-  bool ended = false;
-  bool endsInsideLine = false;  // the input's last byte is not an LF
   bool keeping = false;
+  bool ended = false;
   std::string kept;
 };
 

@@ -125,7 +125,7 @@ bool looksLikeDecimalComma(std::string_view text, int asked) {
   return separatesWithBlanks(text) || countValues(commasAsPoints(text)) == asked;
 }
 
-std::string shownText(std::string_view text) {
+std::string shownText(std::string_view text, bool longer) {
   constexpr std::size_t Limit = 40;
   constexpr char Hex[] = "0123456789ABCDEF";
   std::string shown;
@@ -139,7 +139,7 @@ std::string shownText(std::string_view text) {
       shown += Hex[byte & 0x0F];
     }
   }
-  if (text.size() > Limit) shown += "...";
+  if (longer || text.size() > Limit) shown += "...";
   return shown;
 }
 

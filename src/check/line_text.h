@@ -29,8 +29,9 @@ bool hasCommaBetweenDigits(std::string_view text);
 bool looksLikeDecimalComma(std::string_view text, int asked);
 
 // A text shown in a message: cut at 40 bytes with "...", bytes outside
-// printable ASCII written as \xHH. "4x" -> "4x".
-std::string shownText(std::string_view text);
+// printable ASCII written as \xHH. "4x" -> "4x". `longer` says that the
+// text was already cut short (it gets the "..." too).
+std::string shownText(std::string_view text, bool longer = false);
 
 // What a data file's column header line holds where korvenal takes its
 // values (columns 3, 4 and 7, counted from 1 between commas). Empty when

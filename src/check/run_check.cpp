@@ -58,7 +58,7 @@ class RunCheck {
     report.findings.push_back({ControlFileName, lineNumber, std::move(message)});
   }
 
-  int lineNow() const { return counter->lineAt(line); }
+  int lineNow() const { return static_cast<int>(currentLine(line)); }
 
   std::string_view lineText(int number) const {
     if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
@@ -82,28 +82,26 @@ class RunCheck {
         report.findings.push_back({ControlFileName, 0, "is not a regular file (a FIFO or a device): not opened"});
         return false;
     }
-    std::unique_ptr<BlockSource> source = files.openForReading(ControlFileName);
-    if (source == nullptr) {
+    const std::unique_ptr<BlockSource> file = files.openForReading(ControlFileName);
+    if (file == nullptr) {
       report.findings.push_back({ControlFileName, 0, "cannot be opened for reading"});
       return false;
     }
-    bytes = readWhole(*source);
+    bytes = readWhole(*file);
     lines = lineContents(bytes);
-    counter = std::make_unique<LineCounter>(std::make_unique<TextSource>(bytes));
-    attachLineSource(line, counter.get(), DeviceMode{});
+    source = std::make_unique<TextSource>(bytes);
+    attachLineSource(line, source.get(), DeviceMode{});
     return true;
   }
 
   // A read of the control file that korvenal cannot get past.
-  void findReadFailure(const ValueRead& read, const ReadOutcome& outcome) {
+  void findReadFailure(const ReadOutcome& outcome) {
+    const auto at = static_cast<int>(outcome.line);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
-      const int last = counter->totalLines();
-      find(last, runEndsWith(outcome, {}) + " after line " + std::to_string(last) + ", the end of the file");
+      find(at, runEndsWith(outcome) + " after line " + std::to_string(at) + ", the end of the file");
       return;
     }
-    const int at = lineNow() - (read.lineEndTaken ? 1 : 0);
-    const auto length = static_cast<std::size_t>(std::min(read.value.length, ValueTextCapacity));
-    find(at, runEndsWith(outcome, std::string_view(read.value.text, length)));
+    find(at, runEndsWith(outcome));
   }
 
   // A line read for `asked` values: a decimal comma, or values beyond those read.
@@ -128,11 +126,11 @@ class RunCheck {
 
   bool readMass() {
     ValueRead read;
-    beginRead(read, line, ControlFileName, ReadHandling::AllHandled);
+    beginRead(read, line);
     ReadOutcome outcome = readReal(read, mass);
     if (outcome.isOk()) outcome = endRead(read);
     if (!outcome.isOk()) {
-      findReadFailure(read, outcome);
+      findReadFailure(outcome);
       return false;
     }
     const int massLine = lineNow() - 1;
@@ -154,16 +152,16 @@ class RunCheck {
   bool readCountAndSign() {
     const int start = lineNow();
     ValueRead read;
-    beginRead(read, line, ControlFileName, ReadHandling::AllHandled);
+    beginRead(read, line);
     ReadOutcome outcome = readInteger(read, fieldCount);
     if (outcome.isOk()) outcome = readInteger(read, sweepSign);
     if (outcome.isOk()) outcome = endRead(read);
     if (!outcome.isOk()) {
-      const int at = lineNow() - (read.lineEndTaken ? 1 : 0);
+      const auto at = static_cast<int>(outcome.line);
       if (outcome.kind == ReadOutcome::Kind::Error && at > start && countValues(lineText(start)) == 1) {
         findOneNumberOnLine(start);
       }
-      findReadFailure(read, outcome);
+      findReadFailure(outcome);
       return false;
     }
     countLine = lineNow() - 1;
@@ -181,7 +179,7 @@ class RunCheck {
   bool readFields() {
     const int start = lineNow();
     ValueRead read;
-    beginRead(read, line, ControlFileName, ReadHandling::AllHandled);
+    beginRead(read, line);
     ReadOutcome outcome = ReadOutcome::ok();
     for (int f = 0; f < fieldCount && outcome.isOk(); ++f) outcome = readReal(read, fields[f]);
     if (outcome.isOk()) outcome = endRead(read);
@@ -190,7 +188,7 @@ class RunCheck {
                              std::to_string(countValues(lineText(start)));
     if (!outcome.isOk()) {
       if (lineNow() > start + 1) find(start, asks + ": korvenal reads the fields on into the next lines");
-      findReadFailure(read, outcome);
+      findReadFailure(outcome);
       return false;
     }
     fieldsLine = lineNow() - 1;
@@ -226,12 +224,12 @@ class RunCheck {
     for (int i = 1;; ++i) {
       float temperature = 0.0f;
       ValueRead read;
-      beginRead(read, line, ControlFileName, ReadHandling::AllHandled);
+      beginRead(read, line);
       ReadOutcome outcome = readReal(read, temperature);
       if (outcome.isOk()) outcome = endRead(read);
       if (outcome.kind == ReadOutcome::Kind::EndOfFile) return;  // the end of the list
       if (!outcome.isOk()) {
-        findReadFailure(read, outcome);
+        findReadFailure(outcome);
         return;
       }
       const int temperatureLine = lineNow() - 1;
@@ -255,11 +253,10 @@ class RunCheck {
   bool readEntry(int i, float temperature) {
     const int nameLine = lineNow();
     char field[FileNameWidth];
-    const ReadOutcome outcome =
-        readTextLine(line, ControlFileName, field, FileNameWidth, FileNameWidth, ReadHandling::AllHandled);
+    const ReadOutcome outcome = readTextLine(line, field, FileNameWidth, FileNameWidth);
     if (!outcome.isOk()) {
-      const int last = counter->totalLines();
-      find(last, "the control file ends after a temperature: " + runEndsWith(outcome, {}) + " after line " +
+      const auto last = static_cast<int>(outcome.line);
+      find(last, "the control file ends after a temperature: " + runEndsWith(outcome) + " after line " +
                      std::to_string(last));
       return false;
     }
@@ -361,7 +358,7 @@ class RunCheck {
   CheckReport report;
   std::string bytes;
   std::vector<std::string_view> lines;
-  std::unique_ptr<LineCounter> counter;
+  std::unique_ptr<TextSource> source;
   LineSource line;
 
   float mass = 0.0f;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "check/line_text.h"
-#include "runtime/failure.h"
+#include "records/failure_catalogue.h"
 
 namespace korvenal::check {
 
@@ -13,13 +13,26 @@ std::string number(double value) {
   return text;
 }
 
-std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText) {
+namespace {
+
+std::string endsWith(int number, const std::string& shownValue) {
   char code[8];
-  std::snprintf(code, sizeof code, "F%04d", outcome.number);
-  std::string text = "korvenal's run will end here with " + std::string(code) + " (" +
-                     std::string(failureMessage(outcome.number));
-  if (!valueText.empty()) text += " \"" + shownText(valueText) + "\"";
+  std::snprintf(code, sizeof code, "F%04d", number);
+  std::string text = "korvenal's run will end here with " + std::string(code) + " (" + std::string(failureMessage(number));
+  if (!shownValue.empty()) text += " \"" + shownValue + "\"";
   return text + ")";
+}
+
+}  // namespace
+
+std::string runEndsWith(const ReadOutcome& outcome) {
+  const FaultyText& faulty = outcome.text;
+  if (outcome.kind != ReadOutcome::Kind::Error || faulty.length == 0) return endsWith(outcome.number, {});
+  return endsWith(outcome.number, shownText(faulty.view(), faulty.longer));
+}
+
+std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText) {
+  return endsWith(outcome.number, valueText.empty() ? std::string() : shownText(valueText));
 }
 
 std::string lineList(const std::vector<int>& lines, int more) {

@@ -32,8 +32,8 @@ bool labelIs(const Label& label, const char (&marker)[LabelWidth + 1]) {
 // The test comes before each read.
 void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 1]) {
   while (!labelIs(label, marker)) {
-    readTextLine(*data.input, data.name(), label.text, LabelWidth, LabelWidth,
-                 ReadHandling::NoHandling);
+    applyReadHandling(readTextLine(*data.input, label.text, LabelWidth, LabelWidth), ReadHandling::NoHandling,
+                      data.name());
   }
 }
 
@@ -41,11 +41,14 @@ void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 
 // milligrams as a width-14 number with 7 implied decimals.
 void lookUpMass(Unit& data, Label& label, float& mass) {
   readLinesUntil(data, label, MassMarker);
+  const auto required = [&](const ReadOutcome& outcome) {
+    applyReadHandling(outcome, ReadHandling::NoHandling, data.name());
+  };
   FixedRead read;
-  beginFixedRead(read, *data.input, data.name(), ReadHandling::NoHandling);
-  readTextField(read, label.text, LabelWidth, LabelWidth);
-  readNumberField(read, mass, 14, 7);
-  endFixedRead(read);
+  beginFixedRead(read, *data.input);
+  required(readTextField(read, label.text, LabelWidth, LabelWidth));
+  required(readNumberField(read, mass, 14, 7));
+  required(endFixedRead(read));
   mass = storeSingle(static_cast<double>(mass) * static_cast<double>(MassScale));
 }
 
@@ -62,7 +65,7 @@ struct RowCells {
 // temperature, field and moment positions each received a value from it.
 RowRead readRow(LineSource& line, std::string_view unitName, RowCells& cells) {
   ValueRead read;
-  beginRead(read, line, unitName, ReadHandling::AllHandled);
+  beginRead(read, line);
   float* const targets[7] = {&cells.discard, &cells.discard, &cells.temperature, &cells.field,
                              &cells.discard, &cells.discard, &cells.moment};
   bool kept = true;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int TableUnit = 11;
 constexpr char TableFileName[] = "KORVENAL.dat";
+constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 
 double wide(float value) { return static_cast<double>(value); }
 
@@ -86,7 +87,7 @@ float integrateMoment(const Isotherm& isotherm, float field) {
 
 void writeEntropyTable() {
   RunTables& tables = runTables();
-  connectUnit(TableUnit, TableFileName, 12);
+  connectUnit(TableUnit, TableFileName, TableFileNameLength);
   TableWriter& table = connectedUnit(TableUnit).output;
   writeHeader(table, tables.settings);
   for (int i = 0; i + 1 < tables.temperatureCount; ++i) writeRow(table, tables, i);

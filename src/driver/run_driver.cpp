@@ -20,6 +20,31 @@ namespace {
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
+constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
+
+// "at most 20 fields are allowed", the number being the table's own limit.
+class TooManyFieldsMessage {
+ public:
+  constexpr TooManyFieldsMessage() {
+    static_assert(MaxFields > 0 && MaxFields < 1000);
+    add("at most ");
+    if (MaxFields >= 100) addDigit(MaxFields / 100);
+    if (MaxFields >= 10) addDigit(MaxFields / 10 % 10);
+    addDigit(MaxFields % 10);
+    add(" fields are allowed");
+  }
+  constexpr std::string_view text() const { return {bytes_, length_}; }
+
+ private:
+  constexpr void add(std::string_view piece) {
+    for (const char c : piece) bytes_[length_++] = c;
+  }
+  constexpr void addDigit(int digit) { bytes_[length_++] = static_cast<char>('0' + digit); }
+
+  char bytes_[40] = {};
+  std::size_t length_ = 0;
+};
+constexpr TooManyFieldsMessage TooManyFields;
 
 // Ends the run when the control file asks for more fields than the table holds.
 void refuseTooManyFields(const Unit& control) {
@@ -27,7 +52,7 @@ void refuseTooManyFields(const Unit& control) {
   failure.number = failure::IntegerOverflow;
   failure.statement = Statement::Read;
   failure.unitName = control.name();
-  failure.message = "at most 20 fields are allowed";
+  failure.message = TooManyFields.text();
   failReport(failure);
 }
 
@@ -42,23 +67,26 @@ RunTables& runTables() {
 // Every failure here ends the run.
 RunSettings readRunSettings() {
   Unit& control = connectedUnit(ControlUnit);
+  const auto required = [&](const ReadOutcome& outcome) {
+    applyReadHandling(outcome, ReadHandling::NoHandling, control.name());
+  };
   RunSettings settings;
   ValueRead read;
 
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readReal(read, settings.mass);
-  endRead(read);
+  beginRead(read, *control.input);
+  required(readReal(read, settings.mass));
+  required(endRead(read));
 
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readInteger(read, settings.fieldCount);
-  readInteger(read, settings.sweepSign);
-  endRead(read);
+  beginRead(read, *control.input);
+  required(readInteger(read, settings.fieldCount));
+  required(readInteger(read, settings.sweepSign));
+  required(endRead(read));
   if (settings.fieldCount > MaxFields) refuseTooManyFields(control);
 
   // With no fields the read still passes over one line.
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  for (int f = 0; f < settings.fieldCount; ++f) readReal(read, settings.fields[f]);
-  endRead(read);
+  beginRead(read, *control.input);
+  for (int f = 0; f < settings.fieldCount; ++f) required(readReal(read, settings.fields[f]));
+  required(endRead(read));
   return settings;
 }
 
@@ -67,15 +95,18 @@ RunSettings readRunSettings() {
 std::optional<IsothermEntry> readIsothermEntry(int i) {
   Unit& control = connectedUnit(ControlUnit);
   float& temperature = runTables().temperatures[i - 1];
+  const auto endTaken = [&](const ReadOutcome& outcome) {
+    return applyReadHandling(outcome, ReadHandling::EndHandled, control.name()).isOk();
+  };
   ValueRead read;
-  beginRead(read, *control.input, control.name(), ReadHandling::EndHandled);
-  if (!readReal(read, temperature).isOk()) return std::nullopt;
-  if (!endRead(read).isOk()) return std::nullopt;
+  beginRead(read, *control.input);
+  if (!endTaken(readReal(read, temperature))) return std::nullopt;
+  if (!endTaken(endRead(read))) return std::nullopt;
 
   IsothermEntry entry;
   entry.nominalTemperature = temperature;
-  readTextLine(*control.input, control.name(), entry.dataFileName, FileNameWidth, FileNameWidth,
-               ReadHandling::NoHandling);
+  applyReadHandling(readTextLine(*control.input, entry.dataFileName, FileNameWidth, FileNameWidth),
+                    ReadHandling::NoHandling, control.name());
   return entry;
 }
 
@@ -95,7 +126,7 @@ int run() {
   RunTables& tables = runTables();
 
   // The control file; created empty when missing.
-  connectUnit(ControlUnit, ControlFileName, 12);
+  connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
   tables.settings = readRunSettings();
 
   // Each entry: heading, pause, data file, branch.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned char Blank = ' ';
 constexpr unsigned char Tab = 9;
-constexpr unsigned char LineFeed = 10;
 constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char Comma = ',';
 constexpr unsigned char Slash = '/';
@@ -37,10 +36,17 @@ struct ByteClasses {
 };
 constexpr ByteClasses byteClasses;
 
-// Ends the read operation with `outcome`: hands it back when the read's
-// handling takes it, otherwise the run ends.
-ReadOutcome fail(const ValueRead& read, ReadOutcome outcome) {
-  return endWithFailure(*read.line, read.unitName, read.handling, outcome);
+// Ends the read operation with the failure `outcome`.
+ReadOutcome fail(const ValueRead& read, const ReadOutcome& outcome) {
+  return endWithFailure(*read.line, outcome);
+}
+
+// The failure `number` of the current value, on the line where it began.
+ReadOutcome valueFailure(const ValueRead& read, int number) {
+  const ValueToken& value = read.value;
+  const std::int32_t kept = value.length < ValueTextCapacity ? value.length : ValueTextCapacity;
+  return ReadOutcome::error(number, read.valueLine,
+                            keepFaultyText({value.text, static_cast<std::size_t>(kept)}, value.length));
 }
 
 // A target of either type; a quoted value writes into its bytes.
@@ -81,6 +87,7 @@ int scanQuoted(ValueRead& read, unsigned char quote, unsigned char* bytes) {
       }
     }
     if (read.value.length < TargetBytes) bytes[read.value.length] = static_cast<unsigned char>(c);
+    if (read.value.length < ValueTextCapacity) read.value.text[read.value.length] = static_cast<char>(c);
     ++read.value.length;
   }
 }
@@ -118,9 +125,9 @@ std::int32_t endOfPlainValue(const unsigned char* bytes, std::int32_t at, std::i
 // for a real target is converted as it is found, straight from the buffer.
 // Nothing is taken when any other rule could apply (the block ends first, a
 // line end before the value, a quote, a parenthesis or a repeat count, a
-// value too long to keep as text). Otherwise `outcome` is the outcome of the
-// scan, or of the whole delivery when the value was given.
-QuickScan scanBufferedValue(ValueRead& read, Target target, ReadOutcome& outcome) {
+// value too long to keep as text). `answer` is 0, or the line source's
+// negative answer when dropping the rest of the value's line failed.
+QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
   LineSource& line = *read.line;
   const unsigned char* const bytes = line.bytes;
   const std::int32_t end = line.length;
@@ -166,20 +173,18 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, ReadOutcome& outcome
   // The separator is used up; a line end is left for finishLine, which
   // also drops what a CR hides (and may read the next block).
   line.position = lineEnd ? at : at + 1;
-  outcome = ReadOutcome::ok();
   if (lineEnd) {
-    if (const int done = finishLine(line); done < 0) {
-      outcome = sourceFailure(done);
-      return QuickScan::Scanned;
-    }
+    answer = finishLine(line);
+    if (answer < 0) return QuickScan::Scanned;
   }
-  if (quick.failure == NotShortDecimal) return QuickScan::Scanned;
-  if (quick.failure != 0) {
-    outcome = ReadOutcome::error(quick.failure);
-  } else {
-    *target.real = quick.value;
-    read.lastTargetAssigned = true;
+  if (quick.failure == NotShortDecimal) {
+    // The value's own line: finishLine has just passed one line end.
+    read.valueLine = currentLine(line) - (lineEnd ? 1 : 0);
+    return QuickScan::Scanned;
   }
+  assert(quick.failure == 0 && "a short decimal never fails");
+  *target.real = quick.value;
+  read.lastTargetAssigned = true;
   return QuickScan::Given;
 }
 
@@ -193,16 +198,22 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
   read.lineEndTaken = false;
   for (;;) {
     const int c = nextByte(line);
-    if (c < 0) return sourceFailure(c);
+    if (c < 0) return sourceFailure(line, c);
     const auto byte = static_cast<unsigned char>(c);
-    switch (byteClasses.of[byte]) {
+    const ByteClass kind = byteClasses.of[byte];
+    // The first byte of a value (or of its repeat count) gives its line.
+    if (value.length == 0 && value.kind == ValueKind::Plain && kind != ByteClass::Blank &&
+        kind != ByteClass::LineEnd) {
+      read.valueLine = currentLine(line);
+    }
+    switch (kind) {
       case ByteClass::Value:
         addToToken(value, byte);
         continue;
       case ByteClass::LineEnd: {
         // A CR hides the rest of its line; the line end then acts as a blank.
         unread(line);
-        if (const int done = finishLine(line); done < 0) return sourceFailure(done);
+        if (const int done = finishLine(line); done < 0) return sourceFailure(line, done);
         if (value.length == 0 && read.repeatLeft == 0) continue;
         if (value.kind == ValueKind::Parenthesised) continue;
         read.lastSeparator = Blank;
@@ -235,15 +246,15 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         }
         value.kind = ValueKind::Quoted;
         if (const int done = scanQuoted(read, byte, target.bytes()); done < 0) {
-          return sourceFailure(done);
+          return sourceFailure(line, done);
         }
         return ReadOutcome::ok();
       case ByteClass::Star: {
         // What came before is a repeat count.
-        if (read.repeatLeft > 0) return ReadOutcome::error(failure::RepeatOnRepeat);
+        if (read.repeatLeft > 0) return valueFailure(read, failure::RepeatOnRepeat);
         const IntegerResult count = tokenAsInteger(value);
-        if (count.failure != 0) return ReadOutcome::error(count.failure);
-        if (count.value < 1) return ReadOutcome::error(failure::RepeatBelowOne);
+        if (count.failure != 0) return valueFailure(read, count.failure);
+        if (count.value < 1) return valueFailure(read, failure::RepeatBelowOne);
         read.repeatLeft = count.value - 1;
         clearToken(value);
         continue;
@@ -267,21 +278,22 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
 }
 
 // Gives the target the scanned (or kept) value: a null value keeps it.
-ReadOutcome deliver(ValueRead& read, Target target) {
+// Returns 0, or the number of the failure that kept the value from it.
+int deliver(ValueRead& read, Target target) {
   const ValueToken& value = read.value;
-  if (value.length == 0) return ReadOutcome::ok();
-  if (value.kind != ValueKind::Plain) return ReadOutcome::error(failure::QuotedNumber);
+  if (value.length == 0) return 0;
+  if (value.kind != ValueKind::Plain) return failure::QuotedNumber;
   if (target.real != nullptr) {
     const RealResult result = tokenAsReal(value);
-    if (result.failure != 0) return ReadOutcome::error(result.failure);
+    if (result.failure != 0) return result.failure;
     *target.real = result.value;
   } else {
     const IntegerResult result = tokenAsInteger(value);
-    if (result.failure != 0) return ReadOutcome::error(result.failure);
+    if (result.failure != 0) return result.failure;
     *target.integer = result.value;
   }
   read.lastTargetAssigned = true;
-  return ReadOutcome::ok();
+  return 0;
 }
 
 ReadOutcome giveValue(ValueRead& read, Target target) {
@@ -289,34 +301,35 @@ ReadOutcome giveValue(ValueRead& read, Target target) {
   read.lastTargetAssigned = false;
   if (read.firstTarget) {
     read.firstTarget = false;
-    if (endMarkHolds(*read.line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+    if (endMarkHolds(*read.line)) return fail(read, endAlreadyReached(*read.line));
   }
   if (read.lastSeparator == Slash && read.repeatLeft == 0) return ReadOutcome::ok();
   if (read.repeatLeft > 0) {
     --read.repeatLeft;
   } else {
-    ReadOutcome scanned;
-    const QuickScan quick = scanBufferedValue(read, target, scanned);
-    if (quick == QuickScan::NotTaken) scanned = scanValue(read, target);
-    if (!scanned.isOk()) return fail(read, scanned);
-    if (quick == QuickScan::Given) return scanned;
+    int answer = 0;
+    const QuickScan quick = scanBufferedValue(read, target, answer);
+    if (answer < 0) return fail(read, sourceFailure(*read.line, answer));
+    if (quick == QuickScan::Given) return ReadOutcome::ok();
+    if (quick == QuickScan::NotTaken) {
+      const ReadOutcome scanned = scanValue(read, target);
+      if (!scanned.isOk()) return fail(read, scanned);
+    }
   }
-  const ReadOutcome given = deliver(read, target);
-  return given.isOk() ? given : fail(read, given);
+  if (const int number = deliver(read, target); number != 0) return fail(read, valueFailure(read, number));
+  return ReadOutcome::ok();
 }
 
 }  // namespace
 
-void beginRead(ValueRead& read, LineSource& line, std::string_view unitName,
-               ReadHandling handling) {
+void beginRead(ValueRead& read, LineSource& line) {
   read.line = &line;
-  read.unitName = unitName;
-  read.handling = handling;
   read.lastSeparator = Comma;
   read.repeatLeft = 0;
   read.lineEndTaken = false;
   read.firstTarget = true;
   read.lastTargetAssigned = false;
+  read.valueLine = currentLine(line);
   clearToken(read.value);
   read.value.kind = ValueKind::Plain;
 }
@@ -333,10 +346,10 @@ ReadOutcome endRead(ValueRead& read) {
   assert(read.line != nullptr);
   if (read.firstTarget) {
     read.firstTarget = false;
-    if (endMarkHolds(*read.line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+    if (endMarkHolds(*read.line)) return fail(read, endAlreadyReached(*read.line));
   }
   if (read.lineEndTaken) return ReadOutcome::ok();
-  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(done));
+  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(*read.line, done));
   return ReadOutcome::ok();
 }
 
@@ -358,17 +371,12 @@ int readTextField(LineSource& line, char* variable, std::int32_t length, std::in
   return 0;
 }
 
-ReadOutcome readTextLine(LineSource& line, std::string_view unitName, char* variable,
-                         std::int32_t length, std::int32_t width, ReadHandling handling) {
-  ValueRead read;
-  read.line = &line;
-  read.unitName = unitName;
-  read.handling = handling;
-  if (endMarkHolds(line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+ReadOutcome readTextLine(LineSource& line, char* variable, std::int32_t length, std::int32_t width) {
+  if (endMarkHolds(line)) return endWithFailure(line, endAlreadyReached(line));
   if (const int got = readTextField(line, variable, length, width); got < 0) {
-    return fail(read, sourceFailure(got));
+    return endWithFailure(line, sourceFailure(line, got));
   }
-  if (const int done = finishLine(line); done < 0) return fail(read, sourceFailure(done));
+  if (const int done = finishLine(line); done < 0) return endWithFailure(line, sourceFailure(line, done));
   return ReadOutcome::ok();
 }
 
