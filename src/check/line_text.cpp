@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "runtime/failure.h"
+
 namespace korvenal::check {
 
 namespace {
@@ -126,21 +128,8 @@ bool looksLikeDecimalComma(std::string_view text, int asked) {
 }
 
 std::string shownText(std::string_view text, bool longer) {
-  constexpr std::size_t Limit = 40;
-  constexpr char Hex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (std::size_t i = 0; i < text.size() && i < Limit; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += static_cast<char>(byte);
-    } else {
-      shown += "\\x";
-      shown += Hex[byte >> 4];
-      shown += Hex[byte & 0x0F];
-    }
-  }
-  if (longer || text.size() > Limit) shown += "...";
-  return shown;
+  char shown[ShownTextCapacity];
+  return std::string(shown, static_cast<std::size_t>(showValueText(text, longer, shown)));
 }
 
 std::string columnTitleProblem(std::string_view headerLine) {

@@ -28,9 +28,9 @@ bool hasCommaBetweenDigits(std::string_view text);
 // "0.5,1,2,5" with four asked is a valid list.
 bool looksLikeDecimalComma(std::string_view text, int asked);
 
-// A text shown in a message: cut at 40 bytes with "...", bytes outside
-// printable ASCII written as \xHH. "4x" -> "4x". `longer` says that the
-// text was already cut short (it gets the "..." too).
+// A text shown in a message as korvenal's failure report shows a faulty
+// value: cut at 40 bytes with "...", bytes outside printable ASCII written as
+// \xHH. "4x" -> "4x". `longer` says that the text was already cut short.
 std::string shownText(std::string_view text, bool longer = false);
 
 // What a data file's column header line holds where korvenal takes its

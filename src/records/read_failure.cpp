@@ -15,7 +15,11 @@ ReadOutcome endAlreadyReached(const LineSource& line) {
 
 ReadOutcome endWithFailure(LineSource& line, const ReadOutcome& outcome) {
   discardAfterFailure(line);
-  return outcome;
+  if (!line.mode.isDevice) return outcome;
+  // A device's lines are typed lines, not lines of a file: no line to name.
+  ReadOutcome withoutLine = outcome;
+  withoutLine.line = 0;
+  return withoutLine;
 }
 
 }  // namespace korvenal

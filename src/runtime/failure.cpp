@@ -31,7 +31,61 @@ std::string_view labelOf(Statement statement) {
   return ": READ(";
 }
 
+// Appends `piece` to the message being made in `into`.
+void append(char* into, std::int32_t& length, std::string_view piece) {
+  for (const char c : piece) into[length++] = c;
+}
+
+void appendNumber(char* into, std::int32_t& length, std::int64_t value) {
+  char digits[20];
+  std::int32_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 20);
+  while (count > 0) into[length++] = digits[--count];
+}
+
+// The message of a failed read: the catalogue's words, the faulty value in
+// quotes, and where in the file.
+//   6101, "4x", line 2          -> invalid integer value "4x" (line 2)
+//   6501 at the end, 7 lines    -> end of file (after line 7)
+std::int32_t readMessage(const ReadOutcome& outcome, char* into) {
+  std::int32_t length = 0;
+  append(into, length, failureMessage(outcome.number));
+  if (outcome.kind == ReadOutcome::Kind::Error && outcome.text.length > 0) {
+    append(into, length, " \"");
+    length += showValueText(outcome.text.view(), outcome.text.longer, into + length);
+    append(into, length, "\"");
+  }
+  if (outcome.line > 0) {
+    append(into, length, outcome.kind == ReadOutcome::Kind::EndOfFile ? " (after line " : " (line ");
+    appendNumber(into, length, outcome.line);
+    append(into, length, ")");
+  }
+  return length;
+}
+
 }  // namespace
+
+std::int32_t showValueText(std::string_view text, bool longer, char* into) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  std::int32_t length = 0;
+  const std::size_t shown = text.size() < FaultyText::Capacity ? text.size() : FaultyText::Capacity;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      into[length++] = static_cast<char>(byte);
+      continue;
+    }
+    into[length++] = '\\';
+    into[length++] = 'x';
+    into[length++] = Hex[byte >> 4];
+    into[length++] = Hex[byte & 0x0F];
+  }
+  if (longer || text.size() > shown) append(into, length, "...");
+  return length;
+}
 
 // EndOfFile on a read of "KORVENAL.inp" ->
 //   "\r\n" "run-time error " "F" <number, 4 digits> ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
@@ -64,7 +118,10 @@ void writeReport(const RunFailure& failure) {
 ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName) {
   if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
   if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
-  failUnhandled(outcome.number, Statement::Read, unitName);
+  // The longest message: the catalogue's words, a shown value, a line number.
+  char message[128 + ShownTextCapacity];
+  const std::int32_t length = readMessage(outcome, message);
+  failReport({'F', outcome.number, Statement::Read, unitName, std::string_view(message, static_cast<std::size_t>(length))});
   return ReadOutcome::error(outcome.number, outcome.line, outcome.text);
 }
 

@@ -28,9 +28,21 @@ struct RunFailure {
 // Writes the report to standard error, piece by piece, unbuffered.
 void writeReport(const RunFailure& failure);
 
+// Room for a value's text as a message shows it: each byte may take 4
+// characters, then "..." when it was cut.
+inline constexpr std::int32_t ShownTextCapacity = 4 * FaultyText::Capacity + 3;
+
+// Writes `text` as a message shows it into `into` (ShownTextCapacity bytes)
+// and returns the length: at most 40 bytes of it, each byte outside
+// printable ASCII as \xHH, then "..." when the text is longer or `longer`
+// says it was cut already. "4x" -> 4x; a TAB -> \x09.
+std::int32_t showValueText(std::string_view text, bool longer, char* into);
+
 // A read's outcome on the unit `unitName` under `handling`: Ok, or a failure
 // the handling takes back, is returned as it is. Any other failure writes the
-// READ report and ends the run with status 1; it returns (as an Error) only
+// READ report and ends the run with status 1 (its message names the line and
+// the faulty value: `invalid integer value "4x" (line 2)`, `end of file
+// (after line 7)`; no line for a device); it returns (as an Error) only
 // while the end-of-run release is already running, and the caller then stops.
 ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName);
 

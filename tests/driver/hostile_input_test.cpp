@@ -79,8 +79,9 @@ RunResult runBounded(const RunSetup& setup) {
   return result;
 }
 
-std::string report(const std::string& head, int number) {
-  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + "\r\n";
+// `where` follows the message of a failed read: the faulty value and its line.
+std::string report(const std::string& head, int number, const std::string& where = "") {
+  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + where + "\r\n";
 }
 
 const std::string Data300 =
@@ -136,18 +137,22 @@ TEST_F(HostileInput, EndlessDigitsEndWithTheirRangeFailures) {
     std::size_t length;  // its length with the digits
     std::string tail;    // after the digits
     int number;
+    std::string where;  // the value's first 40 bytes and its line
   };
+  const std::string nines = std::string(40, '9') + "...\"";
   const Case cases[] = {
-      {"9", Million, "\r\n2 1" + rest, 6102},               // a mass of a million digits
-      {"1E", 2 + TenMillion, "\r\n2 1" + rest, 6102},       // an exponent of ten million digits
-      {"0.01\r\n9", 7 + Million, " 1" + rest, 6100},        // a field count of a million digits
-      {"0.01\r\n2 -", 9 + TenMillion, rest, 6100},          // a sweep sign of ten million digits
+      {"9", Million, "\r\n2 1" + rest, 6102, " \"" + nines + " (line 1)"},  // a mass of a million digits
+      {"1E", 2 + TenMillion, "\r\n2 1" + rest, 6102,
+       " \"1E" + nines.substr(2) + " (line 1)"},                             // an exponent of ten million digits
+      {"0.01\r\n9", 7 + Million, " 1" + rest, 6100, " \"" + nines + " (line 2)"},  // a field count of a million digits
+      {"0.01\r\n2 -", 9 + TenMillion, rest, 6100,
+       " \"-" + nines.substr(1) + " (line 2)"},                              // a sweep sign of ten million digits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
     RunSetup setup = twoIsotherms("", Data300, Data302);
     linkBigFile(setup, "KORVENAL.inp", c.head, "9", c.length, c.tail);
-    expectReport(runBounded(setup), report("F" + std::to_string(c.number) + ": READ(KORVENAL.inp", c.number));
+    expectReport(runBounded(setup), report("F" + std::to_string(c.number) + ": READ(KORVENAL.inp", c.number, c.where));
   }
 }
 
@@ -176,7 +181,7 @@ TEST_F(HostileInput, LargestRepeatCountsEndWithTheirRead) {
   expectTable(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
 
   RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Data300, Data302));
-  expectReport(beyond, report("F6100: READ(KORVENAL.inp", 6100));
+  expectReport(beyond, report("F6100: READ(KORVENAL.inp", 6100, " \"2147483648\" (line 1)"));
 }
 
 // NUL and Ctrl-Z bytes after the content of every line are ordinary bytes:
@@ -204,7 +209,7 @@ TEST_F(HostileInput, NulAndCtrlZEverywhereLeaveTheTable) {
 TEST_F(HostileInput, CtrlZInTheMassFieldEndsTheFile) {
   RunResult result = runBounded(twoIsotherms("0\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n",
                                              dataFile({row("300", "0", "0")}, "1.5\x1a"), Data302));
-  expectReport(result, report("F6501: READ(a300.dat", 6501));
+  expectReport(result, report("F6501: READ(a300.dat", 6501, " (after line 3)"));
 }
 
 // Data files that cannot give a header: a folder, 100 MB of NUL bytes (one
@@ -217,7 +222,7 @@ TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
 
   RunSetup nulBytes = twoIsotherms(Control, "", Data302);
   linkBigFile(nulBytes, "a300.dat", "", std::string(1, '\0'), HundredMegabytes);
-  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", 6501));
+  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", 6501, " (after line 1)"));
   expectReport(runBounded(twoIsotherms(Control, "", Data302)), report("F6501: READ(a300.dat", 6501));
   expectReport(runBounded(twoIsotherms("", Data300, Data302)), report("F6501: READ(KORVENAL.inp", 6501));
 }

@@ -15,8 +15,9 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-std::string report(const std::string& head, int number) {
-  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + "\r\n";
+// `where` follows the message of a failed read: the faulty value and its line.
+std::string report(const std::string& head, int number, const std::string& where = "") {
+  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + where + "\r\n";
 }
 
 const std::string Example300 =
@@ -158,7 +159,7 @@ TEST(WholeRun, ControlFileEndingAfterTheMassFailsAtTheSecondRead) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.5\r\n"}};
   RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: READ(KORVENAL.inp", 6501));
+  EXPECT_EQ(result.err, report("F6501: READ(KORVENAL.inp", 6501, " (after line 1)"));
   EXPECT_EQ(result.status, 1);
 }
 
@@ -178,7 +179,7 @@ TEST(WholeRun, TemperatureThatIsNotANumberEndsTheRun) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n1.0\r\nTemperature\r\n"}};
   RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6103: READ(KORVENAL.inp", 6103));
+  EXPECT_EQ(result.err, report("F6103: READ(KORVENAL.inp", 6103, " \"Temperature\" (line 4)"));
   EXPECT_EQ(result.status, 1);
 }
 
@@ -210,7 +211,7 @@ TEST(WholeRun, MassLookupWithoutMarkerEndsTheRun) {
                  {"a.dat", dataFile({row("300", "0", "0")})}};
   setup.input = "\n\n";
   RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, report("F6501: READ(a.dat", 6501));
+  EXPECT_EQ(result.err, report("F6501: READ(a.dat", 6501, " (after line 5)"));
   EXPECT_EQ(result.status, 1);
 }
 

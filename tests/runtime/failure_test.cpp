@@ -119,18 +119,28 @@ TEST(ReadHandling, OtherOutcomesEndTheRun) {
     std::string expected;
     ReadOutcome outcome;
     ReadHandling handling;
+    std::string unit = "KORVENAL.inp";
   };
   const Case cases[] = {
-      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file"), ReadOutcome::endOfFile(6501, 3),
-       ReadHandling::NoHandling},
-      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value"), ReadOutcome::error(6103, 3),
+      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file (after line 3)"),
+       ReadOutcome::endOfFile(6501, 3), ReadHandling::NoHandling},
+      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value (line 3)"), ReadOutcome::error(6103, 3),
        ReadHandling::EndHandled},
-      {report('F', "6405", ": READ(", "KORVENAL.inp", "read past the end of the file"),
+      {report('F', "6405", ": READ(", "KORVENAL.inp", "read past the end of the file (after line 3)"),
        ReadOutcome::endOfFile(6405, 3), ReadHandling::NoHandling},
+      // The faulty value in quotes: bytes outside printable ASCII as \xHH,
+      // cut at 40 bytes with "..."; no line at all for a device (line 0).
+      {report('F', "6101", ": READ(", "KORVENAL.inp", "invalid integer value \"4x\" (line 2)"),
+       ReadOutcome::error(6101, 2, keepFaultyText("4x", 2)), ReadHandling::NoHandling},
+      {report('F', "6103", ": READ(", "CON", "invalid real value \"a\\x09b\\xFF\""),
+       ReadOutcome::error(6103, 0, keepFaultyText("a\tb\xff", 4)), ReadHandling::NoHandling, "CON"},
+      {report('F', "6103", ": READ(", "KORVENAL.inp",
+              "invalid real value \"" + std::string(40, '7') + "...\" (line 12)"),
+       ReadOutcome::error(6103, 12, keepFaultyText(std::string(40, '7'), 1000)), ReadHandling::NoHandling},
   };
   for (const Case& c : cases) {
     const testing::ChildRun run =
-        runInChild([&] { applyReadHandling(c.outcome, c.handling, "KORVENAL.inp"); });
+        runInChild([&] { applyReadHandling(c.outcome, c.handling, c.unit); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
