@@ -84,9 +84,9 @@ void ToolRows(benchmark::State& state) {
     while (std::memcmp(label, HeaderEnd, LabelWidth) != 0) {
       readTextLine(line, label, LabelWidth, LabelWidth);
     }
-    RawPoint points[MaxPoints];
-    kept = readRows(line, "bench", bench::AbsentTemperature, points);
-    benchmark::DoNotOptimize(points);
+    const RowsRead rows = readRows(line, bench::AbsentTemperature);
+    kept = rows.kept.count;
+    benchmark::DoNotOptimize(rows);
   }
   if (kept != 0) state.SkipWithError("the file has rows at the absent temperature");
   countFile(state);

@@ -207,10 +207,19 @@ class DataFileCheck {
     return true;
   }
 
+  // A failed system read ends korvenal's run; the rows before it are described.
+  void findReadFailure(const ReadOutcome& outcome) {
+    if (outcome.isOk()) return;
+    const auto at = static_cast<int>(outcome.line);
+    find(at, runEndsWith(outcome));
+  }
+
   void readTheRows() {
-    RawPoint points[MaxPoints];
     RowLog log(line, input.nominal);
-    const int kept = readRows(line, input.name, input.nominal, points, &log);
+    const RowsRead rows = readRows(line, input.nominal, &log);
+    findReadFailure(rows.outcome);
+    const RawPoint* points = rows.kept.points;
+    const int kept = rows.kept.count;
     IsothermFacts& facts = result.facts;
     facts.rowsRead = log.rowsRead;
     facts.rowsKept = kept;
@@ -219,9 +228,10 @@ class DataFileCheck {
     facts.largestDeviation = log.largestDeviation;
     reportDroppedRows(log);
     reportWindow(log, kept);
-    if (kept == MaxPoints) reportRowLimit(log, points);
-    result.isotherm = selectedBranch(points, kept, input.sweepSign);
-    facts.reversed = orderedByField(result.isotherm);
+    if (kept == MaxPoints && rows.outcome.isOk()) reportRowLimit(log, rows.kept);
+    const Isotherm branch = selectBranch(rows.kept, input.sweepSign);
+    facts.reversed = fallsInFieldMagnitude(branch);
+    result.isotherm = orderByField(branch);
     facts.branchPoints = result.isotherm.count;
     reportBranch(log, points, kept);
   }
@@ -269,16 +279,17 @@ class DataFileCheck {
   }
 
   // Rows after the 100th kept one that the branch would still have taken.
-  void reportRowLimit(RowLog& log, const RawPoint* points) {
-    RawPoint previous = points[MaxPoints - 1];
-    RawPoint more[MaxPoints];
+  void reportRowLimit(RowLog& log, const RawPoints& kept) {
+    RawPoint previous = kept.points[MaxPoints - 1];
     log.beyondLimit = true;
     for (;;) {
       log.batchLines.clear();
-      const int count = readRows(line, input.name, input.nominal, more, &log);
+      const RowsRead rows = readRows(line, input.nominal, &log);
+      const RawPoint* more = rows.kept.points;
+      const int count = rows.kept.count;
       for (int k = 0; k < count; ++k) {
         if (stepInSweepDirection(previous, more[k], input.sweepSign)) {
-          const Isotherm branch = selectedBranch(points, MaxPoints, input.sweepSign);
+          const Isotherm branch = selectBranch(kept, input.sweepSign);
           float highest = 0.0f;
           for (int p = 0; p < branch.count; ++p) highest = std::fmax(highest, std::fabs(branch.points[p].field));
           find(log.keptLines.back(),
@@ -290,7 +301,7 @@ class DataFileCheck {
         }
         previous = more[k];
       }
-      if (count < MaxPoints) return;
+      if (count < MaxPoints || !rows.outcome.isOk()) return;
     }
   }
 

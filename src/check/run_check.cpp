@@ -70,11 +70,11 @@ class RunCheck {
       case os::NameType::Missing:
         report.findings.push_back({ControlFileName, 0,
                                    "the control file is missing: korvenal would create it empty, and its run would "
-                                   "end at once with F6501 (end of file)"});
+                                   "end at once with " + failureNamed(failure::EndOfFile)});
         return false;
       case os::NameType::Folder:
         report.findings.push_back(
-            {ControlFileName, 0, "is a folder: korvenal's run would end at once with F6414 (access to the file denied)"});
+            {ControlFileName, 0, "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied)});
         return false;
       case os::NameType::RegularFile:
         break;
@@ -167,7 +167,8 @@ class RunCheck {
     countLine = lineNow() - 1;
     if (countLine > start && countValues(lineText(start)) == 1) findOneNumberOnLine(start);
     if (fieldCount > MaxFields) {
-      find(countLine, "korvenal's run will end here with F6100 (at most 20 fields are allowed)");
+      find(countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) + ": at most " +
+                          std::to_string(MaxFields) + " fields are allowed");
       return false;
     }
     if (sweepSign == 0) {
@@ -241,7 +242,8 @@ class RunCheck {
       if (i > 1 && temperature == previous && fieldCount > 0) {
         find(temperatureLine, "the temperature " + number(static_cast<double>(temperature)) +
                                   " equals the previous entry's: korvenal's run will end with a division by zero "
-                                  "(M6103, or M6101) at that row of the table");
+                                  "(" + failureNamed(fault::DivideByZero, 'M') + ", or " + failureNamed(fault::Invalid, 'M') +
+                                  ") at that row of the table");
       }
       previous = temperature;
       if (!readEntry(i, temperature)) return;
@@ -310,11 +312,11 @@ class RunCheck {
     }
     switch (files.typeOf(name)) {
       case os::NameType::Missing:
-        find(nameLine, "no file " + shown + ": korvenal would create it empty, and its run would end with F6501 "
-                       "(end of file) at the first read of it");
+        find(nameLine, "no file " + shown + ": korvenal would create it empty, and its run would end with " +
+                           failureNamed(failure::EndOfFile) + " at the first read of it");
         return false;
       case os::NameType::Folder:
-        find(nameLine, shown + " is a folder: korvenal's run will end here with F6414 (access to the file denied)");
+        find(nameLine, shown + " is a folder: korvenal's run will end here with " + failureNamed(failure::AccessDenied));
         return false;
       case os::NameType::RegularFile:
         break;
@@ -323,8 +325,8 @@ class RunCheck {
         return false;
     }
     if (files.sameFile(name, ControlFileName)) {
-      find(nameLine, shown + " is the control file: korvenal's run will end here with F6413 (file already "
-                             "connected to another unit)");
+      find(nameLine, shown + " is the control file: korvenal's run will end here with " +
+                         failureNamed(failure::ConnectedElsewhere));
       return false;
     }
     return true;

@@ -15,15 +15,24 @@ std::string number(double value) {
 
 namespace {
 
+std::string code(char letter, int number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%04d", letter, number);
+  return text;
+}
+
 std::string endsWith(int number, const std::string& shownValue) {
-  char code[8];
-  std::snprintf(code, sizeof code, "F%04d", number);
-  std::string text = "korvenal's run will end here with " + std::string(code) + " (" + std::string(failureMessage(number));
+  std::string text = "korvenal's run will end here with " + code('F', number) + " (" + std::string(failureMessage(number));
   if (!shownValue.empty()) text += " \"" + shownValue + "\"";
   return text + ")";
 }
 
 }  // namespace
+
+std::string failureNamed(int number, char letter) {
+  const std::string_view message = letter == 'M' ? faultName(number) : failureMessage(number);
+  return code(letter, number) + " (" + std::string(message) + ")";
+}
 
 std::string runEndsWith(const ReadOutcome& outcome) {
   const FaultyText& faulty = outcome.text;

@@ -1,6 +1,9 @@
 // Keeps the points of one sweep direction and puts them in rising order of
-// field magnitude for the integration.
+// field magnitude for the integration. Pure: values in, an isotherm out; the
+// driver shows what came of it.
 #pragma once
+
+#include <cstdint>
 
 #include "driver/run_tables.h"
 
@@ -9,21 +12,21 @@ namespace korvenal {
 // True when the step from `previous` to `current` goes in the sweep
 // direction: the sign times the step (stored as a float) is positive, so
 // equal neighbouring fields never pass.
-bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, int sweepSign);
+bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign);
 
-// The branch of `raw` (count points): the first raw point, then every point
-// reached by a step in the chosen direction; no points when no step passes.
-Isotherm selectedBranch(const RawPoint* raw, int count, int sweepSign);
+// The points of the branch that `sweepSign` chooses (> 0 rising field, < 0
+// falling, 0 none): the file's first kept row, then every row reached by a
+// step in that direction, in file order. Equal neighbouring fields are no
+// step. No passing step, or fewer than two rows, give an empty isotherm.
+//   fields 0 1 2 1 0, rising  -> 0 1 2
+//   fields 0 1 2 1 0, falling -> 0 1 0   (the first row, then the steps down)
+Isotherm selectBranch(const RawPoints& raw, std::int32_t sweepSign);
 
-// Reverses `isotherm` when it runs from the larger to the smaller field
-// magnitude; returns true when it did.
-bool orderedByField(Isotherm& isotherm);
+// True when the isotherm has two points or more and its first field is
+// larger in magnitude than its last.
+bool fallsInFieldMagnitude(const Isotherm& isotherm);
 
-// Fills isotherm i (counting from 1) from the raw points: the file's first
-// kept row, then every point reached by a step in the chosen direction.
-void selectBranch(int i);
-
-// Reverses isotherm i when it runs from the larger to the smaller field magnitude.
-void orderByField(int i);
+// The isotherm in rising order of field magnitude: reversed when it falls.
+Isotherm orderByField(const Isotherm& isotherm);
 
 }  // namespace korvenal

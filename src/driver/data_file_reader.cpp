@@ -1,13 +1,16 @@
+// The data file of one entry: connection, heading and pause, mass, header
+// and rows, release.
 #include "driver/data_file_reader.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "driver/console_lines.h"
-#include "driver/run_tables.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
 #include "runtime/arithmetic.h"
 #include "runtime/failure.h"
+#include "runtime/pause.h"
 #include "runtime/units.h"
 
 namespace korvenal {
@@ -28,28 +31,29 @@ bool labelIs(const Label& label, const char (&marker)[LabelWidth + 1]) {
   return sameText(label.text, LabelWidth, marker, LabelWidth);
 }
 
-// Reads header lines, 14 characters each, until the label is `marker`.
-// The test comes before each read.
-void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 1]) {
-  while (!labelIs(label, marker)) {
-    applyReadHandling(readTextLine(*data.input, label.text, LabelWidth, LabelWidth), ReadHandling::NoHandling,
-                      data.name());
-  }
+// A read of the header that must succeed: any failure ends the run.
+void require(const ReadOutcome& outcome, const Unit& data) {
+  applyReadHandling(outcome, ReadHandling::NoHandling, data.name());
 }
 
-// The line after "INFO,HARMONICS": 14 characters of text, then the mass in
-// milligrams as a width-14 number with 7 implied decimals.
-void lookUpMass(Unit& data, Label& label, float& mass) {
+// Reads header lines, 14 characters each, until the label is `marker`.
+// The test comes before each read, so a label read earlier may already match.
+void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 1]) {
+  while (!labelIs(label, marker)) require(readTextLine(*data.input, label.text, LabelWidth, LabelWidth), data);
+}
+
+// The line after "INFO,HARMONICS": 14 characters of text (left in `label`),
+// then the mass in milligrams as a width-14 number with 7 implied decimals.
+// Returns the mass in grams.
+float lookUpMass(Unit& data, Label& label) {
   readLinesUntil(data, label, MassMarker);
-  const auto required = [&](const ReadOutcome& outcome) {
-    applyReadHandling(outcome, ReadHandling::NoHandling, data.name());
-  };
+  float milligrams = 0.0f;
   FixedRead read;
   beginFixedRead(read, *data.input);
-  required(readTextField(read, label.text, LabelWidth, LabelWidth));
-  required(readNumberField(read, mass, 14, 7));
-  required(endFixedRead(read));
-  mass = storeSingle(static_cast<double>(mass) * static_cast<double>(MassScale));
+  require(readTextField(read, label.text, LabelWidth, LabelWidth), data);
+  require(readNumberField(read, milligrams, MassFieldWidth, MassDecimals), data);
+  require(endFixedRead(read), data);
+  return storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
 }
 
 // The cells one row read fills: positions 3, 4 and 7 are kept, the others
@@ -63,7 +67,8 @@ struct RowCells {
 
 // One free-form read of seven values. A row is complete only when the
 // temperature, field and moment positions each received a value from it.
-RowRead readRow(LineSource& line, std::string_view unitName, RowCells& cells) {
+// `failure` receives a failed system read, which ends the data.
+RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& failure) {
   ValueRead read;
   beginRead(read, line);
   float* const targets[7] = {&cells.discard, &cells.discard, &cells.temperature, &cells.field,
@@ -74,7 +79,7 @@ RowRead readRow(LineSource& line, std::string_view unitName, RowCells& cells) {
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return RowRead::EndOfData;
     if (outcome.kind == ReadOutcome::Kind::Error) {
       if (outcome.number == failure::SystemReadFailed) {
-        failUnhandled(outcome.number, Statement::Read, unitName);
+        failure = outcome;
         return RowRead::EndOfData;
       }
       // Drop the rest of the line the faulty value stood on, so that the next
@@ -115,53 +120,63 @@ unsigned char rowBlocks[LargeBlockSize];
 
 // The same loop as readRows, telling the watcher of every row; kept apart
 // so that the unwatched loop stays as lean as it is.
-int readRowsWatched(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
-                    RowWatcher& watcher) {
+RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
+  RowsRead rows;
+  RawPoints& kept = rows.kept;
   RowCells cells;
-  int kept = 0;
-  while (kept < MaxPoints) {
-    const RowRead row = readRow(line, unitName, cells);
+  while (kept.count < MaxPoints) {
+    const RowRead row = readRow(line, cells, rows.outcome);
     if (row == RowRead::EndOfData) break;
     const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
-    if (keep) points[kept++] = pointFromRow(cells);
-    watcher.rowRead(row, cells.temperature, keep ? points[kept - 1] : RawPoint{cells.field, cells.moment}, keep);
+    if (keep) kept.points[kept.count++] = pointFromRow(cells);
+    watcher.rowRead(row, cells.temperature, keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment},
+                    keep);
   }
-  return kept;
+  return rows;
 }
 
 }  // namespace
 
-int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points,
-             RowWatcher* watcher) {
+RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   readInBlocksOf(line, rowBlocks, LargeBlockSize);
-  if (watcher != nullptr) return readRowsWatched(line, unitName, nominal, points, *watcher);
+  if (watcher != nullptr) return readRowsWatched(line, nominal, *watcher);
+  RowsRead rows;
+  RawPoints& kept = rows.kept;
   RowCells cells;
-  int kept = 0;
-  while (kept < MaxPoints) {
-    const RowRead row = readRow(line, unitName, cells);
+  while (kept.count < MaxPoints) {
+    const RowRead row = readRow(line, cells, rows.outcome);
     if (row == RowRead::EndOfData) break;
     if (row == RowRead::Faulty) continue;
     if (!withinTolerance(cells.temperature, nominal)) continue;
-    points[kept++] = pointFromRow(cells);
+    kept.points[kept.count++] = pointFromRow(cells);
   }
-  return kept;
+  return rows;
 }
 
-void readDataFile(int i) {
-  RunTables& tables = runTables();
+DataFile readDataFile(const IsothermEntry& entry, float mass) {
+  const std::string_view name(entry.dataFileName, FileNameWidth);
+  showTexts("Leyendo fichero: ", name);
+  showTextReal("Temperatura: ", entry.nominalTemperature);
+  connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
   Unit& data = connectedUnit(DataUnit);
+  showEmptyLine();
+  showText(name);
+  showText("=============");
+  pausePrompt();
+
+  DataFile file;
   Label label;
   assignText(label.text, LabelWidth, " ", 1);
-
-  float& mass = tables.settings.mass;
-  if (std::fabs(mass) < MassThreshold) lookUpMass(data, label, mass);
-  showTextReal(" masa(g): ", mass);
+  file.mass = std::fabs(mass) < MassThreshold ? lookUpMass(data, label) : mass;
+  showTextReal(" masa(g): ", file.mass);
 
   readLinesUntil(data, label, HeaderEnd);
-  tables.rawCount =
-      readRows(*data.input, data.name(), tables.temperatures[i - 1], tables.rawPoints);
+  const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
+  require(rows.outcome, data);
+  file.rows = rows.kept;
   releaseUnit(DataUnit);
-  showTextInteger("No puntos totales: ", tables.rawCount);
+  showTextInteger("No puntos totales: ", file.rows.count);
+  return file;
 }
 
 }  // namespace korvenal

@@ -1,7 +1,11 @@
+// The run from the control file to the table: its steps, and the control
+// file's reads.
 #include "driver/run_driver.h"
 
-#include <cassert>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "driver/branch_selector.h"
 #include "driver/console_lines.h"
@@ -18,7 +22,6 @@ namespace korvenal {
 namespace {
 
 constexpr int ControlUnit = 10;
-constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
 
@@ -56,96 +59,106 @@ void refuseTooManyFields(const Unit& control) {
   failReport(failure);
 }
 
-}  // namespace
+// A read of the control file that must succeed: any failure ends the run.
+void require(const ReadOutcome& outcome, const Unit& control) {
+  applyReadHandling(outcome, ReadHandling::NoHandling, control.name());
+}
 
-RunTables& runTables() {
-  static RunTables tables;
-  return tables;
+// A read of the control file where the end of the file ends the list: true
+// when it succeeded; any other failure ends the run.
+bool readUnlessEnded(const ReadOutcome& outcome, const Unit& control) {
+  return applyReadHandling(outcome, ReadHandling::EndHandled, control.name()).isOk();
 }
 
 // The control file's header: mass; field count and sweep sign; the fields.
-// Every failure here ends the run.
-RunSettings readRunSettings() {
-  Unit& control = connectedUnit(ControlUnit);
-  const auto required = [&](const ReadOutcome& outcome) {
-    applyReadHandling(outcome, ReadHandling::NoHandling, control.name());
-  };
+RunSettings readRunSettings(Unit& control) {
   RunSettings settings;
   ValueRead read;
 
   beginRead(read, *control.input);
-  required(readReal(read, settings.mass));
-  required(endRead(read));
+  require(readReal(read, settings.mass), control);
+  require(endRead(read), control);
 
   beginRead(read, *control.input);
-  required(readInteger(read, settings.fieldCount));
-  required(readInteger(read, settings.sweepSign));
-  required(endRead(read));
+  require(readInteger(read, settings.fieldCount), control);
+  require(readInteger(read, settings.sweepSign), control);
+  require(endRead(read), control);
   if (settings.fieldCount > MaxFields) refuseTooManyFields(control);
 
   // With no fields the read still passes over one line.
   beginRead(read, *control.input);
-  for (int f = 0; f < settings.fieldCount; ++f) required(readReal(read, settings.fields[f]));
-  required(endRead(read));
+  for (std::int32_t f = 0; f < settings.fieldCount; ++f) require(readReal(read, settings.fields[f]), control);
+  require(endRead(read), control);
   return settings;
 }
 
-// Entry i's temperature and data file name, or nothing at the end of the list.
-// The temperature goes straight into its place in the run table.
-std::optional<IsothermEntry> readIsothermEntry(int i) {
-  Unit& control = connectedUnit(ControlUnit);
-  float& temperature = runTables().temperatures[i - 1];
-  const auto endTaken = [&](const ReadOutcome& outcome) {
-    return applyReadHandling(outcome, ReadHandling::EndHandled, control.name()).isOk();
-  };
+// The next entry's temperature and data file name, or nothing at the end of
+// the list.
+std::optional<IsothermEntry> readIsothermEntry(Unit& control) {
+  IsothermEntry entry;
   ValueRead read;
   beginRead(read, *control.input);
-  if (!endTaken(readReal(read, temperature))) return std::nullopt;
-  if (!endTaken(endRead(read))) return std::nullopt;
-
-  IsothermEntry entry;
-  entry.nominalTemperature = temperature;
-  applyReadHandling(readTextLine(*control.input, entry.dataFileName, FileNameWidth, FileNameWidth),
-                    ReadHandling::NoHandling, control.name());
+  if (!readUnlessEnded(readReal(read, entry.nominalTemperature), control)) return std::nullopt;
+  if (!readUnlessEnded(endRead(read), control)) return std::nullopt;
+  require(readTextLine(*control.input, entry.dataFileName, FileNameWidth, FileNameWidth), control);
   return entry;
 }
 
-// Shows the entry, connects its data file and waits for the user.
-void openEntry(const IsothermEntry& entry) {
-  const std::string_view name(entry.dataFileName, FileNameWidth);
-  showTexts("Leyendo fichero: ", name);
-  showTextReal("Temperatura: ", entry.nominalTemperature);
-  connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
-  showEmptyLine();
-  showText(name);
-  showText("=============");
-  pausePrompt();
+// The branch's points with the entry's temperature, then how many there are.
+void showBranch(float temperature, const Isotherm& branch) {
+  for (std::int32_t k = 0; k < branch.count; ++k) {
+    showReals(temperature, branch.points[k].field, branch.points[k].moment);
+  }
+  showTextRealInteger("No de puntos para T = ", temperature, branch.count);
 }
 
+// The points again when putting them in order reversed them.
+void showOrdered(const Isotherm& ordered, bool reversed) {
+  showText(" Puntos ordenados por el campo");
+  if (!reversed) return;
+  for (std::int32_t k = 0; k < ordered.count; ++k) showReals(ordered.points[k].field, ordered.points[k].moment);
+}
+
+// One entry: its data file (which may give the mass), its branch in order
+// of field magnitude, kept as the next isotherm of the tables.
+void addIsotherm(RunTables& tables, const IsothermEntry& entry) {
+  const DataFile data = readDataFile(entry, tables.settings.mass);
+  tables.settings.mass = data.mass;
+
+  const Isotherm branch = selectBranch(data.rows, tables.settings.sweepSign);
+  showBranch(entry.nominalTemperature, branch);
+  const bool reversed = fallsInFieldMagnitude(branch);
+  const Isotherm ordered = orderByField(branch);
+  showOrdered(ordered, reversed);
+
+  const std::int32_t i = tables.temperatureCount++;
+  tables.temperatures[i] = entry.nominalTemperature;
+  tables.isotherms[i] = ordered;
+}
+
+}  // namespace
+
 int run() {
-  RunTables& tables = runTables();
+  RunTables tables;
 
-  // The control file; created empty when missing.
+  // The control file, created empty when missing, and its header.
   connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
-  tables.settings = readRunSettings();
+  Unit& control = connectedUnit(ControlUnit);
+  tables.settings = readRunSettings(control);
 
-  // Each entry: heading, pause, data file, branch.
-  int i = 1;
-  for (; i <= MaxIsotherms; ++i) {
-    const std::optional<IsothermEntry> entry = readIsothermEntry(i);
+  // Each entry until the list ends or the tables are full: heading, pause,
+  // data file, branch.
+  while (tables.temperatureCount < MaxIsotherms) {
+    const std::optional<IsothermEntry> entry = readIsothermEntry(control);
     if (!entry) break;
-    openEntry(*entry);
-    readDataFile(i);
-    selectBranch(i);
-    orderByField(i);
+    addIsotherm(tables, *entry);
   }
   releaseUnit(ControlUnit);
-  tables.temperatureCount = i - 1;
 
   // The count, the last pause, the table.
   showTextInteger(" No temperaturas ", tables.temperatureCount);
   pausePrompt();
-  writeEntropyTable();
+  writeEntropyTable(tables);
   return 0;
 }
 

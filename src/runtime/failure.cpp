@@ -48,8 +48,8 @@ void appendNumber(char* into, std::int32_t& length, std::int64_t value) {
 
 // The message of a failed read: the catalogue's words, the faulty value in
 // quotes, and where in the file.
-//   6101, "4x", line 2          -> invalid integer value "4x" (line 2)
-//   6501 at the end, 7 lines    -> end of file (after line 7)
+//   InvalidInteger, "4x", line 2       -> invalid integer value "4x" (line 2)
+//   EndOfFile at the end, 7 lines      -> end of file (after line 7)
 std::int32_t readMessage(const ReadOutcome& outcome, char* into) {
   std::int32_t length = 0;
   append(into, length, failureMessage(outcome.number));
