@@ -163,10 +163,10 @@ class DataFileCheck {
     FixedRead read;
     beginFixedRead(read, line);
     ReadOutcome outcome = readTextField(read, label, LabelWidth, LabelWidth);
-    if (outcome.isOk()) outcome = readNumberField(read, milligrams, 14, 7);
+    if (outcome.isOk()) outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
     if (outcome.isOk()) outcome = endFixedRead(read);
     const std::string_view text = keptLine(massLine);
-    const std::string_view massText = text.size() > LabelWidth ? text.substr(LabelWidth, 14) : std::string_view();
+    const std::string_view massText = text.size() > LabelWidth ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth)) : std::string_view();
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
       findEnd(outcome, "the file ends right after its \"INFO,HARMONICS\" line");
       return false;
