@@ -12,7 +12,6 @@
 #include "driver/data_file_reader.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
-#include "runtime/arithmetic.h"
 
 namespace korvenal::check {
 
@@ -108,7 +107,6 @@ class DataFileCheck {
   }
 
   DataFileResult run() {
-    assignText(label, LabelWidth, " ", 1);
     if (std::fabs(result.mass) < MassThreshold && !lookUpMass()) return ended();
     if (!skipHeader()) return ended();
     keeper.keepBytes(false);
@@ -137,49 +135,38 @@ class DataFileCheck {
 
   // A header read that failed: only the end of the file, or a failed read.
   void findEnd(const ReadOutcome& outcome, std::string_view what) {
+    if (outcome.kind != ReadOutcome::Kind::EndOfFile) {
+      find(static_cast<int>(outcome.line), std::string(what) + "; " + runEndsWith(outcome));
+      return;
+    }
     const auto last = static_cast<int>(outcome.line);
     find(last, std::string(what) + "; " + runEndsWith(outcome) + " after line " + std::to_string(last));
   }
 
-  // Reads header lines until the label is `marker`, as korvenal does.
-  bool readLinesUntil(const char (&marker)[LabelWidth + 1], std::string_view what) {
-    while (!sameText(label, LabelWidth, marker, LabelWidth)) {
-      const ReadOutcome outcome = readTextLine(line, label, LabelWidth, LabelWidth);
-      if (!outcome.isOk()) {
-        findEnd(outcome, what);
-        return false;
-      }
-    }
-    return true;
-  }
-
   bool lookUpMass() {
-    if (!readLinesUntil(MassMarker, "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
-                                    "(the control file gives less than 0.1 mg)")) {
-      return false;
-    }
-    const auto massLine = static_cast<int>(currentLine(line));
-    float milligrams = 0.0f;
-    FixedRead read;
-    beginFixedRead(read, line);
-    ReadOutcome outcome = readTextField(read, label, LabelWidth, LabelWidth);
-    if (outcome.isOk()) outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
-    if (outcome.isOk()) outcome = endFixedRead(read);
-    const std::string_view text = keptLine(massLine);
-    const std::string_view massText = text.size() > LabelWidth ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth)) : std::string_view();
-    if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
-      findEnd(outcome, "the file ends right after its \"INFO,HARMONICS\" line");
+    const MassRead found = readMass(line, header);
+    const ReadOutcome& outcome = found.outcome;
+    const bool markerSeen = sameText(header.label, LabelWidth, MassMarker, LabelWidth);
+    if (outcome.kind == ReadOutcome::Kind::EndOfFile || (!outcome.isOk() && !markerSeen)) {
+      findEnd(outcome, markerSeen ? "the file ends right after its \"INFO,HARMONICS\" line"
+                                  : "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
+                                    "(the control file gives less than 0.1 mg)");
       return false;
     }
     if (!outcome.isOk()) {
-      find(massLine, "the mass line: " + runEndsWith(outcome));
+      find(static_cast<int>(outcome.line), "the mass line: " + runEndsWith(outcome));
       return false;
     }
-    result.mass = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+    const auto massLine = static_cast<int>(currentLine(line)) - 1;
+    const std::string_view text = keptLine(massLine);
+    const std::string_view massText =
+        text.size() > LabelWidth ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth)) : std::string_view();
+    result.mass = found.grams;
     result.massSource = "the mass line of " + input.name + " (line " + std::to_string(massLine) + ")";
+    const double milligrams = static_cast<double>(found.grams) * 1000.0;
     checkMassText(massLine, massText, milligrams);
     if (std::fabs(result.mass) < MassThreshold) {
-      find(massLine, "the mass is " + number(static_cast<double>(milligrams)) +
+      find(massLine, "the mass is " + number(milligrams) +
                          " mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so the mass "
                          "can change during the run");
     }
@@ -187,7 +174,7 @@ class DataFileCheck {
   }
 
   // "32" in the mass columns is read with 7 implied decimals: 3.2e-06 mg.
-  void checkMassText(int massLine, std::string_view massText, float milligrams) {
+  void checkMassText(int massLine, std::string_view massText, double milligrams) {
     std::string digits;
     for (const char c : massText) {
       if (c == ',') break;
@@ -196,11 +183,14 @@ class DataFileCheck {
     if (digits.empty() || digits.find('.') != std::string::npos) return;
     find(massLine, "the mass \"" + shownText(digits) +
                        "\" has no decimal point: korvenal reads it with 7 implied decimals, as " +
-                       number(static_cast<double>(milligrams)) + " mg");
+                       number(milligrams) + " mg");
   }
 
   bool skipHeader() {
-    if (!readLinesUntil(HeaderEnd, "no line begins \"Comment,Time S\"")) return false;
+    if (const ReadOutcome outcome = skipToRows(line, header); !outcome.isOk()) {
+      findEnd(outcome, "no line begins \"Comment,Time S\"");
+      return false;
+    }
     const auto headerLine = static_cast<int>(currentLine(line)) - 1;
     const std::string problem = columnTitleProblem(keptLine(headerLine));
     if (!problem.empty() && !keptLine(headerLine).empty()) find(headerLine, "the column header: " + problem);
@@ -385,7 +375,7 @@ class DataFileCheck {
   const DataFileInput& input;
   std::vector<Finding>& findings;
   DataFileResult result;
-  char label[LabelWidth] = {};
+  DataHeader header;
 };
 
 }  // namespace

@@ -1,59 +1,36 @@
-// The data file of one entry: connection, heading and pause, mass, header
-// and rows, release.
+// The data file's header, mass and rows.
 #include "driver/data_file_reader.h"
 
 #include <cmath>
-#include <string_view>
+#include <cstdint>
 
-#include "driver/console_lines.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
 #include "runtime/arithmetic.h"
-#include "runtime/failure.h"
-#include "runtime/pause.h"
-#include "runtime/units.h"
 
 namespace korvenal {
 
 namespace {
 
-constexpr int DataUnit = 12;
+constexpr std::int32_t MassDecimals = 7;
+constexpr float MassScale = 0.001f;   // milligrams to grams
 constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // Formed in double: 99.99999776482582...; for single-precision fields the
 // same as a magnitude below 100.
 constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
 
-struct Label {
-  char text[LabelWidth] = {};
-};
-
-bool labelIs(const Label& label, const char (&marker)[LabelWidth + 1]) {
-  return sameText(label.text, LabelWidth, marker, LabelWidth);
-}
-
-// A read of the header that must succeed: any failure ends the run.
-void require(const ReadOutcome& outcome, const Unit& data) {
-  applyReadHandling(outcome, ReadHandling::NoHandling, data.name());
+bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
+  return sameText(header.label, LabelWidth, marker, LabelWidth);
 }
 
 // Reads header lines, 14 characters each, until the label is `marker`.
 // The test comes before each read, so a label read earlier may already match.
-void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 1]) {
-  while (!labelIs(label, marker)) require(readTextLine(*data.input, label.text, LabelWidth, LabelWidth), data);
-}
-
-// The line after "INFO,HARMONICS": 14 characters of text (left in `label`),
-// then the mass in milligrams as a width-14 number with 7 implied decimals.
-// Returns the mass in grams.
-float lookUpMass(Unit& data, Label& label) {
-  readLinesUntil(data, label, MassMarker);
-  float milligrams = 0.0f;
-  FixedRead read;
-  beginFixedRead(read, *data.input);
-  require(readTextField(read, label.text, LabelWidth, LabelWidth), data);
-  require(readNumberField(read, milligrams, MassFieldWidth, MassDecimals), data);
-  require(endFixedRead(read), data);
-  return storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+ReadOutcome readLinesUntil(LineSource& data, DataHeader& header, const char (&marker)[LabelWidth + 1]) {
+  while (!labelIs(header, marker)) {
+    const ReadOutcome outcome = readTextLine(data, header.label, LabelWidth, LabelWidth);
+    if (!outcome.isOk()) return outcome;
+  }
+  return ReadOutcome::ok();
 }
 
 // The cells one row read fills: positions 3, 4 and 7 are kept, the others
@@ -67,8 +44,8 @@ struct RowCells {
 
 // One free-form read of seven values. A row is complete only when the
 // temperature, field and moment positions each received a value from it.
-// `failure` receives a failed system read, which ends the data.
-RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& failure) {
+// `stopped` receives a failed system read, which ends the data.
+RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   ValueRead read;
   beginRead(read, line);
   float* const targets[7] = {&cells.discard, &cells.discard, &cells.temperature, &cells.field,
@@ -79,7 +56,7 @@ RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& failure) {
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return RowRead::EndOfData;
     if (outcome.kind == ReadOutcome::Kind::Error) {
       if (outcome.number == failure::SystemReadFailed) {
-        failure = outcome;
+        stopped = outcome;
         return RowRead::EndOfData;
       }
       // Drop the rest of the line the faulty value stood on, so that the next
@@ -153,30 +130,19 @@ RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   return rows;
 }
 
-DataFile readDataFile(const IsothermEntry& entry, float mass) {
-  const std::string_view name(entry.dataFileName, FileNameWidth);
-  showTexts("Leyendo fichero: ", name);
-  showTextReal("Temperatura: ", entry.nominalTemperature);
-  connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
-  Unit& data = connectedUnit(DataUnit);
-  showEmptyLine();
-  showText(name);
-  showText("=============");
-  pausePrompt();
-
-  DataFile file;
-  Label label;
-  assignText(label.text, LabelWidth, " ", 1);
-  file.mass = std::fabs(mass) < MassThreshold ? lookUpMass(data, label) : mass;
-  showTextReal(" masa(g): ", file.mass);
-
-  readLinesUntil(data, label, HeaderEnd);
-  const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
-  require(rows.outcome, data);
-  file.rows = rows.kept;
-  releaseUnit(DataUnit);
-  showTextInteger("No puntos totales: ", file.rows.count);
-  return file;
+MassRead readMass(LineSource& data, DataHeader& header) {
+  MassRead mass;
+  if (mass.outcome = readLinesUntil(data, header, MassMarker); !mass.outcome.isOk()) return mass;
+  float milligrams = 0.0f;
+  FixedRead read;
+  beginFixedRead(read, data);
+  mass.outcome = readTextField(read, header.label, LabelWidth, LabelWidth);
+  if (mass.outcome.isOk()) mass.outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
+  if (mass.outcome.isOk()) mass.outcome = endFixedRead(read);
+  if (mass.outcome.isOk()) mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+  return mass;
 }
+
+ReadOutcome skipToRows(LineSource& data, DataHeader& header) { return readLinesUntil(data, header, HeaderEnd); }
 
 }  // namespace korvenal

@@ -1,7 +1,12 @@
-// One isotherm's magnetometer data file: the heading and the pause, the sample
-// mass when the control file gave none, the header, and up to 100 rows at the
-// entry's temperature.
+// A magnetometer data file's layout read from a line source: header lines
+// whose first 14 characters are a label, the sample mass on the line after
+// the one labelled "INFO,HARMONICS", and after the one labelled
+// "Comment,Time S" rows of seven comma-separated values, of which the third
+// is the temperature, the fourth the field and the seventh the moment. Every
+// outcome comes back; the caller decides which failures end its work.
 #pragma once
+
+#include <cstdint>
 
 #include "driver/run_tables.h"
 #include "records/line_source.h"
@@ -11,31 +16,37 @@ namespace korvenal {
 
 // A sample mass below this (in grams, in magnitude) is looked up in the data file.
 inline constexpr float MassThreshold = 0.0001f;
-// The mass line: a 14-character label, then the mass in milligrams as a
-// width-14 number with 7 implied decimals; times MassScale it is in grams.
+// The mass line: a 14-character label, then the mass in milligrams in a
+// number field of this width.
 inline constexpr std::int32_t MassFieldWidth = 14;
-inline constexpr std::int32_t MassDecimals = 7;
-inline constexpr float MassScale = 0.001f;
 // The header line markers, compared as whole 14-character texts.
 inline constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
 inline constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
 
-// What a data file gave: the mass in grams (the one given, or the one the
-// file held when none was known yet) and the rows kept as points.
-struct DataFile {
-  float mass = 0.0f;
-  RawPoints rows;
+// Where the header reading stands: the label of the last header line read.
+// The next search for a label tests it before reading on.
+struct DataHeader {
+  char label[LabelWidth] = {};  // no line read yet: no label matches
 };
 
-// The data file of `entry`, from its connection to its release: shows the
-// heading, pauses, reads the mass when `mass` is below 0.0001 in magnitude,
-// the header and the rows, showing the mass and the number of points kept.
-// A failure ends the run.
-DataFile readDataFile(const IsothermEntry& entry, float mass);
+// The sample mass in grams, or the failure that stopped the search for it.
+struct MassRead {
+  float grams = 0.0f;
+  ReadOutcome outcome;
+};
+
+// Header lines up to the one labelled "INFO,HARMONICS", then the line after
+// it: 14 characters, then the mass in milligrams as a width-14 number with 7
+// implied decimals ("INFO,HARMONICS" then "Sample mass:  12345" is 0.0012345 g).
+MassRead readMass(LineSource& data, DataHeader& header);
+
+// Header lines up to the one labelled "Comment,Time S", after which the rows
+// begin.
+ReadOutcome skipToRows(LineSource& data, DataHeader& header);
 
 // Rows read until the end of the input or until MaxPoints are kept, and the
 // failure that stopped them, if one did: a failed system read (any other
-// faulty row is passed over).
+// faulty row is passed over with the rest of its line).
 struct RowsRead {
   RawPoints kept;
   ReadOutcome outcome;

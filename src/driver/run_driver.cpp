@@ -2,6 +2,7 @@
 // file's reads.
 #include "driver/run_driver.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,10 +10,10 @@
 
 #include "driver/branch_selector.h"
 #include "driver/console_lines.h"
+#include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
 #include "driver/entropy_table.h"
 #include "driver/run_tables.h"
-#include "records/value_reader.h"
 #include "runtime/failure.h"
 #include "runtime/pause.h"
 #include "runtime/units.h"
@@ -22,6 +23,7 @@ namespace korvenal {
 namespace {
 
 constexpr int ControlUnit = 10;
+constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
 
@@ -51,57 +53,74 @@ constexpr TooManyFieldsMessage TooManyFields;
 
 // Ends the run when the control file asks for more fields than the table holds.
 void refuseTooManyFields(const Unit& control) {
-  RunFailure failure;
-  failure.number = failure::IntegerOverflow;
-  failure.statement = Statement::Read;
-  failure.unitName = control.name();
-  failure.message = TooManyFields.text();
-  failReport(failure);
+  RunFailure refusal;
+  refusal.number = failure::IntegerOverflow;
+  refusal.statement = Statement::Read;
+  refusal.unitName = control.name();
+  refusal.message = TooManyFields.text();
+  failReport(refusal);
 }
 
-// A read of the control file that must succeed: any failure ends the run.
-void require(const ReadOutcome& outcome, const Unit& control) {
-  applyReadHandling(outcome, ReadHandling::NoHandling, control.name());
+// A read that must succeed: any failure ends the run with its report.
+void require(const ReadOutcome& outcome, const Unit& unit) {
+  applyReadHandling(outcome, ReadHandling::NoHandling, unit.name());
 }
 
-// A read of the control file where the end of the file ends the list: true
-// when it succeeded; any other failure ends the run.
-bool readUnlessEnded(const ReadOutcome& outcome, const Unit& control) {
-  return applyReadHandling(outcome, ReadHandling::EndHandled, control.name()).isOk();
+// The control file's header; a failure, or more fields than the table
+// holds, ends the run.
+RunSettings readSettings(Unit& control) {
+  const SettingsRead read = readRunSettings(*control.input);
+  require(read.outcome, control);
+  if (read.tooManyFields) refuseTooManyFields(control);
+  return read.settings;
 }
 
-// The control file's header: mass; field count and sweep sign; the fields.
-RunSettings readRunSettings(Unit& control) {
-  RunSettings settings;
-  ValueRead read;
-
-  beginRead(read, *control.input);
-  require(readReal(read, settings.mass), control);
-  require(endRead(read), control);
-
-  beginRead(read, *control.input);
-  require(readInteger(read, settings.fieldCount), control);
-  require(readInteger(read, settings.sweepSign), control);
-  require(endRead(read), control);
-  if (settings.fieldCount > MaxFields) refuseTooManyFields(control);
-
-  // With no fields the read still passes over one line.
-  beginRead(read, *control.input);
-  for (std::int32_t f = 0; f < settings.fieldCount; ++f) require(readReal(read, settings.fields[f]), control);
-  require(endRead(read), control);
-  return settings;
+// The next entry, or nothing at the end of the list; a fault ends the run.
+std::optional<IsothermEntry> readEntry(Unit& control) {
+  const EntryRead read = readIsothermEntry(*control.input);
+  if (read.listEnded) return std::nullopt;
+  require(read.outcome, control);
+  return read.entry;
 }
 
-// The next entry's temperature and data file name, or nothing at the end of
-// the list.
-std::optional<IsothermEntry> readIsothermEntry(Unit& control) {
-  IsothermEntry entry;
-  ValueRead read;
-  beginRead(read, *control.input);
-  if (!readUnlessEnded(readReal(read, entry.nominalTemperature), control)) return std::nullopt;
-  if (!readUnlessEnded(endRead(read), control)) return std::nullopt;
-  require(readTextLine(*control.input, entry.dataFileName, FileNameWidth, FileNameWidth), control);
-  return entry;
+// What an entry's data file gave: the mass in grams (the one given, or the
+// one the file held when none was known yet) and the rows kept as points.
+struct DataFile {
+  float mass = 0.0f;
+  RawPoints rows;
+};
+
+// The data file of `entry` on its unit, from its connection to its release:
+// the heading and the pause, the mass when `mass` is below 0.0001 in
+// magnitude, the rows at the entry's temperature. A failure ends the run.
+DataFile readDataFile(const IsothermEntry& entry, float mass) {
+  const std::string_view name(entry.dataFileName, FileNameWidth);
+  showTexts("Leyendo fichero: ", name);
+  showTextReal("Temperatura: ", entry.nominalTemperature);
+  connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
+  Unit& data = connectedUnit(DataUnit);
+  showEmptyLine();
+  showText(name);
+  showText("=============");
+  pausePrompt();
+
+  DataFile file;
+  DataHeader header;
+  file.mass = mass;
+  if (std::fabs(mass) < MassThreshold) {
+    const MassRead found = readMass(*data.input, header);
+    require(found.outcome, data);
+    file.mass = found.grams;
+  }
+  showTextReal(" masa(g): ", file.mass);
+
+  require(skipToRows(*data.input, header), data);
+  const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
+  require(rows.outcome, data);
+  file.rows = rows.kept;
+  releaseUnit(DataUnit);
+  showTextInteger("No puntos totales: ", file.rows.count);
+  return file;
 }
 
 // The branch's points with the entry's temperature, then how many there are.
@@ -144,12 +163,12 @@ int run() {
   // The control file, created empty when missing, and its header.
   connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
   Unit& control = connectedUnit(ControlUnit);
-  tables.settings = readRunSettings(control);
+  tables.settings = readSettings(control);
 
   // Each entry until the list ends or the tables are full: heading, pause,
   // data file, branch.
   while (tables.temperatureCount < MaxIsotherms) {
-    const std::optional<IsothermEntry> entry = readIsothermEntry(control);
+    const std::optional<IsothermEntry> entry = readEntry(control);
     if (!entry) break;
     addIsotherm(tables, *entry);
   }

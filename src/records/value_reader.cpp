@@ -12,11 +12,11 @@ namespace korvenal {
 
 namespace {
 
-constexpr unsigned char Blank = ' ';
+constexpr unsigned char BlankByte = ' ';
 constexpr unsigned char Tab = 9;
 constexpr unsigned char CarriageReturn = 13;
-constexpr unsigned char Comma = ',';
-constexpr unsigned char Slash = '/';
+constexpr unsigned char CommaByte = ',';
+constexpr unsigned char SlashByte = '/';
 
 // What a byte means to the scanner; every byte not listed is a value character.
 enum class ByteClass : std::uint8_t { Value, LineEnd, Blank, Open, Close, Quote, Star, Comma, Slash };
@@ -25,13 +25,13 @@ struct ByteClasses {
   ByteClass of[256] = {};
   constexpr ByteClasses() {
     of[LineFeed] = of[CarriageReturn] = ByteClass::LineEnd;
-    of[Blank] = of[Tab] = ByteClass::Blank;
+    of[BlankByte] = of[Tab] = ByteClass::Blank;
     of[static_cast<unsigned char>('(')] = ByteClass::Open;
     of[static_cast<unsigned char>(')')] = ByteClass::Close;
     of[static_cast<unsigned char>('\'')] = of[static_cast<unsigned char>('"')] = ByteClass::Quote;
     of[static_cast<unsigned char>('*')] = ByteClass::Star;
-    of[Comma] = ByteClass::Comma;
-    of[Slash] = ByteClass::Slash;
+    of[CommaByte] = ByteClass::Comma;
+    of[SlashByte] = ByteClass::Slash;
   }
 };
 constexpr ByteClasses byteClasses;
@@ -138,8 +138,8 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
     if (at == end) return QuickScan::NotTaken;
     kind = byteClasses.of[bytes[at]];
     if (kind == ByteClass::Blank) continue;
-    if (kind != ByteClass::Comma || separator != Blank) break;
-    separator = Comma;  // "1 , 2": the comma joins the blanks
+    if (kind != ByteClass::Comma || separator != BlankByte) break;
+    separator = CommaByte;  // "1 , 2": the comma joins the blanks
   }
   if (kind == ByteClass::LineEnd) return QuickScan::NotTaken;  // skipped like blanks, on the next line
   const std::int32_t start = at;
@@ -168,7 +168,8 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
     std::memcpy(value.text, bytes + start, static_cast<std::size_t>(value.length));
   }
   const bool lineEnd = kind == ByteClass::LineEnd;
-  read.lastSeparator = kind == ByteClass::Comma ? Comma : kind == ByteClass::Slash ? Slash : Blank;
+  read.lastSeparator =
+      kind == ByteClass::Comma ? CommaByte : kind == ByteClass::Slash ? SlashByte : BlankByte;
   read.lineEndTaken = lineEnd;
   // The separator is used up; a line end is left for finishLine, which
   // also drops what a CR hides (and may read the next block).
@@ -216,14 +217,14 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         if (const int done = finishLine(line); done < 0) return sourceFailure(line, done);
         if (value.length == 0 && read.repeatLeft == 0) continue;
         if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = Blank;
+        read.lastSeparator = BlankByte;
         read.lineEndTaken = true;
         return ReadOutcome::ok();
       }
       case ByteClass::Blank:
         if (value.length == 0 && read.repeatLeft == 0) continue;
         if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = Blank;
+        read.lastSeparator = BlankByte;
         return ReadOutcome::ok();
       case ByteClass::Open:
         if (value.length == 0) {
@@ -234,7 +235,7 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         continue;
       case ByteClass::Close:
         if (value.kind == ValueKind::Parenthesised) {
-          read.lastSeparator = Blank;
+          read.lastSeparator = BlankByte;
           return ReadOutcome::ok();
         }
         addToToken(value, byte);
@@ -260,18 +261,18 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         continue;
       }
       case ByteClass::Comma:
-        if (value.length == 0 && read.lastSeparator == Blank && read.repeatLeft == 0) {
-          read.lastSeparator = Comma;  // "1 , 2": the comma joins the blanks
+        if (value.length == 0 && read.lastSeparator == BlankByte && read.repeatLeft == 0) {
+          read.lastSeparator = CommaByte;  // "1 , 2": the comma joins the blanks
           continue;
         }
         if (value.kind == ValueKind::Parenthesised) {
           addToToken(value, byte);
           continue;
         }
-        read.lastSeparator = Comma;
+        read.lastSeparator = CommaByte;
         return ReadOutcome::ok();
       case ByteClass::Slash:
-        read.lastSeparator = Slash;
+        read.lastSeparator = SlashByte;
         return ReadOutcome::ok();
     }
   }
@@ -303,7 +304,7 @@ ReadOutcome giveValue(ValueRead& read, Target target) {
     read.firstTarget = false;
     if (endMarkHolds(*read.line)) return fail(read, endAlreadyReached(*read.line));
   }
-  if (read.lastSeparator == Slash && read.repeatLeft == 0) return ReadOutcome::ok();
+  if (read.lastSeparator == SlashByte && read.repeatLeft == 0) return ReadOutcome::ok();
   if (read.repeatLeft > 0) {
     --read.repeatLeft;
   } else {
@@ -324,7 +325,7 @@ ReadOutcome giveValue(ValueRead& read, Target target) {
 
 void beginRead(ValueRead& read, LineSource& line) {
   read.line = &line;
-  read.lastSeparator = Comma;
+  read.lastSeparator = CommaByte;
   read.repeatLeft = 0;
   read.lineEndTaken = false;
   read.firstTarget = true;
@@ -367,7 +368,7 @@ int readTextField(LineSource& line, char* variable, std::int32_t length, std::in
     }
     if (i >= skip) variable[stored++] = static_cast<char>(c);
   }
-  std::memset(variable + stored, Blank, static_cast<std::size_t>(length - stored));
+  std::memset(variable + stored, BlankByte, static_cast<std::size_t>(length - stored));
   return 0;
 }
 

@@ -66,5 +66,44 @@ TEST(ReadRows, FailedSystemReadComesBack) {
   EXPECT_EQ(rows.kept.points[0].field, 1.0f);
 }
 
+// The mass on the line after "INFO,HARMONICS", then the rows after
+// "Comment,Time S"; the label found last is tested before reading on.
+TEST(DataHeader, MassThenRows) {
+  test::MemoryInput input(
+      "FILE_FORMAT,2\nINFO,HARMONICS\nSample mass:  12345\nINFO\nComment,Time S\n,1,300,10000,5,6,2\n");
+  DataHeader header;
+  const MassRead mass = readMass(input.line, header);
+  EXPECT_TRUE(mass.outcome.isOk());
+  EXPECT_FLOAT_EQ(mass.grams, 0.0000012345f);  // 0.0012345 mg
+  EXPECT_TRUE(skipToRows(input.line, header).isOk());
+  EXPECT_EQ(readRows(input.line, 300.0f).kept.count, 1);
+
+  // The mass line itself labelled "Comment,Time S": the rows follow it.
+  test::MemoryInput shortHeader("INFO,HARMONICS\nComment,Time S1\n,1,300,10000,5,6,2\n");
+  DataHeader second;
+  EXPECT_FLOAT_EQ(readMass(shortHeader.line, second).grams, 1e-10f);  // "1": 0.0000001 mg
+  EXPECT_TRUE(skipToRows(shortHeader.line, second).isOk());
+  EXPECT_EQ(readRows(shortHeader.line, 300.0f).kept.count, 1);
+
+  test::MemoryInput noMass("FILE_FORMAT,2\nComment,Time S\n");
+  DataHeader third;
+  const MassRead missing = readMass(noMass.line, third);
+  EXPECT_EQ(missing.outcome, ReadOutcome::endOfFile(6501));
+  EXPECT_EQ(missing.outcome.line, 2);
+
+  test::MemoryInput commaMass("INFO,HARMONICS\nSample mass:  12,5x\n");
+  DataHeader fourth;
+  const MassRead comma = readMass(commaMass.line, fourth);
+  EXPECT_TRUE(comma.outcome.isOk());  // the comma ends the field: "12" is 0.0000012 mg
+  EXPECT_FLOAT_EQ(comma.grams, 1.2e-9f);
+
+  test::MemoryInput faultyMass("\nINFO,HARMONICS\nSample mass:  12x\n");
+  DataHeader fifth;
+  const MassRead faulty = readMass(faultyMass.line, fifth);
+  EXPECT_EQ(faulty.outcome, ReadOutcome::error(6103));
+  EXPECT_EQ(faulty.outcome.line, 3);
+  EXPECT_EQ(faulty.outcome.text.view(), "12x");
+}
+
 }  // namespace
 }  // namespace korvenal
