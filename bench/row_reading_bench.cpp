@@ -82,11 +82,11 @@ void ToolRows(benchmark::State& state) {
     char label[LabelWidth];
     std::memset(label, ' ', sizeof label);
     while (std::memcmp(label, HeaderEnd, LabelWidth) != 0) {
-      readTextLine(line, "bench", label, LabelWidth, LabelWidth, ReadHandling::NoHandling);
+      readTextLine(line, label, LabelWidth, LabelWidth);
     }
-    RawPoint points[MaxPoints];
-    kept = readRows(line, "bench", bench::AbsentTemperature, points);
-    benchmark::DoNotOptimize(points);
+    const RowsRead rows = readRows(line, bench::AbsentTemperature);
+    kept = rows.kept.count;
+    benchmark::DoNotOptimize(rows);
   }
   if (kept != 0) state.SkipWithError("the file has rows at the absent temperature");
   countFile(state);

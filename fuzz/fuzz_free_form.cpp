@@ -30,7 +30,7 @@ ReadOutcome readList(LineSource& line, Choices& choices, Log& log) {
   const int count = choices.below(MaxTargets + 1);
   std::uint32_t bits[MaxTargets];
   ValueRead read;
-  beginRead(read, line, "fuzz.dat", ReadHandling::AllHandled);
+  beginRead(read, line);
   ReadOutcome outcome;
   int given = 0;
   for (; given < count; ++given) {

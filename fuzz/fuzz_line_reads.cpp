@@ -39,7 +39,7 @@ ReadOutcome readLine(LineSource& line, Choices& choices, Log& log) {
   const std::int32_t width = choices.below(3) == 0 ? length : choices.below(61);
   auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
   const ReadOutcome outcome =
-      readTextLine(line, "fuzz.dat", variable.get(), length, width, ReadHandling::AllHandled);
+      readTextLine(line, variable.get(), length, width);
   if (outcome.isOk()) {
     checkText(variable.get(), length);
     log.addText(variable.get(), length);
@@ -52,7 +52,7 @@ ReadOutcome readLine(LineSource& line, Choices& choices, Log& log) {
 ReadOutcome readRecord(LineSource& line, Choices& choices, Log& log) {
   ReadOutcome outcome;
   FixedRead read;
-  beginFixedRead(read, line, "fuzz.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, line);
   const int fields = choices.below(5);
   for (int f = 0; f < fields && outcome.isOk(); ++f) {
     if (choices.below(2) == 0) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -57,7 +58,7 @@ constexpr double SampleMassMilligrams = 23.8;
 // The thermometer reading scatters around the set point by at most this much
 // (uniformly, from a fixed seed); the sample itself is at the set point.
 constexpr double TemperatureNoise = 0.05;
-constexpr unsigned long long NoiseSeed = 0x6b6f7276656e616cULL;
+constexpr std::uint64_t NoiseSeed = 0x6b6f7276656e616cULL;
 
 // The table: six fields in tesla, the rising branch.
 constexpr std::array<double, 6> TableFields = {0.5, 1.0, 2.0, 3.0, 4.0, 5.0};

@@ -1,13 +1,27 @@
-# Runs korvenal on a fresh copy of the example and prints the table, then
-# korvenal-report on that table and prints the figures and where the plot is.
-# Variables: KORVENAL_EXE (the built tool), REPORT_EXE (the built
-# korvenal-report), EXAMPLE_DIR (the example directory), RUN_DIR (where to
-# run; emptied first).
+# Checks a fresh copy of the example with korvenal-check, runs korvenal on it
+# and prints the table, then korvenal-report on that table and prints the
+# figures and where the plot is.
+# Variables: KORVENAL_EXE (the built tool), KORVENAL_CHECK_EXE (the checker),
+# REPORT_EXE (the built korvenal-report), EXAMPLE_DIR (the example directory),
+# RUN_DIR (where to run; emptied first).
 file(REMOVE_RECURSE "${RUN_DIR}")
 file(MAKE_DIRECTORY "${RUN_DIR}")
 file(GLOB example_files LIST_DIRECTORIES false "${EXAMPLE_DIR}/*")
 list(FILTER example_files EXCLUDE REGEX "/\\.[^/]*$")  # no dotfiles
 file(COPY ${example_files} DESTINATION "${RUN_DIR}")
+
+message(STATUS "Checking the files with korvenal-check in ${RUN_DIR}")
+execute_process(
+  COMMAND "${KORVENAL_CHECK_EXE}"
+  WORKING_DIRECTORY "${RUN_DIR}"
+  OUTPUT_VARIABLE check_output
+  ERROR_VARIABLE check_errors
+  RESULT_VARIABLE check_status)
+string(REPLACE "\r" "" check_output "${check_output}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${check_output}")
+if(NOT check_status EQUAL 0)
+  message(FATAL_ERROR "korvenal-check ended with status ${check_status}: the example should have no finding\n${check_errors}")
+endif()
 
 message(STATUS "Running korvenal in ${RUN_DIR}")
 execute_process(

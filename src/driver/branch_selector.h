@@ -1,14 +1,32 @@
 // Keeps the points of one sweep direction and puts them in rising order of
-// field magnitude for the integration.
+// field magnitude for the integration. Pure: values in, an isotherm out; the
+// driver shows what came of it.
 #pragma once
+
+#include <cstdint>
+
+#include "driver/run_tables.h"
 
 namespace korvenal {
 
-// Fills isotherm i (counting from 1) from the raw points: the file's first
-// kept row, then every point reached by a step in the chosen direction.
-void selectBranch(int i);
+// True when the step from `previous` to `current` goes in the sweep
+// direction: the sign times the step (stored as a float) is positive, so
+// equal neighbouring fields never pass.
+bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign);
 
-// Reverses isotherm i when it runs from the larger to the smaller field magnitude.
-void orderByField(int i);
+// The points of the branch that `sweepSign` chooses (> 0 rising field, < 0
+// falling, 0 none): the file's first kept row, then every row reached by a
+// step in that direction, in file order. Equal neighbouring fields are no
+// step. No passing step, or fewer than two rows, give an empty isotherm.
+//   fields 0 1 2 1 0, rising  -> 0 1 2
+//   fields 0 1 2 1 0, falling -> 0 1 0   (the first row, then the steps down)
+Isotherm selectBranch(const RawPoints& raw, std::int32_t sweepSign);
+
+// True when the isotherm has two points or more and its first field is
+// larger in magnitude than its last.
+bool fallsInFieldMagnitude(const Isotherm& isotherm);
+
+// The isotherm in rising order of field magnitude: reversed when it falls.
+Isotherm orderByField(const Isotherm& isotherm);
 
 }  // namespace korvenal

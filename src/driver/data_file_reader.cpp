@@ -1,57 +1,36 @@
+// The data file's header, mass and rows.
 #include "driver/data_file_reader.h"
 
 #include <cmath>
+#include <cstdint>
 
-#include "driver/console_lines.h"
-#include "driver/run_tables.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
 #include "runtime/arithmetic.h"
-#include "runtime/failure.h"
-#include "runtime/units.h"
 
 namespace korvenal {
 
 namespace {
 
-constexpr int DataUnit = 12;
-constexpr float MassThreshold = 0.0001f;
+constexpr std::int32_t MassDecimals = 7;
 constexpr float MassScale = 0.001f;   // milligrams to grams
 constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // Formed in double: 99.99999776482582...; for single-precision fields the
 // same as a magnitude below 100.
 constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
 
-constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
-constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
-
-struct Label {
-  char text[LabelWidth] = {};
-};
-
-bool labelIs(const Label& label, const char (&marker)[LabelWidth + 1]) {
-  return sameText(label.text, LabelWidth, marker, LabelWidth);
+bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
+  return sameText(header.label, LabelWidth, marker, LabelWidth);
 }
 
 // Reads header lines, 14 characters each, until the label is `marker`.
-// The test comes before each read.
-void readLinesUntil(Unit& data, Label& label, const char (&marker)[LabelWidth + 1]) {
-  while (!labelIs(label, marker)) {
-    readTextLine(*data.input, data.name(), label.text, LabelWidth, LabelWidth,
-                 ReadHandling::NoHandling);
+// The test comes before each read, so a label read earlier may already match.
+ReadOutcome readLinesUntil(LineSource& data, DataHeader& header, const char (&marker)[LabelWidth + 1]) {
+  while (!labelIs(header, marker)) {
+    const ReadOutcome outcome = readTextLine(data, header.label, LabelWidth, LabelWidth);
+    if (!outcome.isOk()) return outcome;
   }
-}
-
-// The line after "INFO,HARMONICS": 14 characters of text, then the mass in
-// milligrams as a width-14 number with 7 implied decimals.
-void lookUpMass(Unit& data, Label& label, float& mass) {
-  readLinesUntil(data, label, MassMarker);
-  FixedRead read;
-  beginFixedRead(read, *data.input, data.name(), ReadHandling::NoHandling);
-  readTextField(read, label.text, LabelWidth, LabelWidth);
-  readNumberField(read, mass, 14, 7);
-  endFixedRead(read);
-  mass = storeSingle(static_cast<double>(mass) * static_cast<double>(MassScale));
+  return ReadOutcome::ok();
 }
 
 // The cells one row read fills: positions 3, 4 and 7 are kept, the others
@@ -63,13 +42,12 @@ struct RowCells {
   float moment = 0.0f;
 };
 
-enum class RowRead { Complete, Faulty, EndOfData };
-
 // One free-form read of seven values. A row is complete only when the
 // temperature, field and moment positions each received a value from it.
-RowRead readRow(LineSource& line, std::string_view unitName, RowCells& cells) {
+// `stopped` receives a failed system read, which ends the data.
+RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   ValueRead read;
-  beginRead(read, line, unitName, ReadHandling::AllHandled);
+  beginRead(read, line);
   float* const targets[7] = {&cells.discard, &cells.discard, &cells.temperature, &cells.field,
                              &cells.discard, &cells.discard, &cells.moment};
   bool kept = true;
@@ -78,7 +56,7 @@ RowRead readRow(LineSource& line, std::string_view unitName, RowCells& cells) {
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return RowRead::EndOfData;
     if (outcome.kind == ReadOutcome::Kind::Error) {
       if (outcome.number == failure::SystemReadFailed) {
-        failUnhandled(outcome.number, Statement::Read, unitName);
+        stopped = outcome;
         return RowRead::EndOfData;
       }
       // Drop the rest of the line the faulty value stood on, so that the next
@@ -117,40 +95,56 @@ RawPoint pointFromRow(const RowCells& cells) {
 // so a single buffer serves every file.
 unsigned char rowBlocks[LargeBlockSize];
 
+// The same loop as readRows, telling the watcher of every row; kept apart
+// so that the unwatched loop stays as lean as it is.
+RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
+  RowsRead rows;
+  RawPoints& kept = rows.kept;
+  RowCells cells;
+  while (kept.count < MaxPoints) {
+    const RowRead row = readRow(line, cells, rows.outcome);
+    if (row == RowRead::EndOfData) break;
+    const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
+    if (keep) kept.points[kept.count++] = pointFromRow(cells);
+    watcher.rowRead(row, cells.temperature, keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment},
+                    keep);
+  }
+  return rows;
+}
+
 }  // namespace
 
-int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points) {
-  readInBlocksOf(line, rowBlocks, LargeBlockSize);
+void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, rowBlocks, LargeBlockSize); }
+
+RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
+  readInLargeBlocks(line);
+  if (watcher != nullptr) return readRowsWatched(line, nominal, *watcher);
+  RowsRead rows;
+  RawPoints& kept = rows.kept;
   RowCells cells;
-  int kept = 0;
-  while (kept < MaxPoints) {
-    const RowRead row = readRow(line, unitName, cells);
+  while (kept.count < MaxPoints) {
+    const RowRead row = readRow(line, cells, rows.outcome);
     if (row == RowRead::EndOfData) break;
     if (row == RowRead::Faulty) continue;
     if (!withinTolerance(cells.temperature, nominal)) continue;
-    points[kept++] = pointFromRow(cells);
+    kept.points[kept.count++] = pointFromRow(cells);
   }
-  return kept;
+  return rows;
 }
 
-void readDataFile(int i) {
-  RunTables& tables = runTables();
-  Unit& data = connectedUnit(DataUnit);
-  // The header too, so a campaign's data file takes a single read; not when
-  // the file is also standard output, which grows as the run shows messages.
-  if (!data.sharesConsole) readInBlocksOf(*data.input, rowBlocks, LargeBlockSize);
-  Label label;
-  assignText(label.text, LabelWidth, " ", 1);
-
-  float& mass = tables.settings.mass;
-  if (std::fabs(mass) < MassThreshold) lookUpMass(data, label, mass);
-  showTextReal(" masa(g): ", mass);
-
-  readLinesUntil(data, label, HeaderEnd);
-  tables.rawCount =
-      readRows(*data.input, data.name(), tables.temperatures[i - 1], tables.rawPoints);
-  releaseUnit(DataUnit);
-  showTextInteger("No puntos totales: ", tables.rawCount);
+MassRead readMass(LineSource& data, DataHeader& header) {
+  MassRead mass;
+  if (mass.outcome = readLinesUntil(data, header, MassMarker); !mass.outcome.isOk()) return mass;
+  float milligrams = 0.0f;
+  FixedRead read;
+  beginFixedRead(read, data);
+  mass.outcome = readTextField(read, header.label, LabelWidth, LabelWidth);
+  if (mass.outcome.isOk()) mass.outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
+  if (mass.outcome.isOk()) mass.outcome = endFixedRead(read);
+  if (mass.outcome.isOk()) mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+  return mass;
 }
+
+ReadOutcome skipToRows(LineSource& data, DataHeader& header) { return readLinesUntil(data, header, HeaderEnd); }
 
 }  // namespace korvenal

@@ -1,22 +1,78 @@
-// One isotherm's magnetometer data file: the sample mass when the control
-// file gave none, the header, and up to 100 rows at the entry's temperature.
+// A magnetometer data file's layout read from a line source: header lines
+// whose first 14 characters are a label, the sample mass on the line after
+// the one labelled "INFO,HARMONICS", and after the one labelled
+// "Comment,Time S" rows of seven comma-separated values, of which the third
+// is the temperature, the fourth the field and the seventh the moment. Every
+// outcome comes back; the caller decides which failures end its work.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
 #include "driver/run_tables.h"
 #include "records/line_source.h"
+#include "records/read_outcome.h"
 
 namespace korvenal {
 
-// Reads the data file connected to unit 12 for entry i (counting from 1) into
-// the raw points, possibly sets the mass, shows two console lines, and
-// releases unit 12.
-void readDataFile(int i);
+// A sample mass below this (in grams, in magnitude) is looked up in the data file.
+inline constexpr float MassThreshold = 0.0001f;
+// The mass line: a 14-character label, then the mass in milligrams in a
+// number field of this width.
+inline constexpr std::int32_t MassFieldWidth = 14;
+// The header line markers, compared as whole 14-character texts.
+inline constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
+inline constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
 
-// Reads data rows of seven free-form values from `line` until its end or
-// until `MaxPoints` rows are kept; keeps the rows measured within the
-// tolerance of `nominal` as points. Returns how many were kept.
-int readRows(LineSource& line, std::string_view unitName, float nominal, RawPoint* points);
+// Where the header reading stands: the label of the last header line read.
+// The next search for a label tests it before reading on.
+struct DataHeader {
+  char label[LabelWidth] = {};  // no line read yet: no label matches
+};
+
+// The sample mass in grams, or the failure that stopped the search for it.
+struct MassRead {
+  float grams = 0.0f;
+  ReadOutcome outcome;
+};
+
+// Header lines up to the one labelled "INFO,HARMONICS", then the line after
+// it: 14 characters, then the mass in milligrams as a width-14 number with 7
+// implied decimals ("INFO,HARMONICS" then "Sample mass:  12345" is 0.0012345 g).
+MassRead readMass(LineSource& data, DataHeader& header);
+
+// Header lines up to the one labelled "Comment,Time S", after which the rows
+// begin.
+ReadOutcome skipToRows(LineSource& data, DataHeader& header);
+
+// Rows read until the end of the input or until MaxPoints are kept, and the
+// failure that stopped them, if one did: a failed system read (any other
+// faulty row is passed over with the rest of its line).
+struct RowsRead {
+  RawPoints kept;
+  ReadOutcome outcome;
+};
+
+// What one row read gave: a row whose temperature, field and moment all got a
+// value, or a faulty row (a value that is not a number, or one of the three
+// missing).
+enum class RowRead { Complete, Faulty, EndOfData };
+
+// Told of every row read, for a caller that wants to know what the rows were
+// (korvenal-check): the row's temperature, its point (scaled when kept, the
+// raw field and moment otherwise) and whether it was kept.
+class RowWatcher {
+ public:
+  virtual ~RowWatcher() = default;
+  virtual void rowRead(RowRead row, float temperature, const RawPoint& point, bool kept) = 0;
+};
+
+// From now on reads `line` in large blocks (one buffer serves every data
+// file, one at a time); readRows does so in any case.
+void readInLargeBlocks(LineSource& line);
+
+// Reads data rows of seven free-form values from `line`; keeps the rows
+// measured within the tolerance of `nominal` as points. A watcher, when
+// given, sees each row as it is read.
+RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher = nullptr);
 
 }  // namespace korvenal

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int TableUnit = 11;
 constexpr char TableFileName[] = "KORVENAL.dat";
+constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 
 double wide(float value) { return static_cast<double>(value); }
 
@@ -38,18 +39,18 @@ float entropyChange(float lower, float upper, float t1, float t2, float mass) {
 // Pair i (from 0): the mean temperature as 8.3, then per field 2 blanks and
 // the value as 11.3. Each value is written as soon as it is known, so a fault
 // leaves the row's earlier fields in the file.
-void writeRow(TableWriter& table, RunTables& tables, int i) {
+void writeRow(TableWriter& table, const RunTables& tables, std::int32_t i) {
   const float t1 = tables.temperatures[i];
   const float t2 = tables.temperatures[i + 1];
   putFixed(table, storeSingle((wide(t2) + wide(t1)) / 2.0), 8, 3);
   finishWrite(table, true);
-  for (int f = 0; f < tables.settings.fieldCount; ++f) {
+  for (std::int32_t f = 0; f < tables.settings.fieldCount; ++f) {
     const float field = tables.settings.fields[f];
     const float lower = integrateMoment(tables.isotherms[i], field);
     const float upper = integrateMoment(tables.isotherms[i + 1], field);
-    tables.rowBuffer[f] = entropyChange(lower, upper, t1, t2, tables.settings.mass);
+    const float change = entropyChange(lower, upper, t1, t2, tables.settings.mass);
     putBlanks(table, 2);
-    putFixed(table, tables.rowBuffer[f], 11, 3);
+    putFixed(table, change, 11, 3);
     finishWrite(table, true);
   }
   finishWrite(table, false);
@@ -84,12 +85,11 @@ float integrateMoment(const Isotherm& isotherm, float field) {
   return sum;
 }
 
-void writeEntropyTable() {
-  RunTables& tables = runTables();
-  connectUnit(TableUnit, TableFileName, 12);
+void writeEntropyTable(const RunTables& tables) {
+  connectUnit(TableUnit, TableFileName, TableFileNameLength);
   TableWriter& table = connectedUnit(TableUnit).output;
   writeHeader(table, tables.settings);
-  for (int i = 0; i + 1 < tables.temperatureCount; ++i) writeRow(table, tables, i);
+  for (std::int32_t i = 0; i + 1 < tables.temperatureCount; ++i) writeRow(table, tables, i);
   releaseUnit(TableUnit);
 }
 

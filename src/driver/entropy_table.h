@@ -6,8 +6,9 @@
 
 namespace korvenal {
 
-// Writes the whole table on unit 11 and releases it.
-void writeEntropyTable();
+// Writes the whole table made from `tables` on unit 11, from its connection
+// to its release.
+void writeEntropyTable(const RunTables& tables);
 
 // The trapezoid integral of the moment over the field, from the isotherm's
 // first point up to `field`; not extrapolated beyond the last point.

@@ -1,14 +1,19 @@
+// The run from the control file to the table: its steps, and the control
+// file's reads.
 #include "driver/run_driver.h"
 
-#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "driver/branch_selector.h"
 #include "driver/console_lines.h"
+#include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
 #include "driver/entropy_table.h"
 #include "driver/run_tables.h"
-#include "records/value_reader.h"
 #include "runtime/failure.h"
 #include "runtime/pause.h"
 #include "runtime/units.h"
@@ -20,101 +25,162 @@ namespace {
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
+constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
+
+// "at most 20 fields are allowed", the number being the table's own limit.
+class TooManyFieldsMessage {
+ public:
+  constexpr TooManyFieldsMessage() {
+    static_assert(MaxFields > 0 && MaxFields < 1000);
+    add("at most ");
+    if (MaxFields >= 100) addDigit(MaxFields / 100);
+    if (MaxFields >= 10) addDigit(MaxFields / 10 % 10);
+    addDigit(MaxFields % 10);
+    add(" fields are allowed");
+  }
+  constexpr std::string_view text() const { return {bytes_, length_}; }
+
+ private:
+  constexpr void add(std::string_view piece) {
+    for (const char c : piece) bytes_[length_++] = c;
+  }
+  constexpr void addDigit(int digit) { bytes_[length_++] = static_cast<char>('0' + digit); }
+
+  char bytes_[40] = {};
+  std::size_t length_ = 0;
+};
+constexpr TooManyFieldsMessage TooManyFields;
 
 // Ends the run when the control file asks for more fields than the table holds.
 void refuseTooManyFields(const Unit& control) {
-  RunFailure failure;
-  failure.number = failure::IntegerOverflow;
-  failure.statement = Statement::Read;
-  failure.unitName = control.name();
-  failure.message = "at most 20 fields are allowed";
-  failReport(failure);
+  RunFailure refusal;
+  refusal.number = failure::IntegerOverflow;
+  refusal.statement = Statement::Read;
+  refusal.unitName = control.name();
+  refusal.message = TooManyFields.text();
+  failReport(refusal);
 }
 
-}  // namespace
-
-RunTables& runTables() {
-  static RunTables tables;
-  return tables;
+// A read that must succeed: any failure ends the run with its report.
+void require(const ReadOutcome& outcome, const Unit& unit) {
+  applyReadHandling(outcome, ReadHandling::NoHandling, unit.name());
 }
 
-// The control file's header: mass; field count and sweep sign; the fields.
-// Every failure here ends the run.
-RunSettings readRunSettings() {
-  Unit& control = connectedUnit(ControlUnit);
-  RunSettings settings;
-  ValueRead read;
-
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readReal(read, settings.mass);
-  endRead(read);
-
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  readInteger(read, settings.fieldCount);
-  readInteger(read, settings.sweepSign);
-  endRead(read);
-  if (settings.fieldCount > MaxFields) refuseTooManyFields(control);
-
-  // With no fields the read still passes over one line.
-  beginRead(read, *control.input, control.name(), ReadHandling::NoHandling);
-  for (int f = 0; f < settings.fieldCount; ++f) readReal(read, settings.fields[f]);
-  endRead(read);
-  return settings;
+// The control file's header; a failure, or more fields than the table
+// holds, ends the run.
+RunSettings readSettings(Unit& control) {
+  const SettingsRead read = readRunSettings(*control.input);
+  require(read.outcome, control);
+  if (read.tooManyFields) refuseTooManyFields(control);
+  return read.settings;
 }
 
-// Entry i's temperature and data file name, or nothing at the end of the list.
-// The temperature goes straight into its place in the run table.
-std::optional<IsothermEntry> readIsothermEntry(int i) {
-  Unit& control = connectedUnit(ControlUnit);
-  float& temperature = runTables().temperatures[i - 1];
-  ValueRead read;
-  beginRead(read, *control.input, control.name(), ReadHandling::EndHandled);
-  if (!readReal(read, temperature).isOk()) return std::nullopt;
-  if (!endRead(read).isOk()) return std::nullopt;
-
-  IsothermEntry entry;
-  entry.nominalTemperature = temperature;
-  readTextLine(*control.input, control.name(), entry.dataFileName, FileNameWidth, FileNameWidth,
-               ReadHandling::NoHandling);
-  return entry;
+// The next entry, or nothing at the end of the list; a fault ends the run.
+std::optional<IsothermEntry> readEntry(Unit& control) {
+  const EntryRead read = readIsothermEntry(*control.input);
+  if (read.listEnded) return std::nullopt;
+  require(read.outcome, control);
+  return read.entry;
 }
 
-// Shows the entry, connects its data file and waits for the user.
-void openEntry(const IsothermEntry& entry) {
+// What an entry's data file gave: the mass in grams (the one given, or the
+// one the file held when none was known yet) and the rows kept as points.
+struct DataFile {
+  float mass = 0.0f;
+  RawPoints rows;
+};
+
+// The data file of `entry` on its unit, from its connection to its release:
+// the heading and the pause, the mass when `mass` is below 0.0001 in
+// magnitude, the rows at the entry's temperature. A failure ends the run.
+DataFile readDataFile(const IsothermEntry& entry, float mass) {
   const std::string_view name(entry.dataFileName, FileNameWidth);
   showTexts("Leyendo fichero: ", name);
   showTextReal("Temperatura: ", entry.nominalTemperature);
   connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
+  Unit& data = connectedUnit(DataUnit);
   showEmptyLine();
   showText(name);
   showText("=============");
   pausePrompt();
+  // The header too, so a campaign's data file takes a single read; not when
+  // the file is also standard output, which grows as the run shows messages.
+  if (!data.sharesConsole) readInLargeBlocks(*data.input);
+
+  DataFile file;
+  DataHeader header;
+  file.mass = mass;
+  if (std::fabs(mass) < MassThreshold) {
+    const MassRead found = readMass(*data.input, header);
+    require(found.outcome, data);
+    file.mass = found.grams;
+  }
+  showTextReal(" masa(g): ", file.mass);
+
+  require(skipToRows(*data.input, header), data);
+  const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
+  require(rows.outcome, data);
+  file.rows = rows.kept;
+  releaseUnit(DataUnit);
+  showTextInteger("No puntos totales: ", file.rows.count);
+  return file;
 }
 
+// The branch's points with the entry's temperature, then how many there are.
+void showBranch(float temperature, const Isotherm& branch) {
+  for (std::int32_t k = 0; k < branch.count; ++k) {
+    showReals(temperature, branch.points[k].field, branch.points[k].moment);
+  }
+  showTextRealInteger("No de puntos para T = ", temperature, branch.count);
+}
+
+// The points again when putting them in order reversed them.
+void showOrdered(const Isotherm& ordered, bool reversed) {
+  showText(" Puntos ordenados por el campo");
+  if (!reversed) return;
+  for (std::int32_t k = 0; k < ordered.count; ++k) showReals(ordered.points[k].field, ordered.points[k].moment);
+}
+
+// One entry: its data file (which may give the mass), its branch in order
+// of field magnitude, kept as the next isotherm of the tables.
+void addIsotherm(RunTables& tables, const IsothermEntry& entry) {
+  const DataFile data = readDataFile(entry, tables.settings.mass);
+  tables.settings.mass = data.mass;
+
+  const Isotherm branch = selectBranch(data.rows, tables.settings.sweepSign);
+  showBranch(entry.nominalTemperature, branch);
+  const bool reversed = fallsInFieldMagnitude(branch);
+  const Isotherm ordered = orderByField(branch);
+  showOrdered(ordered, reversed);
+
+  const std::int32_t i = tables.temperatureCount++;
+  tables.temperatures[i] = entry.nominalTemperature;
+  tables.isotherms[i] = ordered;
+}
+
+}  // namespace
+
 int run() {
-  RunTables& tables = runTables();
+  RunTables tables;
 
-  // The control file; created empty when missing.
-  connectUnit(ControlUnit, ControlFileName, 12);
-  tables.settings = readRunSettings();
+  // The control file, created empty when missing, and its header.
+  connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
+  Unit& control = connectedUnit(ControlUnit);
+  tables.settings = readSettings(control);
 
-  // Each entry: heading, pause, data file, branch.
-  int i = 1;
-  for (; i <= MaxIsotherms; ++i) {
-    const std::optional<IsothermEntry> entry = readIsothermEntry(i);
+  // Each entry until the list ends or the tables are full: heading, pause,
+  // data file, branch.
+  while (tables.temperatureCount < MaxIsotherms) {
+    const std::optional<IsothermEntry> entry = readEntry(control);
     if (!entry) break;
-    openEntry(*entry);
-    readDataFile(i);
-    selectBranch(i);
-    orderByField(i);
+    addIsotherm(tables, *entry);
   }
   releaseUnit(ControlUnit);
-  tables.temperatureCount = i - 1;
 
   // The count, the last pause, the table.
   showTextInteger(" No temperaturas ", tables.temperatureCount);
   pausePrompt();
-  writeEntropyTable();
+  writeEntropyTable(tables);
   return 0;
 }
 

@@ -1,6 +1,5 @@
-// The run's data: fixed tables that exist, zero-filled, for the whole process.
-// Indices in the run's own terms count from 1; the arrays below are indexed
-// from 0, so entry i lives at [i - 1].
+// The run's data, in fixed-size tables: no allocation per value, row or
+// file. The stages of the run take these values and return them.
 #pragma once
 
 #include <cstdint>
@@ -41,17 +40,19 @@ struct Isotherm {
   std::int32_t count = 0;  // 0, or 2 to 100
 };
 
+// The rows of one data file kept at its entry's temperature, in file order.
+struct RawPoints {
+  RawPoint points[MaxPoints] = {};
+  std::int32_t count = 0;
+};
+
+// What the table is made from: the settings, and per entry its temperature
+// and its isotherm.
 struct RunTables {
   RunSettings settings;
   float temperatures[MaxIsotherms] = {};
-  std::int32_t temperatureCount = 0;
-  RawPoint rawPoints[MaxPoints] = {};
-  std::int32_t rawCount = 0;
   Isotherm isotherms[MaxIsotherms] = {};
-  float rowBuffer[MaxFields] = {};
+  std::int32_t temperatureCount = 0;
 };
-
-// The one set of run tables.
-RunTables& runTables();
 
 }  // namespace korvenal

@@ -12,16 +12,15 @@ namespace korvenal {
 
 namespace {
 
-constexpr unsigned char LineFeed = 10;
 constexpr unsigned char CarriageReturn = 13;
 constexpr unsigned char CtrlZ = 26;
 
-ReadOutcome fail(const FixedRead& read, ReadOutcome outcome) {
-  return endWithFailure(*read.line, read.unitName, read.handling, outcome);
+ReadOutcome fail(const FixedRead& read, const ReadOutcome& outcome) {
+  return endWithFailure(*read.line, outcome);
 }
 
 // The end-of-file test of the read's first field (or of its end when it has none).
-bool endAlreadyReached(FixedRead& read) {
+bool isFirstFieldAfterEnd(FixedRead& read) {
   if (!read.firstField) return false;
   read.firstField = false;
   return endMarkHolds(*read.line);
@@ -29,20 +28,17 @@ bool endAlreadyReached(FixedRead& read) {
 
 }  // namespace
 
-void beginFixedRead(FixedRead& read, LineSource& line, std::string_view unitName,
-                    ReadHandling handling) {
+void beginFixedRead(FixedRead& read, LineSource& line) {
   read.line = &line;
-  read.unitName = unitName;
-  read.handling = handling;
   read.firstField = true;
 }
 
 ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
                           std::int32_t width) {
   assert(read.line != nullptr);
-  if (endAlreadyReached(read)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+  if (isFirstFieldAfterEnd(read)) return fail(read, endAlreadyReached(*read.line));
   if (const int got = readTextField(*read.line, variable, length, width); got < 0) {
-    return fail(read, sourceFailure(got));
+    return fail(read, sourceFailure(*read.line, got));
   }
   return ReadOutcome::ok();
 }
@@ -53,13 +49,16 @@ ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
 ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
                             std::int32_t decimals) {
   assert(read.line != nullptr);
-  if (endAlreadyReached(read)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+  if (isFirstFieldAfterEnd(read)) return fail(read, endAlreadyReached(*read.line));
   LineSource& line = *read.line;
+  const std::int64_t fieldLine = currentLine(line);
   RealForm form;
+  FaultyText text;
+  std::int64_t textLength = 0;
   bool empty = true;
   for (std::int32_t i = 0; i < width; ++i) {
     const int c = nextByte(line);
-    if (c < 0) return fail(read, sourceFailure(c));
+    if (c < 0) return fail(read, sourceFailure(line, c));
     if (c == ' ' || c == '\t') continue;
     if (c == LineFeed || c == CarriageReturn) {
       unread(line);
@@ -68,8 +67,10 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
     if (c == ',') break;
     if (c == CtrlZ) {
       line.atEndOfFile = true;
-      return fail(read, ReadOutcome::endOfFile(failure::EndOfFile));
+      return fail(read, ReadOutcome::endOfFile(failure::EndOfFile, linesEnded(line)));
     }
+    if (text.length < FaultyText::Capacity) text.bytes[text.length++] = static_cast<char>(c);
+    ++textLength;
     if (empty && c == '.') addRealCharacter(form, '0');
     addRealCharacter(form, static_cast<unsigned char>(c));
     if (empty && (c == '+' || c == '-')) addRealCharacter(form, '0');
@@ -83,7 +84,8 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
   if (result.failure != 0) {
     // The faulty field's line is given up: the next read starts on the next line.
     finishLine(line);
-    return fail(read, ReadOutcome::error(result.failure));
+    text.longer = textLength > text.length;
+    return fail(read, ReadOutcome::error(result.failure, fieldLine, text));
   }
   target = result.value;
   return ReadOutcome::ok();
@@ -91,8 +93,8 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
 
 ReadOutcome endFixedRead(FixedRead& read) {
   assert(read.line != nullptr);
-  if (endAlreadyReached(read)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
-  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(done));
+  if (isFirstFieldAfterEnd(read)) return fail(read, endAlreadyReached(*read.line));
+  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(*read.line, done));
   return ReadOutcome::ok();
 }
 

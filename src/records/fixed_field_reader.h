@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
 #include "records/line_source.h"
 #include "records/read_outcome.h"
 
@@ -13,18 +11,17 @@ namespace korvenal {
 
 struct FixedRead {
   LineSource* line = nullptr;
-  std::string_view unitName;
-  ReadHandling handling = ReadHandling::NoHandling;
   bool firstField = true;
 };
 
 // Starts a fixed-column read at the unit's current position. Reads no input.
-void beginFixedRead(FixedRead& read, LineSource& line, std::string_view unitName,
-                    ReadHandling handling);
+// Every outcome comes back to the caller; after a failure the read is over.
+void beginFixedRead(FixedRead& read, LineSource& line);
 // A text field of `width` characters into a text variable of `length` bytes.
 ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
                           std::int32_t width);
 // A number field of `width` characters with `decimals` implied decimal places.
+// A faulty field's text is its characters without blanks.
 ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
                             std::int32_t decimals);
 // Ends the read: the rest of the line is dropped.

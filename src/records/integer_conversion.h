@@ -2,15 +2,17 @@
 // one character at a time so that any length is taken whole. The first fault
 // met from the left decides the failure.
 //
-//   "-2147483648" -> -2147483648     "2147483648" -> 6100
+//   "-2147483648" -> -2147483648     "2147483648" -> IntegerOverflow
 //   "+" or ""     -> 0               "12", byte 26, "x" -> 12 (bytes 0 and 26 end a decimal number)
 //   "16#FF", "#ff" -> 255            "2#1111" -> 15   "-2#11" -> -3
-//   "1#1"         -> 6303            "16#1#2" -> 6302  "1.5", "1e3", "2#2" -> 6101
+//   "1#1" -> BadBase    "16#1#2" -> SecondHash    "1.5", "1e3", "2#2" -> InvalidInteger
 // Pure: no input or output, no allocation.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "records/failure_catalogue.h"
 
 namespace korvenal {
 
@@ -68,27 +70,27 @@ inline void addIntegerCharacter(IntegerForm& form, unsigned char c) {
     case IntegerState::Decimal:
       if (c >= '0' && c <= '9') {
         form.magnitude = form.magnitude * 10 + (c - '0');
-        if (form.magnitude > 2147483647u) failInteger(form, 6100);
+        if (form.magnitude > 2147483647u) failInteger(form, failure::IntegerOverflow);
       } else if (c == '#') {
         // Nothing or 0 before "#" is base 16.
         const std::uint64_t base = form.magnitude == 0 ? 16 : form.magnitude;
-        if (base < 2 || base > 36) return failInteger(form, 6303);
+        if (base < 2 || base > 36) return failInteger(form, failure::BadBase);
         form.base = static_cast<std::int32_t>(base);
         form.magnitude = 0;
         form.state = IntegerState::Based;
       } else if (c == 0 || c == 26) {
         form.state = IntegerState::Ended;
       } else {
-        failInteger(form, 6101);
+        failInteger(form, failure::InvalidInteger);
       }
       return;
     case IntegerState::Based: {
-      if (c == '#') return failInteger(form, 6302);
+      if (c == '#') return failInteger(form, failure::SecondHash);
       const std::int32_t worth = digitWorth(c);
-      if (worth >= form.base) return failInteger(form, 6101);
+      if (worth >= form.base) return failInteger(form, failure::InvalidInteger);
       form.magnitude = form.magnitude * static_cast<std::uint64_t>(form.base) + static_cast<std::uint64_t>(worth);
       const std::uint64_t limit = form.base == 10 ? 2147483647u : 4294967295u;
-      if (form.magnitude > limit) failInteger(form, 6100);
+      if (form.magnitude > limit) failInteger(form, failure::IntegerOverflow);
       return;
     }
     case IntegerState::Ended:
@@ -99,7 +101,7 @@ inline void addIntegerCharacter(IntegerForm& form, unsigned char c) {
 
 struct IntegerResult {
   std::int32_t value = 0;
-  int failure = 0;  // 0, or 6100, 6101, 6302, 6303
+  int failure = 0;  // 0, or IntegerOverflow, InvalidInteger, SecondHash, BadBase
 };
 
 // The summary's value. In a base other than 10 the digits give a 32-bit

@@ -9,7 +9,6 @@ namespace korvenal {
 
 namespace {
 
-constexpr unsigned char LineFeed = 10;
 constexpr unsigned char CtrlZ = 26;
 
 // Marks the end of the input and empties the buffer. A file keeps the mark;
@@ -71,6 +70,7 @@ void attachLineSource(LineSource& line, BlockSource* source, DeviceMode mode) {
   line.position = 0;
   line.atEndOfFile = false;
   line.endPending = false;
+  line.lineEnds = 0;
 }
 
 void readInBlocksOf(LineSource& line, unsigned char* storage, std::int32_t size) {
@@ -84,12 +84,15 @@ void readInBlocksOf(LineSource& line, unsigned char* storage, std::int32_t size)
 int refillAndNext(LineSource& line) {
   const int got = fill(line);
   if (got < 0) return got;
-  return line.bytes[line.position++];
+  const unsigned char c = line.bytes[line.position++];
+  line.lineEnds += c == LineFeed;
+  return c;
 }
 
 void unread(LineSource& line) {
   assert(line.position > 0);
   --line.position;
+  line.lineEnds -= line.bytes[line.position] == LineFeed;
 }
 
 int finishLine(LineSource& line) {
@@ -99,6 +102,7 @@ int finishLine(LineSource& line) {
         std::memchr(start, LineFeed, static_cast<std::size_t>(line.length - line.position)));
     if (lf != nullptr) {
       line.position = static_cast<std::int32_t>(lf - line.bytes) + 1;
+      ++line.lineEnds;
       return 0;
     }
     line.position = line.length;
@@ -115,7 +119,9 @@ bool endMarkHolds(LineSource& line) {
 }
 
 void discardAfterFailure(LineSource& line) {
-  if (line.mode.isDevice && line.mode.interactiveBoth) line.position = line.length;
+  if (!line.mode.isDevice || !line.mode.interactiveBoth) return;
+  for (std::int32_t at = line.position; at < line.length; ++at) line.lineEnds += line.bytes[at] == LineFeed;
+  line.position = line.length;
 }
 
 }  // namespace korvenal

@@ -2,7 +2,9 @@
 // A line ends at LF; a CR acts as a line end and hides the rest of its line;
 // a last line without LF is complete; once the end of the file is met the
 // end-of-file mark stays set (for a file). Bytes arrive in blocks from a
-// `BlockSource`, never one system call per byte.
+// `BlockSource`, never one system call per byte. The source counts the line
+// ends (LF bytes, the one added after a last line included) that the reading
+// has passed, so that a failure can name its line.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,8 @@ inline constexpr int EndOfInput = -1;
 inline constexpr int ReadFailed = -2;
 inline constexpr int TypedLineOverflow = -3;  // a typed line longer than the device buffer
 
+inline constexpr unsigned char LineFeed = 10;
+
 struct LineSource {
   BlockSource* source = nullptr;
   DeviceMode mode;
@@ -47,6 +51,7 @@ struct LineSource {
   std::int32_t position = 0;              // next byte to deliver
   bool atEndOfFile = false;               // the end-of-file mark (sticky for a file)
   bool endPending = false;  // the source has ended; the next fill is the end of input
+  std::int64_t lineEnds = 0;  // LF bytes before `position`, counted from the start
   unsigned char* bytes = nullptr;  // the buffer in use: `buffer`, or storage lent by readInBlocksOf
   unsigned char buffer[FileBlockSize] = {};
 };
@@ -70,9 +75,18 @@ int refillAndNext(LineSource& line);
 // lacks its LF, one LF is delivered after its last byte. At the end of the
 // input sets the end-of-file mark and returns EndOfInput.
 inline int nextByte(LineSource& line) {
-  if (line.position < line.length) return line.bytes[line.position++];
+  if (line.position < line.length) {
+    const unsigned char c = line.bytes[line.position++];
+    line.lineEnds += c == LineFeed;
+    return c;
+  }
   return refillAndNext(line);
 }
+
+// The line the next byte belongs to, counting from 1.
+inline std::int64_t currentLine(const LineSource& line) { return line.lineEnds + 1; }
+// The lines ended so far: at the end of the input, the file's line count.
+inline std::int64_t linesEnded(const LineSource& line) { return line.lineEnds; }
 
 // Steps back over the byte just delivered by nextByte.
 void unread(LineSource& line);
@@ -81,9 +95,9 @@ void unread(LineSource& line);
 // Returns 0, or EndOfInput / ReadFailed / TypedLineOverflow.
 int finishLine(LineSource& line);
 
-// True when a read operation beginning now must end at once with EndOfFile
-// 6405: the mark is set on a file. A device's mark does not stay set: it is
-// cleared here and the device is read again.
+// True when a read operation beginning now must end at once with
+// EndAlreadyReached: the mark is set on a file. A device's mark does not
+// stay set: it is cleared here and the device is read again.
 bool endMarkHolds(LineSource& line);
 
 // After a read outcome other than Ok on a device: drop the rest of the

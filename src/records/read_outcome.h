@@ -1,39 +1,70 @@
-// What a read operation hands back to its caller, and which outcomes the
-// caller asked to get back instead of having the run end.
+// What a read operation hands back to its caller: Ok, or the failure with
+// what a report needs to say where it happened. The readers end nothing
+// themselves; the caller decides what a failure means for the run.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "records/failure_catalogue.h"
 
 namespace korvenal {
 
-enum class ReadHandling { NoHandling, EndHandled, AllHandled };
+// The first bytes of a faulty value, in fixed room: "1.5Q3" is kept whole;
+// a value of a thousand characters keeps its first 40 and says it was longer.
+struct FaultyText {
+  static constexpr std::int32_t Capacity = 40;
+  std::int32_t length = 0;  // bytes kept, at most Capacity
+  bool longer = false;      // the value had more bytes than were kept
+  char bytes[Capacity] = {};
 
-struct ReadOutcome {
-  enum class Kind { Ok, Error, EndOfFile };
-  Kind kind = Kind::Ok;
-  int number = 0;  // failure number for Error and EndOfFile (6501 or 6405)
-
-  static constexpr ReadOutcome ok() { return {}; }
-  static constexpr ReadOutcome error(int n) { return {Kind::Error, n}; }
-  static constexpr ReadOutcome endOfFile(int n = 6501) { return {Kind::EndOfFile, n}; }
-  constexpr bool isOk() const { return kind == Kind::Ok; }
-  friend constexpr bool operator==(const ReadOutcome&, const ReadOutcome&) = default;
+  constexpr std::string_view view() const { return {bytes, static_cast<std::size_t>(length)}; }
 };
 
-// Failure numbers of the readers.
-namespace failure {
-inline constexpr int IntegerOverflow = 6100;
-inline constexpr int InvalidInteger = 6101;
-inline constexpr int RealBeyondDouble = 6102;
-inline constexpr int InvalidReal = 6103;
-inline constexpr int RealBeyondSingle = 6104;
-inline constexpr int SecondHash = 6302;
-inline constexpr int BadBase = 6303;
-inline constexpr int EndAlreadyReached = 6405;
-inline constexpr int TypedLineTooLong = 6407;
-inline constexpr int SystemReadFailed = 6500;
-inline constexpr int EndOfFile = 6501;
-inline constexpr int RepeatBelowOne = 6502;
-inline constexpr int RepeatOnRepeat = 6503;
-inline constexpr int QuotedNumber = 6504;
-}  // namespace failure
+// Keeps the first bytes of a value of `fullLength` bytes whose first
+// `available` bytes are at hand.
+constexpr FaultyText keepFaultyText(std::string_view available, std::int64_t fullLength) {
+  FaultyText text;
+  for (const char c : available) {
+    if (text.length == FaultyText::Capacity) break;
+    text.bytes[text.length++] = c;
+  }
+  text.longer = fullLength > text.length;
+  return text;
+}
+
+struct ReadOutcome {
+  enum class Kind : std::uint8_t { Ok, Error, EndOfFile };
+  Kind kind = Kind::Ok;
+  int number = 0;  // failure number for Error and EndOfFile (EndOfFile or EndAlreadyReached)
+  // Where in the file: for an Error, the line the faulty value (or the failed
+  // read) stands on, counting from 1; for EndOfFile, the lines read before
+  // the end, so that a report can say "after line N". 0 for Ok.
+  std::int64_t line = 0;
+  FaultyText text;  // an Error's faulty value; empty when the failure has none
+
+  static constexpr ReadOutcome ok() { return {}; }
+  static constexpr ReadOutcome error(int n, std::int64_t onLine = 0, const FaultyText& faulty = {}) {
+    ReadOutcome outcome;
+    outcome.kind = Kind::Error;
+    outcome.number = n;
+    outcome.line = onLine;
+    outcome.text = faulty;
+    return outcome;
+  }
+  static constexpr ReadOutcome endOfFile(int n = failure::EndOfFile, std::int64_t afterLine = 0) {
+    ReadOutcome outcome;
+    outcome.kind = Kind::EndOfFile;
+    outcome.number = n;
+    outcome.line = afterLine;
+    return outcome;
+  }
+  constexpr bool isOk() const { return kind == Kind::Ok; }
+  // Equal when they say the same thing happened (kind and number); where it
+  // happened is compared on its own.
+  friend constexpr bool operator==(const ReadOutcome& a, const ReadOutcome& b) {
+    return a.kind == b.kind && a.number == b.number;
+  }
+};
 
 }  // namespace korvenal

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "records/failure_catalogue.h"
+
 namespace korvenal {
 
 static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<float>::is_iec559,
@@ -13,10 +15,6 @@ static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<floa
 static_assert(FLT_EVAL_METHOD == 0, "arithmetic must round to the declared type");
 
 namespace {
-
-constexpr int BeyondDouble = 6102;
-constexpr int Invalid = 6103;
-constexpr int BeyondSingle = 6104;
 
 bool complete(const RealForm& form) {
   return form.state == RealState::Integer || form.state == RealState::Fraction ||
@@ -44,8 +42,8 @@ RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals) {
     std::int64_t scale = form.pointShift + exponent;  // value = 0.ddd x 10^scale
     if (!form.pointSeen) scale -= impliedDecimals;
     // 1.0 has scale 1: the decimal exponent of the leading digit is scale - 1.
-    if (scale - 1 > ExponentCap) return {0.0f, BeyondDouble};
-    if (scale - 1 > 400) return {0.0f, BeyondDouble};
+    if (scale - 1 > ExponentCap) return {0.0f, failure::RealBeyondDouble};
+    if (scale - 1 > 400) return {0.0f, failure::RealBeyondDouble};
     const std::int64_t power = scale - form.digitCount;  // value = ddd x 10^power
     if (form.digitCount <= ExactDigitLimit && power >= -ExactPowerLimit && power <= ExactPowerLimit) {
       // Exact digits and an exact power: one correctly rounded operation.
@@ -55,21 +53,21 @@ RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals) {
       magnitude = power < 0 ? exactDigits / ExactPowersOfTen[-power] : exactDigits * ExactPowersOfTen[power];
     } else if (scale - 1 >= -400) {
       // "ddd" "e" exponent: at most 24 digits, so a short fixed text.
-      char text[MaxSignificantDigits + 32];
+      char text[KeptMantissaDigits + 32];
       char* end = text;
       for (std::int32_t i = 0; i < form.digitCount; ++i) *end++ = form.digits[i];
       *end++ = 'e';
       end = writeExponent(end, power);
       const auto parsed = std::from_chars(text, end, magnitude);
       if (parsed.ec == std::errc::result_out_of_range) {
-        if (scale > 0) return {0.0f, BeyondDouble};
+        if (scale > 0) return {0.0f, failure::RealBeyondDouble};
         magnitude = 0.0;  // below the smallest subnormal
       }
-      if (std::isinf(magnitude)) return {0.0f, BeyondDouble};
+      if (std::isinf(magnitude)) return {0.0f, failure::RealBeyondDouble};
     }
   }
-  if (!complete(form)) return {0.0f, Invalid};
-  if (magnitude > static_cast<double>(FLT_MAX)) return {0.0f, BeyondSingle};
+  if (!complete(form)) return {0.0f, failure::InvalidReal};
+  if (magnitude > static_cast<double>(FLT_MAX)) return {0.0f, failure::RealBeyondSingle};
   const double value = form.negative ? -magnitude : magnitude;
   return {static_cast<float>(value), 0};
 }

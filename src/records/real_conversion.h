@@ -15,7 +15,9 @@
 
 namespace korvenal {
 
-inline constexpr std::int32_t MaxSignificantDigits = 24;
+// The significant digits of the mantissa that the summary keeps; later
+// digits only move the decimal point.
+inline constexpr std::int32_t KeptMantissaDigits = 24;
 // An exponent read above this counts as one more; so does a combined
 // decimal exponent, which is then beyond the double range.
 inline constexpr std::int32_t ExponentCap = 5200;
@@ -43,7 +45,7 @@ struct RealForm {
   // digit before the point, -1 per zero between the point and the first
   // significant digit.
   std::int64_t pointShift = 0;
-  char digits[MaxSignificantDigits] = {};
+  char digits[KeptMantissaDigits] = {};
 };
 
 // Takes one more character of the text into the summary.
@@ -63,7 +65,7 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
       if (isDigit) {
         form.state = RealState::Integer;
         if (form.digitCount == 0 && c == '0') return;  // leading zero
-        if (form.digitCount < MaxSignificantDigits) form.digits[form.digitCount++] = static_cast<char>(c);
+        if (form.digitCount < KeptMantissaDigits) form.digits[form.digitCount++] = static_cast<char>(c);
         ++form.pointShift;
         return;
       }
@@ -80,7 +82,7 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
         if (form.digitCount == 0) {
           if (c == '0') --form.pointShift;
           else form.digits[form.digitCount++] = static_cast<char>(c);
-        } else if (form.digitCount < MaxSignificantDigits) {
+        } else if (form.digitCount < KeptMantissaDigits) {
           form.digits[form.digitCount++] = static_cast<char>(c);
         }
         return;
@@ -124,12 +126,12 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
 
 struct RealResult {
   float value = 0.0f;
-  int failure = 0;  // 0, or 6102, 6103, 6104
+  int failure = 0;  // 0, or RealBeyondDouble, InvalidReal, RealBeyondSingle
 };
 
 // The summary's value as a float, with the checks in order: beyond the
-// double range (6102), characters left after the form (6103), beyond the
-// single range (6104). Without a decimal point the value is divided by ten to
+// double range (RealBeyondDouble), characters left after the form
+// (InvalidReal), beyond the single range (RealBeyondSingle). Without a decimal point the value is divided by ten to
 // the power `impliedDecimals` ("12345" with 7 gives 0.0012345). Tiny values
 // become subnormal or zero without a failure; zero keeps its sign.
 RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals = 0);

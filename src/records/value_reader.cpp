@@ -12,12 +12,11 @@ namespace korvenal {
 
 namespace {
 
-constexpr unsigned char Blank = ' ';
+constexpr unsigned char BlankByte = ' ';
 constexpr unsigned char Tab = 9;
-constexpr unsigned char LineFeed = 10;
 constexpr unsigned char CarriageReturn = 13;
-constexpr unsigned char Comma = ',';
-constexpr unsigned char Slash = '/';
+constexpr unsigned char CommaByte = ',';
+constexpr unsigned char SlashByte = '/';
 
 // What a byte means to the scanner; every byte not listed is a value character.
 enum class ByteClass : std::uint8_t { Value, LineEnd, Blank, Open, Close, Quote, Star, Comma, Slash };
@@ -26,21 +25,28 @@ struct ByteClasses {
   ByteClass of[256] = {};
   constexpr ByteClasses() {
     of[LineFeed] = of[CarriageReturn] = ByteClass::LineEnd;
-    of[Blank] = of[Tab] = ByteClass::Blank;
+    of[BlankByte] = of[Tab] = ByteClass::Blank;
     of[static_cast<unsigned char>('(')] = ByteClass::Open;
     of[static_cast<unsigned char>(')')] = ByteClass::Close;
     of[static_cast<unsigned char>('\'')] = of[static_cast<unsigned char>('"')] = ByteClass::Quote;
     of[static_cast<unsigned char>('*')] = ByteClass::Star;
-    of[Comma] = ByteClass::Comma;
-    of[Slash] = ByteClass::Slash;
+    of[CommaByte] = ByteClass::Comma;
+    of[SlashByte] = ByteClass::Slash;
   }
 };
 constexpr ByteClasses byteClasses;
 
-// Ends the read operation with `outcome`: hands it back when the read's
-// handling takes it, otherwise the run ends.
-ReadOutcome fail(const ValueRead& read, ReadOutcome outcome) {
-  return endWithFailure(*read.line, read.unitName, read.handling, outcome);
+// Ends the read operation with the failure `outcome`.
+ReadOutcome fail(const ValueRead& read, const ReadOutcome& outcome) {
+  return endWithFailure(*read.line, outcome);
+}
+
+// The failure `number` of the current value, on the line where it began.
+ReadOutcome valueFailure(const ValueRead& read, int number) {
+  const ValueToken& value = read.value;
+  const std::int32_t kept = value.length < ValueTextCapacity ? value.length : ValueTextCapacity;
+  return ReadOutcome::error(number, read.valueLine,
+                            keepFaultyText({value.text, static_cast<std::size_t>(kept)}, value.length));
 }
 
 // A target of either type; a quoted value writes into its bytes.
@@ -81,6 +87,7 @@ int scanQuoted(ValueRead& read, unsigned char quote, unsigned char* bytes) {
       }
     }
     if (read.value.length < TargetBytes) bytes[read.value.length] = static_cast<unsigned char>(c);
+    if (read.value.length < ValueTextCapacity) read.value.text[read.value.length] = static_cast<char>(c);
     ++read.value.length;
   }
 }
@@ -118,9 +125,9 @@ std::int32_t endOfPlainValue(const unsigned char* bytes, std::int32_t at, std::i
 // for a real target is converted as it is found, straight from the buffer.
 // Nothing is taken when any other rule could apply (the block ends first, a
 // line end before the value, a quote, a parenthesis or a repeat count, a
-// value too long to keep as text). Otherwise `outcome` is the outcome of the
-// scan, or of the whole delivery when the value was given.
-QuickScan scanBufferedValue(ValueRead& read, Target target, ReadOutcome& outcome) {
+// value too long to keep as text). `answer` is 0, or the line source's
+// negative answer when dropping the rest of the value's line failed.
+QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
   LineSource& line = *read.line;
   const unsigned char* const bytes = line.bytes;
   const std::int32_t end = line.length;
@@ -131,8 +138,8 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, ReadOutcome& outcome
     if (at == end) return QuickScan::NotTaken;
     kind = byteClasses.of[bytes[at]];
     if (kind == ByteClass::Blank) continue;
-    if (kind != ByteClass::Comma || separator != Blank) break;
-    separator = Comma;  // "1 , 2": the comma joins the blanks
+    if (kind != ByteClass::Comma || separator != BlankByte) break;
+    separator = CommaByte;  // "1 , 2": the comma joins the blanks
   }
   if (kind == ByteClass::LineEnd) return QuickScan::NotTaken;  // skipped like blanks, on the next line
   const std::int32_t start = at;
@@ -161,25 +168,24 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, ReadOutcome& outcome
     std::memcpy(value.text, bytes + start, static_cast<std::size_t>(value.length));
   }
   const bool lineEnd = kind == ByteClass::LineEnd;
-  read.lastSeparator = kind == ByteClass::Comma ? Comma : kind == ByteClass::Slash ? Slash : Blank;
+  read.lastSeparator =
+      kind == ByteClass::Comma ? CommaByte : kind == ByteClass::Slash ? SlashByte : BlankByte;
   read.lineEndTaken = lineEnd;
   // The separator is used up; a line end is left for finishLine, which
   // also drops what a CR hides (and may read the next block).
   line.position = lineEnd ? at : at + 1;
-  outcome = ReadOutcome::ok();
   if (lineEnd) {
-    if (const int done = finishLine(line); done < 0) {
-      outcome = sourceFailure(done);
-      return QuickScan::Scanned;
-    }
+    answer = finishLine(line);
+    if (answer < 0) return QuickScan::Scanned;
   }
-  if (quick.failure == NotShortDecimal) return QuickScan::Scanned;
-  if (quick.failure != 0) {
-    outcome = ReadOutcome::error(quick.failure);
-  } else {
-    *target.real = quick.value;
-    read.lastTargetAssigned = true;
+  if (quick.failure == NotShortDecimal) {
+    // The value's own line: finishLine has just passed one line end.
+    read.valueLine = currentLine(line) - (lineEnd ? 1 : 0);
+    return QuickScan::Scanned;
   }
+  assert(quick.failure == 0 && "a short decimal never fails");
+  *target.real = quick.value;
+  read.lastTargetAssigned = true;
   return QuickScan::Given;
 }
 
@@ -193,26 +199,32 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
   read.lineEndTaken = false;
   for (;;) {
     const int c = nextByte(line);
-    if (c < 0) return sourceFailure(c);
+    if (c < 0) return sourceFailure(line, c);
     const auto byte = static_cast<unsigned char>(c);
-    switch (byteClasses.of[byte]) {
+    const ByteClass kind = byteClasses.of[byte];
+    // The first byte of a value (or of its repeat count) gives its line.
+    if (value.length == 0 && value.kind == ValueKind::Plain && kind != ByteClass::Blank &&
+        kind != ByteClass::LineEnd) {
+      read.valueLine = currentLine(line);
+    }
+    switch (kind) {
       case ByteClass::Value:
         addToToken(value, byte);
         continue;
       case ByteClass::LineEnd: {
         // A CR hides the rest of its line; the line end then acts as a blank.
         unread(line);
-        if (const int done = finishLine(line); done < 0) return sourceFailure(done);
+        if (const int done = finishLine(line); done < 0) return sourceFailure(line, done);
         if (value.length == 0 && read.repeatLeft == 0) continue;
         if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = Blank;
+        read.lastSeparator = BlankByte;
         read.lineEndTaken = true;
         return ReadOutcome::ok();
       }
       case ByteClass::Blank:
         if (value.length == 0 && read.repeatLeft == 0) continue;
         if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = Blank;
+        read.lastSeparator = BlankByte;
         return ReadOutcome::ok();
       case ByteClass::Open:
         if (value.length == 0) {
@@ -223,7 +235,7 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         continue;
       case ByteClass::Close:
         if (value.kind == ValueKind::Parenthesised) {
-          read.lastSeparator = Blank;
+          read.lastSeparator = BlankByte;
           return ReadOutcome::ok();
         }
         addToToken(value, byte);
@@ -235,53 +247,54 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
         }
         value.kind = ValueKind::Quoted;
         if (const int done = scanQuoted(read, byte, target.bytes()); done < 0) {
-          return sourceFailure(done);
+          return sourceFailure(line, done);
         }
         return ReadOutcome::ok();
       case ByteClass::Star: {
         // What came before is a repeat count.
-        if (read.repeatLeft > 0) return ReadOutcome::error(failure::RepeatOnRepeat);
+        if (read.repeatLeft > 0) return valueFailure(read, failure::RepeatOnRepeat);
         const IntegerResult count = tokenAsInteger(value);
-        if (count.failure != 0) return ReadOutcome::error(count.failure);
-        if (count.value < 1) return ReadOutcome::error(failure::RepeatBelowOne);
+        if (count.failure != 0) return valueFailure(read, count.failure);
+        if (count.value < 1) return valueFailure(read, failure::RepeatBelowOne);
         read.repeatLeft = count.value - 1;
         clearToken(value);
         continue;
       }
       case ByteClass::Comma:
-        if (value.length == 0 && read.lastSeparator == Blank && read.repeatLeft == 0) {
-          read.lastSeparator = Comma;  // "1 , 2": the comma joins the blanks
+        if (value.length == 0 && read.lastSeparator == BlankByte && read.repeatLeft == 0) {
+          read.lastSeparator = CommaByte;  // "1 , 2": the comma joins the blanks
           continue;
         }
         if (value.kind == ValueKind::Parenthesised) {
           addToToken(value, byte);
           continue;
         }
-        read.lastSeparator = Comma;
+        read.lastSeparator = CommaByte;
         return ReadOutcome::ok();
       case ByteClass::Slash:
-        read.lastSeparator = Slash;
+        read.lastSeparator = SlashByte;
         return ReadOutcome::ok();
     }
   }
 }
 
 // Gives the target the scanned (or kept) value: a null value keeps it.
-ReadOutcome deliver(ValueRead& read, Target target) {
+// Returns 0, or the number of the failure that kept the value from it.
+int deliver(ValueRead& read, Target target) {
   const ValueToken& value = read.value;
-  if (value.length == 0) return ReadOutcome::ok();
-  if (value.kind != ValueKind::Plain) return ReadOutcome::error(failure::QuotedNumber);
+  if (value.length == 0) return 0;
+  if (value.kind != ValueKind::Plain) return failure::QuotedNumber;
   if (target.real != nullptr) {
     const RealResult result = tokenAsReal(value);
-    if (result.failure != 0) return ReadOutcome::error(result.failure);
+    if (result.failure != 0) return result.failure;
     *target.real = result.value;
   } else {
     const IntegerResult result = tokenAsInteger(value);
-    if (result.failure != 0) return ReadOutcome::error(result.failure);
+    if (result.failure != 0) return result.failure;
     *target.integer = result.value;
   }
   read.lastTargetAssigned = true;
-  return ReadOutcome::ok();
+  return 0;
 }
 
 ReadOutcome giveValue(ValueRead& read, Target target) {
@@ -289,34 +302,35 @@ ReadOutcome giveValue(ValueRead& read, Target target) {
   read.lastTargetAssigned = false;
   if (read.firstTarget) {
     read.firstTarget = false;
-    if (endMarkHolds(*read.line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+    if (endMarkHolds(*read.line)) return fail(read, endAlreadyReached(*read.line));
   }
-  if (read.lastSeparator == Slash && read.repeatLeft == 0) return ReadOutcome::ok();
+  if (read.lastSeparator == SlashByte && read.repeatLeft == 0) return ReadOutcome::ok();
   if (read.repeatLeft > 0) {
     --read.repeatLeft;
   } else {
-    ReadOutcome scanned;
-    const QuickScan quick = scanBufferedValue(read, target, scanned);
-    if (quick == QuickScan::NotTaken) scanned = scanValue(read, target);
-    if (!scanned.isOk()) return fail(read, scanned);
-    if (quick == QuickScan::Given) return scanned;
+    int answer = 0;
+    const QuickScan quick = scanBufferedValue(read, target, answer);
+    if (answer < 0) return fail(read, sourceFailure(*read.line, answer));
+    if (quick == QuickScan::Given) return ReadOutcome::ok();
+    if (quick == QuickScan::NotTaken) {
+      const ReadOutcome scanned = scanValue(read, target);
+      if (!scanned.isOk()) return fail(read, scanned);
+    }
   }
-  const ReadOutcome given = deliver(read, target);
-  return given.isOk() ? given : fail(read, given);
+  if (const int number = deliver(read, target); number != 0) return fail(read, valueFailure(read, number));
+  return ReadOutcome::ok();
 }
 
 }  // namespace
 
-void beginRead(ValueRead& read, LineSource& line, std::string_view unitName,
-               ReadHandling handling) {
+void beginRead(ValueRead& read, LineSource& line) {
   read.line = &line;
-  read.unitName = unitName;
-  read.handling = handling;
-  read.lastSeparator = Comma;
+  read.lastSeparator = CommaByte;
   read.repeatLeft = 0;
   read.lineEndTaken = false;
   read.firstTarget = true;
   read.lastTargetAssigned = false;
+  read.valueLine = currentLine(line);
   clearToken(read.value);
   read.value.kind = ValueKind::Plain;
 }
@@ -333,10 +347,10 @@ ReadOutcome endRead(ValueRead& read) {
   assert(read.line != nullptr);
   if (read.firstTarget) {
     read.firstTarget = false;
-    if (endMarkHolds(*read.line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+    if (endMarkHolds(*read.line)) return fail(read, endAlreadyReached(*read.line));
   }
   if (read.lineEndTaken) return ReadOutcome::ok();
-  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(done));
+  if (const int done = finishLine(*read.line); done < 0) return fail(read, sourceFailure(*read.line, done));
   return ReadOutcome::ok();
 }
 
@@ -354,21 +368,16 @@ int readTextField(LineSource& line, char* variable, std::int32_t length, std::in
     }
     if (i >= skip) variable[stored++] = static_cast<char>(c);
   }
-  std::memset(variable + stored, Blank, static_cast<std::size_t>(length - stored));
+  std::memset(variable + stored, BlankByte, static_cast<std::size_t>(length - stored));
   return 0;
 }
 
-ReadOutcome readTextLine(LineSource& line, std::string_view unitName, char* variable,
-                         std::int32_t length, std::int32_t width, ReadHandling handling) {
-  ValueRead read;
-  read.line = &line;
-  read.unitName = unitName;
-  read.handling = handling;
-  if (endMarkHolds(line)) return fail(read, ReadOutcome::endOfFile(failure::EndAlreadyReached));
+ReadOutcome readTextLine(LineSource& line, char* variable, std::int32_t length, std::int32_t width) {
+  if (endMarkHolds(line)) return endWithFailure(line, endAlreadyReached(line));
   if (const int got = readTextField(line, variable, length, width); got < 0) {
-    return fail(read, sourceFailure(got));
+    return endWithFailure(line, sourceFailure(line, got));
   }
-  if (const int done = finishLine(line); done < 0) return fail(read, sourceFailure(done));
+  if (const int done = finishLine(line); done < 0) return endWithFailure(line, sourceFailure(line, done));
   return ReadOutcome::ok();
 }
 

@@ -1,12 +1,11 @@
 // Free-form values: numbers separated by commas, blanks or line ends, spread
 // over as many lines as needed, with null values, repeat counts and a slash
 // ending the list. One read operation fills an ordered list of targets, then
-// drops the rest of the line in which its last value ended.
+// drops the rest of the line in which its last value ended. Every outcome
+// comes back to the caller; a failure carries its line and the faulty text.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
 #include "records/line_source.h"
 #include "records/read_outcome.h"
 #include "records/value_token.h"
@@ -16,8 +15,6 @@ namespace korvenal {
 // The state of one read operation, from beginRead to endRead.
 struct ValueRead {
   LineSource* line = nullptr;
-  std::string_view unitName;
-  ReadHandling handling = ReadHandling::NoHandling;
   unsigned char lastSeparator = ',';
   std::int32_t repeatLeft = 0;
   bool lineEndTaken = false;
@@ -25,14 +22,14 @@ struct ValueRead {
   // Whether the last readReal/readInteger gave its target a value (false for
   // a null value or a target kept after a slash).
   bool lastTargetAssigned = false;
+  std::int64_t valueLine = 0;  // the line the current value began on
   ValueToken value;  // the current value, kept while repeats are pending
 };
 
 // Starts a read operation on `line`. Reads no input.
-void beginRead(ValueRead& read, LineSource& line, std::string_view unitName,
-               ReadHandling handling);
-// Gives the target the next value. An outcome that `handling` does not take
-// back ends the run with the failure report and does not return.
+void beginRead(ValueRead& read, LineSource& line);
+// Gives the target the next value, or returns the failure that kept it from
+// having one (the read operation is then over).
 ReadOutcome readReal(ValueRead& read, float& target);
 ReadOutcome readInteger(ValueRead& read, std::int32_t& target);
 // Ends the read operation: drops the rest of the line unless a line end
@@ -46,7 +43,6 @@ int readTextField(LineSource& line, char* variable, std::int32_t length, std::in
 
 // One line as a single text field of `width` characters, then the rest of the
 // line dropped: a whole read operation of its own.
-ReadOutcome readTextLine(LineSource& line, std::string_view unitName, char* variable,
-                         std::int32_t length, std::int32_t width, ReadHandling handling);
+ReadOutcome readTextLine(LineSource& line, char* variable, std::int32_t length, std::int32_t width);
 
 }  // namespace korvenal

@@ -23,7 +23,7 @@ float storeSingle(double value) {
   return static_cast<float>(value);
 }
 
-// 0 / 0 -> M6101; 5 / 0 or 5 / -0 -> M6103; 1e300 / 1e-300 -> M6104.
+// 0 / 0 -> Invalid; 5 / 0 or 5 / -0 -> DivideByZero; 1e300 / 1e-300 -> Overflow.
 double divideChecked(double numerator, double denominator) {
   if (denominator == 0.0) {
     failArithmetic(numerator == 0.0 || std::isnan(numerator) ? ArithmeticFault::Invalid

@@ -8,11 +8,11 @@
 namespace korvenal {
 
 // Rounds `value` to single precision; a finite value that becomes infinite
-// ends the run with the overflow report (M6104).
+// ends the run with the Overflow fault report.
 float storeSingle(double value);
 
-// numerator / denominator; a zero denominator ends the run with M6103, or
-// M6101 when the numerator is zero too (0/0 is an invalid operation).
+// numerator / denominator; a zero denominator ends the run with the
+// DivideByZero fault, or Invalid when the numerator is zero too (0/0).
 double divideChecked(double numerator, double denominator);
 
 // Confirms the floating-point environment the run relies on (IEEE formats,

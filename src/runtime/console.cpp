@@ -136,7 +136,7 @@ void ensureConnected() {
 }
 
 std::int32_t reportEnd(Statement statement, std::string_view unitName) {
-  failStatement(failure::EndOfFile, statement, unitName, true, ReadHandling::NoHandling);
+  failUnhandled(failure::EndOfFile, statement, unitName);
   return -1;
 }
 
@@ -250,7 +250,7 @@ std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement sta
   const std::int32_t count = readRedirectedLine(buffer, capacity, problem);
   if (problem == failure::EndOfFile) return reportEnd(statement, unitName);
   if (problem != 0) {
-    failStatement(problem, statement, unitName, false, ReadHandling::NoHandling);
+    failUnhandled(problem, statement, unitName);
     return -1;
   }
   return count;

@@ -1,75 +1,12 @@
 // The failure report and the one way out of the process.
 #include "runtime/failure.h"
 
-#include <array>
-
 #include "runtime/console.h"
 #include "runtime/os.h"
 #include "runtime/units.h"
 
 namespace korvenal {
 namespace {
-
-// The F failures and their one-line messages.
-//
-//   number  meaning
-//   6100    an integer value or repeat count beyond the 32-bit range
-//   6101    an integer value or repeat count that is not an integer
-//   6102    a real value beyond the double-precision range
-//   6103    a real value that is not a number
-//   6104    a real value beyond the single-precision range
-//   6302    an integer in base notation with a second "#"
-//   6303    the base of an integer outside 2 to 36
-//   6405    a read after the end of the file was already met
-//   6407    a typed line longer than the console buffer
-//   6412    a name or request the system rejected
-//   6413    the file is already connected to another unit
-//   6414    access to the file was refused (protection, a folder, a lock)
-//   6415    the file appeared while it was being created
-//   6416    the file or a folder of its path does not exist
-//   6417    no file handle left
-//   6418    the connection failed for another cause
-//   6421    a write refused: no write access, or the file is locked
-//   6422    a write found the device full
-//   6423    any other failed or short write to a file
-//   6500    the system's read failed
-//   6501    the end of the file
-//   6502    a repeat count below 1
-//   6503    a repeat count given to a value that already has one
-//   6504    a quoted or parenthesised value where a number belongs
-struct Message {
-  int number;
-  std::string_view text;
-};
-
-constexpr std::array<Message, 24> Messages{{
-    {6100, "integer value out of range"},
-    {6101, "invalid integer value"},
-    {6102, "real value out of double-precision range"},
-    {6103, "invalid real value"},
-    {6104, "real value out of single-precision range"},
-    {6302, "second # in an integer in base notation"},
-    {6303, "base of an integer not in 2 to 36"},
-    {6405, "read past the end of the file"},
-    {6407, "typed line too long"},
-    {6412, "file name or request not accepted by the system"},
-    {6413, "file already connected to another unit"},
-    {6414, "access to the file denied"},
-    {6415, "file already exists"},
-    {6416, "file or folder not found"},
-    {6417, "too many open files"},
-    {6418, "file could not be opened"},
-    {6421, "write refused: no write access or file locked"},
-    {6422, "no space left on the device"},
-    {6423, "write failed or incomplete"},
-    {6500, "system read failed"},
-    {6501, "end of file"},
-    {6502, "repeat count below 1"},
-    {6503, "repeat count given twice"},
-    {6504, "quoted or parenthesised value given for a number"},
-}};
-
-constexpr std::string_view UnknownMessage = "input or output failure";
 
 bool ending = false;
 
@@ -95,26 +32,64 @@ std::string_view labelOf(Statement statement) {
   return ": READ(";
 }
 
-std::string_view messageOf(ArithmeticFault fault) {
-  switch (fault) {
-    case ArithmeticFault::Invalid: return "invalid";
-    case ArithmeticFault::DivideByZero: return "divide by zero";
-    case ArithmeticFault::Overflow: return "overflow";
+// Appends `piece` to the message being made in `into`.
+void append(char* into, std::int32_t& length, std::string_view piece) {
+  for (const char c : piece) into[length++] = c;
+}
+
+void appendNumber(char* into, std::int32_t& length, std::int64_t value) {
+  char digits[20];
+  std::int32_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 20);
+  while (count > 0) into[length++] = digits[--count];
+}
+
+// The message of a failed read: the catalogue's words, the faulty value in
+// quotes, and where in the file.
+//   InvalidInteger, "4x", line 2       -> invalid integer value "4x" (line 2)
+//   EndOfFile at the end, 7 lines      -> end of file (after line 7)
+std::int32_t readMessage(const ReadOutcome& outcome, char* into) {
+  std::int32_t length = 0;
+  append(into, length, failureMessage(outcome.number));
+  if (outcome.kind == ReadOutcome::Kind::Error && outcome.text.length > 0) {
+    append(into, length, " \"");
+    length += showValueText(outcome.text.view(), outcome.text.longer, into + length);
+    append(into, length, "\"");
   }
-  return "invalid";
+  if (outcome.line > 0) {
+    append(into, length, outcome.kind == ReadOutcome::Kind::EndOfFile ? " (after line " : " (line ");
+    appendNumber(into, length, outcome.line);
+    append(into, length, ")");
+  }
+  return length;
 }
 
 }  // namespace
 
-std::string_view failureMessage(int number) {
-  for (const Message& message : Messages) {
-    if (message.number == number) return message.text;
+std::int32_t showValueText(std::string_view text, bool longer, char* into) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  std::int32_t length = 0;
+  const std::size_t shown = text.size() < FaultyText::Capacity ? text.size() : FaultyText::Capacity;
+  for (std::size_t i = 0; i < shown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      into[length++] = static_cast<char>(byte);
+      continue;
+    }
+    into[length++] = '\\';
+    into[length++] = 'x';
+    into[length++] = Hex[byte >> 4];
+    into[length++] = Hex[byte & 0x0F];
   }
-  return UnknownMessage;
+  if (longer || text.size() > shown) append(into, length, "...");
+  return length;
 }
 
-// 6501 on a read of "KORVENAL.inp" ->
-//   "\r\n" "run-time error " "F" "6501" ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
+// EndOfFile on a read of "KORVENAL.inp" ->
+//   "\r\n" "run-time error " "F" <number, 4 digits> ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
 void writeReport(const RunFailure& failure) {
   // Standard error may be the same file as standard output: what the console
   // showed goes first. If that write itself fails, its report stands instead.
@@ -144,14 +119,18 @@ void writeReport(const RunFailure& failure) {
   writePiece("\r\n");
 }
 
-ReadOutcome failStatement(int number, Statement statement, std::string_view unitName, bool isEndOfFile,
-                          ReadHandling handling) {
-  if (handling == ReadHandling::AllHandled) {
-    return isEndOfFile ? ReadOutcome::endOfFile(number) : ReadOutcome::error(number);
-  }
-  if (isEndOfFile && handling == ReadHandling::EndHandled) return ReadOutcome::endOfFile(number);
+ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName) {
+  if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
+  if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
+  // The longest message: the catalogue's words, a shown value, a line number.
+  char message[128 + ShownTextCapacity];
+  const std::int32_t length = readMessage(outcome, message);
+  failReport({'F', outcome.number, Statement::Read, unitName, std::string_view(message, static_cast<std::size_t>(length))});
+  return ReadOutcome::error(outcome.number, outcome.line, outcome.text);
+}
+
+void failUnhandled(int number, Statement statement, std::string_view unitName) {
   failReport({'F', number, statement, unitName, failureMessage(number)});
-  return ReadOutcome::error(number);
 }
 
 void failReport(const RunFailure& failure) {
@@ -160,7 +139,7 @@ void failReport(const RunFailure& failure) {
 }
 
 void failArithmetic(ArithmeticFault fault) {
-  const std::string_view name = messageOf(fault);
+  const std::string_view name = faultName(static_cast<int>(fault));
   char message[64];
   std::size_t length = 0;
   for (char c : MathPrefix) message[length++] = c;

@@ -5,27 +5,17 @@
 
 #include <string_view>
 
+#include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
 
 namespace korvenal {
 
 enum class Statement { Open, Close, Read, Write, Math };
 
-// Failure numbers of connections, writes and releases.
-namespace failure {
-inline constexpr int InvalidArgument = 6412;
-inline constexpr int ConnectedElsewhere = 6413;
-inline constexpr int AccessDenied = 6414;
-inline constexpr int FileExists = 6415;
-inline constexpr int FileNotFound = 6416;
-inline constexpr int TooManyOpenFiles = 6417;
-inline constexpr int OpenFailed = 6418;  // a connection failing for any other cause
-inline constexpr int WriteRefused = 6421;
-inline constexpr int DiskFull = 6422;
-inline constexpr int WriteFailed = 6423;  // any other failed or short write
-}  // namespace failure
+// Which failures of a read the caller takes back instead of having the run end.
+enum class ReadHandling { NoHandling, EndHandled, AllHandled };
 
-enum class ArithmeticFault { Invalid = 6101, DivideByZero = 6103, Overflow = 6104 };
+enum class ArithmeticFault { Invalid = fault::Invalid, DivideByZero = fault::DivideByZero, Overflow = fault::Overflow };
 
 struct RunFailure {
   char letter = 'F';
@@ -35,23 +25,31 @@ struct RunFailure {
   std::string_view message;
 };
 
-// The one-line message for an F failure number.
-std::string_view failureMessage(int number);
-
 // Writes the report to standard error, piece by piece, unbuffered.
 void writeReport(const RunFailure& failure);
 
-// A failed input or output statement. Returns the outcome to hand back when
-// `handling` takes it back; otherwise writes the report and ends the run with
-// status 1. It returns after a report only while the end-of-run release is
-// already running (the caller then stops); that outcome is an Error.
-ReadOutcome failStatement(int number, Statement statement, std::string_view unitName,
-                          bool isEndOfFile, ReadHandling handling);
+// Room for a value's text as a message shows it: each byte may take 4
+// characters, then "..." when it was cut.
+inline constexpr std::int32_t ShownTextCapacity = 4 * FaultyText::Capacity + 3;
 
-// Shorthand for the unhandled failures of connections, writes and releases.
-inline void failUnhandled(int number, Statement statement, std::string_view unitName) {
-  failStatement(number, statement, unitName, false, ReadHandling::NoHandling);
-}
+// Writes `text` as a message shows it into `into` (ShownTextCapacity bytes)
+// and returns the length: at most 40 bytes of it, each byte outside
+// printable ASCII as \xHH, then "..." when the text is longer or `longer`
+// says it was cut already. "4x" -> 4x; a TAB -> \x09.
+std::int32_t showValueText(std::string_view text, bool longer, char* into);
+
+// A read's outcome on the unit `unitName` under `handling`: Ok, or a failure
+// the handling takes back, is returned as it is. Any other failure writes the
+// READ report and ends the run with status 1 (its message names the line and
+// the faulty value: `invalid integer value "4x" (line 2)`, `end of file
+// (after line 7)`; no line for a device); it returns (as an Error) only
+// while the end-of-run release is already running, and the caller then stops.
+ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName);
+
+// A failed statement nothing takes back: writes its report with the
+// catalogue's message and ends the run with status 1 (returns only while the
+// end-of-run release is already running).
+void failUnhandled(int number, Statement statement, std::string_view unitName);
 
 // Writes `failure` as a report and ends the run with status 1 (returns only
 // while the end-of-run release is already running).

@@ -26,6 +26,10 @@ enum class Status {
 
 enum class AccessRequest { ReadWrite, ReadOnly, WriteOnly };
 
+// What a name refers to, learnt without opening it: a program that only looks
+// at files must never open a FIFO (the open waits for a writer) or a device.
+enum class NameType { Missing, RegularFile, Folder, Fifo, Device, Other };
+
 // A block read or write: how many bytes moved, and why it stopped short.
 struct Transfer {
   std::int64_t count = 0;
@@ -61,6 +65,9 @@ class Os {
   virtual bool isRegularFile(Handle handle) = 0;
   virtual bool identity(Handle handle, FileIdentity& into) = 0;
   virtual bool identityOfName(const char* name, FileIdentity& into) = 0;
+  // The type of what `name` refers to (following links), without opening it.
+  // Missing when neither the name nor a folder of its path exists.
+  virtual NameType typeOfName(const char* name) = 0;
 
   // Blocks. A read of 0 bytes with status Ok is the end of the input.
   virtual Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) = 0;

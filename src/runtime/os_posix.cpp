@@ -136,6 +136,18 @@ class PosixOs final : public Os {
     return true;
   }
 
+  NameType typeOfName(const char* name) override {
+    struct stat info {};
+    if (::stat(name, &info) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? NameType::Missing : NameType::Other;
+    }
+    if (S_ISREG(info.st_mode)) return NameType::RegularFile;
+    if (S_ISDIR(info.st_mode)) return NameType::Folder;
+    if (S_ISFIFO(info.st_mode)) return NameType::Fifo;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return NameType::Device;
+    return NameType::Other;
+  }
+
   Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) override {
     for (;;) {
       const ssize_t got = ::read(descriptor(handle), into, static_cast<std::size_t>(capacity));

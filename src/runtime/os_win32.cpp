@@ -175,6 +175,22 @@ class Win32Os final : public Os {
   // A console and the null device are character devices; a file or a pipe is not.
   bool isCharacterDevice(Handle handle) override { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
 
+  // What a name reaches, asked without opening it. A name in the device
+  // space ("\\.\COM1", "\\.\pipe\x") is a device; any error but "not found"
+  // leaves the name's type unknown.
+  NameType typeOfName(const char* name) override {
+    if (name[0] == '\\' && name[1] == '\\' && name[2] == '.' && name[3] == '\\') return NameType::Device;
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+      return missing ? NameType::Missing : NameType::Other;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return NameType::Folder;
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return NameType::Device;
+    return NameType::RegularFile;
+  }
+
   // A console answers the console-mode query; the null device, a file or a
   // pipe does not.
   bool isTerminal(Handle handle) override {

@@ -7,20 +7,15 @@
 namespace korvenal {
 namespace {
 
-struct Rows {
-  int count = 0;
-  RawPoint points[MaxPoints];
-};
-
-Rows readAll(const std::string& bytes, float nominal = 300.0f, std::int32_t blockSize = FileBlockSize) {
+RawPoints readAll(const std::string& bytes, float nominal = 300.0f, std::int32_t blockSize = FileBlockSize) {
   test::MemoryInput input(bytes, blockSize);
-  Rows rows;
-  rows.count = readRows(input.line, "d.dat", nominal, rows.points);
-  return rows;
+  const RowsRead rows = readRows(input.line, nominal);
+  EXPECT_TRUE(rows.outcome.isOk());
+  return rows.kept;
 }
 
 TEST(ReadRows, KeptRowsBecomeScaledPoints) {
-  const Rows rows = readAll(
+  const RawPoints rows = readAll(
       ",1,300,10000,5,6,2.5,8,9\n"
       ",1,300,-50,5,6,7,8,9\n"          // below 100 Oe: field and moment zero
       ",1,300.3,20000,5,6,3,8,9\n"      // another temperature
@@ -38,7 +33,7 @@ TEST(ReadRows, KeptRowsBecomeScaledPoints) {
 // size: a comment's numbers never shift into the next row.
 TEST(ReadRows, FaultyRowIsDroppedWithItsLine) {
   for (std::int32_t blockSize : {1, 3, 1024}) {
-    const Rows rows = readAll(
+    const RawPoints rows = readAll(
         "comment,1,2,300,10000,5,6,7,8,9\n"
         ",1,300,10000,5,6,1,8\n"
         ",1,300,2*,5,6,1\n"                  // a repeat count followed by a separator: null values
@@ -53,21 +48,61 @@ TEST(ReadRows, FaultyRowIsDroppedWithItsLine) {
 
 // A row spread over several lines is still one row of seven values.
 TEST(ReadRows, ShortLinesContinueOnTheNext) {
-  const Rows rows = readAll(",1,300,\n10000,5\n6,4\n,1,300,20000,5,6,5\n");
+  const RawPoints rows = readAll(",1,300,\n10000,5\n6,4\n,1,300,20000,5,6,5\n");
   ASSERT_EQ(rows.count, 2);
   EXPECT_EQ(rows.points[0].moment, 4.0f);
   EXPECT_EQ(rows.points[1].moment, 5.0f);
 }
 
-TEST(ReadRowsDeathTest, FailedSystemReadEndsTheRun) {
-  EXPECT_EXIT(
-      {
-        test::MemoryInput input(",1,300,10000,5,6,1\n,1,300,10000,5,6,1\n", 8);
-        input.source.failingRead = 3;
-        RawPoint points[MaxPoints];
-        readRows(input.line, "d.dat", 300.0f, points);
-      },
-      ::testing::ExitedWithCode(1), "F6500: READ\\(d.dat\\)");
+// A failed system read ends the rows and comes back with its line; the rows
+// before it stay.
+TEST(ReadRows, FailedSystemReadComesBack) {
+  test::MemoryInput input(",1,300,10000,5,6,1\n,1,300,20000,5,6,1\n", 8);
+  input.source.failingRead = 4;
+  const RowsRead rows = readRows(input.line, 300.0f);
+  EXPECT_EQ(rows.outcome, ReadOutcome::error(6500));
+  EXPECT_EQ(rows.outcome.line, 2);
+  ASSERT_EQ(rows.kept.count, 1);
+  EXPECT_EQ(rows.kept.points[0].field, 1.0f);
+}
+
+// The mass on the line after "INFO,HARMONICS", then the rows after
+// "Comment,Time S"; the label found last is tested before reading on.
+TEST(DataHeader, MassThenRows) {
+  test::MemoryInput input(
+      "FILE_FORMAT,2\nINFO,HARMONICS\nSample mass:  12345\nINFO\nComment,Time S\n,1,300,10000,5,6,2\n");
+  DataHeader header;
+  const MassRead mass = readMass(input.line, header);
+  EXPECT_TRUE(mass.outcome.isOk());
+  EXPECT_FLOAT_EQ(mass.grams, 0.0000012345f);  // 0.0012345 mg
+  EXPECT_TRUE(skipToRows(input.line, header).isOk());
+  EXPECT_EQ(readRows(input.line, 300.0f).kept.count, 1);
+
+  // The mass line itself labelled "Comment,Time S": the rows follow it.
+  test::MemoryInput shortHeader("INFO,HARMONICS\nComment,Time S1\n,1,300,10000,5,6,2\n");
+  DataHeader second;
+  EXPECT_FLOAT_EQ(readMass(shortHeader.line, second).grams, 1e-10f);  // "1": 0.0000001 mg
+  EXPECT_TRUE(skipToRows(shortHeader.line, second).isOk());
+  EXPECT_EQ(readRows(shortHeader.line, 300.0f).kept.count, 1);
+
+  test::MemoryInput noMass("FILE_FORMAT,2\nComment,Time S\n");
+  DataHeader third;
+  const MassRead missing = readMass(noMass.line, third);
+  EXPECT_EQ(missing.outcome, ReadOutcome::endOfFile(6501));
+  EXPECT_EQ(missing.outcome.line, 2);
+
+  test::MemoryInput commaMass("INFO,HARMONICS\nSample mass:  12,5x\n");
+  DataHeader fourth;
+  const MassRead comma = readMass(commaMass.line, fourth);
+  EXPECT_TRUE(comma.outcome.isOk());  // the comma ends the field: "12" is 0.0000012 mg
+  EXPECT_FLOAT_EQ(comma.grams, 1.2e-9f);
+
+  test::MemoryInput faultyMass("\nINFO,HARMONICS\nSample mass:  12x\n");
+  DataHeader fifth;
+  const MassRead faulty = readMass(faultyMass.line, fifth);
+  EXPECT_EQ(faulty.outcome, ReadOutcome::error(6103));
+  EXPECT_EQ(faulty.outcome.line, 3);
+  EXPECT_EQ(faulty.outcome.text.view(), "12x");
 }
 
 }  // namespace

@@ -109,19 +109,29 @@ TEST_F(HostileInput, EndlessDigitsEndWithTheirRangeFailures) {
   constexpr std::size_t Million = 1000000;
   constexpr std::size_t TenMillion = 10000000;
   const std::string rest = "\r\n1.0 1.25\r\n300\r\na300.dat\r\n";
-  const std::string doubleRange = report("F6102: READ(KORVENAL.inp", "real value out of double-precision range");
-  const std::string integerRange = report("F6100: READ(KORVENAL.inp", "integer value out of range");
+  // The message names the value's first 40 bytes and the line it stands on.
+  const auto doubleRange = [](const std::string& where) {
+    return report("F6102: READ(KORVENAL.inp", "real value out of double-precision range" + where);
+  };
+  const auto integerRange = [](const std::string& where) {
+    return report("F6100: READ(KORVENAL.inp", "integer value out of range" + where);
+  };
   struct Case {
     std::string head;    // the control file up to the digits
     std::size_t length;  // its length with the digits
     std::string tail;    // after the digits
     std::string report;
   };
+  const std::string nines = std::string(40, '9') + "...\"";
   const Case cases[] = {
-      {"9", Million, "\r\n2 1" + rest, doubleRange},           // a mass of a million digits
-      {"1E", 2 + TenMillion, "\r\n2 1" + rest, doubleRange},   // an exponent of ten million digits
-      {"0.01\r\n9", 7 + Million, " 1" + rest, integerRange},   // a field count of a million digits
-      {"0.01\r\n2 -", 9 + TenMillion, rest, integerRange},     // a sweep sign of ten million digits
+      // a mass of a million digits
+      {"9", Million, "\r\n2 1" + rest, doubleRange(" \"" + nines + " (line 1)")},
+      // an exponent of ten million digits
+      {"1E", 2 + TenMillion, "\r\n2 1" + rest, doubleRange(" \"1E" + nines.substr(2) + " (line 1)")},
+      // a field count of a million digits
+      {"0.01\r\n9", 7 + Million, " 1" + rest, integerRange(" \"" + nines + " (line 2)")},
+      // a sweep sign of ten million digits
+      {"0.01\r\n2 -", 9 + TenMillion, rest, integerRange(" \"-" + nines.substr(1) + " (line 2)")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
@@ -156,7 +166,7 @@ TEST_F(HostileInput, LargestRepeatCountsEndWithTheirRead) {
   expectSucceeds(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
 
   RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Worked300, Worked302));
-  expectReport(beyond, report("F6100: READ(KORVENAL.inp", "integer value out of range"));
+  expectReport(beyond, report("F6100: READ(KORVENAL.inp", "integer value out of range \"2147483648\" (line 1)"));
 }
 
 // NUL and Ctrl-Z bytes after the content of every line are ordinary bytes:
@@ -184,7 +194,7 @@ TEST_F(HostileInput, NulAndCtrlZEverywhereLeaveTheTable) {
 TEST_F(HostileInput, CtrlZInTheMassFieldEndsTheFile) {
   RunResult result = runBounded(twoIsotherms("0\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n",
                                              dataFile({row("300", "0", "0")}, "1.5\x1a"), Worked302));
-  expectReport(result, report("F6501: READ(a300.dat", "end of file"));
+  expectReport(result, report("F6501: READ(a300.dat", "end of file (after line 3)"));
 }
 
 // Data files that cannot give a header: a folder, 100 MB of NUL bytes (one
@@ -197,7 +207,7 @@ TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
 
   RunSetup nulBytes = twoIsotherms(WorkedControl, "", Worked302);
   linkBigFile(nulBytes, "a300.dat", "", std::string(1, '\0'), HundredMegabytes);
-  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", "end of file"));
+  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", "end of file (after line 1)"));
   expectReport(runBounded(twoIsotherms(WorkedControl, "", Worked302)), report("F6501: READ(a300.dat", "end of file"));
   expectReport(runBounded(twoIsotherms("", Worked300, Worked302)), report("F6501: READ(KORVENAL.inp", "end of file"));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "memory_source.h"
+#include "records/value_reader.h"
 
 namespace korvenal {
 namespace {
@@ -47,7 +48,7 @@ MassLine readMassLine(std::string_view bytes, std::int32_t blockSize = FileBlock
   MemoryInput input(bytes, blockSize);
   MassLine result{Ok, {}, -7.0f, {}, false};
   FixedRead read;
-  beginFixedRead(read, input.line, "mass.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, input.line);
   result.outcome = readTextField(read, result.label, 14, 14);
   if (result.outcome.isOk()) result.outcome = readNumberField(read, result.mass, 14, 7);
   if (result.outcome.isOk()) result.outcome = endFixedRead(read);
@@ -127,11 +128,11 @@ TEST(FixedFieldReader, AReadBegunAtTheEndIs6405) {
   MemoryInput input("x\x1a\nlater\n");
   FixedRead read;
   float value = 0;
-  beginFixedRead(read, input.line, "m.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, input.line);
   EXPECT_EQ(ReadOutcome::endOfFile(6501), readNumberField(read, value, 14, 7));
-  beginFixedRead(read, input.line, "m.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, input.line);
   EXPECT_EQ(ReadOutcome::endOfFile(6405), readNumberField(read, value, 14, 7));
-  beginFixedRead(read, input.line, "m.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, input.line);
   EXPECT_EQ(ReadOutcome::endOfFile(6405), endFixedRead(read));
 }
 
@@ -140,7 +141,7 @@ TEST(FixedFieldReader, AFailedSystemReadIsError6500) {
   input.source.failingRead = 2;
   FixedRead read;
   float value = 0;
-  beginFixedRead(read, input.line, "m.dat", ReadHandling::AllHandled);
+  beginFixedRead(read, input.line);
   EXPECT_EQ(ReadOutcome::error(6500), readNumberField(read, value, 14, 0));
 }
 
@@ -164,7 +165,7 @@ TEST(FixedFieldReaderFuzz, ReadingLinesAlwaysReachesTheEnd) {
       FixedRead read;
       char label[4];
       float value = 0;
-      beginFixedRead(read, input.line, "fuzz.dat", ReadHandling::AllHandled);
+      beginFixedRead(read, input.line);
       ReadOutcome outcome = readTextField(read, label, 4, 3);
       if (outcome.isOk()) outcome = readNumberField(read, value, 9, 3);
       if (outcome.isOk()) outcome = endFixedRead(read);
@@ -173,18 +174,35 @@ TEST(FixedFieldReaderFuzz, ReadingLinesAlwaysReachesTheEnd) {
   }
 }
 
-void readInvalidMassEndingTheRun() {
-  MemoryInput input("Sample mass:  mass\n");
-  FixedRead read;
-  char label[14];
-  float mass = 0;
-  beginFixedRead(read, input.line, "data.dat", ReadHandling::NoHandling);
-  readTextField(read, label, 14, 14);
-  readNumberField(read, mass, 14, 7);
-}
-
-TEST(FixedFieldReaderDeathTest, AnUnhandledErrorEndsTheRun) {
-  EXPECT_EXIT(readInvalidMassEndingTheRun(), testing::ExitedWithCode(1), "");
+// A faulty number field says its line and its characters without blanks;
+// the end of the file inside a field says the lines read before it.
+TEST(FixedFieldReader, FailuresSayWhereTheyHappened) {
+  struct Case {
+    std::string_view input;
+    ReadOutcome outcome;
+    std::int64_t line;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"INFO,HARMONICS\nSample mass:   1 2x\n", ReadOutcome::error(6103), 2, "12x"},
+      {"INFO,HARMONICS\nSample mass:  1E400,5\n", ReadOutcome::error(6102), 2, "1E400"},
+      {"INFO,HARMONICS\nSample mass:  1.5\x1a\n", ReadOutcome::endOfFile(6501), 1, ""},
+      {"INFO,HARMONICS\n", ReadOutcome::endOfFile(6501), 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input));
+    MemoryInput input(c.input);
+    char label[14];
+    ASSERT_EQ(Ok, readTextLine(input.line, label, 14, 14));
+    float mass = 0;
+    FixedRead read;
+    beginFixedRead(read, input.line);
+    ReadOutcome outcome = readTextField(read, label, 14, 14);
+    if (outcome.isOk()) outcome = readNumberField(read, mass, 14, 7);
+    EXPECT_EQ(c.outcome, outcome);
+    EXPECT_EQ(c.line, outcome.line);
+    EXPECT_EQ(c.text, outcome.text.view());
+  }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string readTrace(LineSource& line, std::uint64_t seed) {
   std::string trace;
   for (int operation = 0; operation < 400; ++operation) {
     ValueRead read;
-    beginRead(read, line, "blocks.dat", ReadHandling::AllHandled);
+    beginRead(read, line);
     const auto targets = 1 + script() % 7;
     ReadOutcome outcome = ReadOutcome::ok();
     float reals[7] = {-7.0f, -7.0f, -7.0f, -7.0f, -7.0f, -7.0f, -7.0f};

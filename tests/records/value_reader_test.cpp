@@ -53,7 +53,7 @@ void checkRow(const Row& row, std::int32_t blockSize) {
   SCOPED_TRACE(testing::Message() << "input \"" << std::string(row.input) << "\" block " << blockSize);
   MemoryInput input(row.input, blockSize);
   ValueRead read;
-  beginRead(read, input.line, "rows.dat", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   std::vector<float> reals(row.targets.size(), static_cast<float>(Kept));
   std::vector<std::int32_t> integers(row.targets.size(), static_cast<std::int32_t>(Kept));
   ReadOutcome outcome = Ok;
@@ -78,7 +78,7 @@ void checkRow(const Row& row, std::int32_t blockSize) {
   if (row.markSet) {
     EXPECT_TRUE(input.line.atEndOfFile);
     float next = 0;
-    beginRead(read, input.line, "rows.dat", ReadHandling::AllHandled);
+    beginRead(read, input.line);
     EXPECT_EQ(ReadOutcome::endOfFile(6405), readReal(read, next));
   } else {
     EXPECT_FALSE(input.line.atEndOfFile);
@@ -176,7 +176,7 @@ TEST(ValueReader, QuotedValuesWriteTheTargetsBytes) {
   const auto readQuoted = [](std::string_view bytes, Guarded& g, std::string& rest) {
     MemoryInput input(bytes, 2);
     ValueRead read;
-    beginRead(read, input.line, "q.dat", ReadHandling::AllHandled);
+    beginRead(read, input.line);
     const ReadOutcome outcome = readInteger(read, g.target);
     EXPECT_FALSE(read.lineEndTaken);
     rest = restOf(input.line);
@@ -227,7 +227,7 @@ TEST(ValueReader, RepeatsCrossTargetTypes) {
 TEST(ValueReader, TellsWhetherTheTargetReceivedAValue) {
   MemoryInput input("1,,2*/\n");
   ValueRead read;
-  beginRead(read, input.line, "a.dat", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   float target = 0;
   const bool expected[] = {true, false, false, false, false};
   for (const bool assigned : expected) {
@@ -243,7 +243,7 @@ TEST(ValueReader, ARepeatedReadStartsAfterTheFaultyValue) {
   float row[7] = {-1, -1, -1, -1, -1, -1, -1};
   const auto readRow = [&] {
     ValueRead read;
-    beginRead(read, input.line, "rows.dat", ReadHandling::AllHandled);
+    beginRead(read, input.line);
     for (float& value : row) {
       if (const ReadOutcome o = readReal(read, value); !o.isOk()) return o;
     }
@@ -264,7 +264,7 @@ TEST(ValueReader, AFailedSystemReadIsError6500) {
   MemoryInput input("1 2 3 4\n", 2);
   input.source.failingRead = 2;
   ValueRead read;
-  beginRead(read, input.line, "a.dat", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   std::int32_t a = 0, b = 0;
   EXPECT_EQ(Ok, readInteger(read, a));
   EXPECT_EQ(error(6500), readInteger(read, b));
@@ -274,7 +274,7 @@ TEST(ValueReader, AHundredThousandCharacterValueIsReadWhole) {
   const std::string value = std::string(99996, '0') + "1.5";
   MemoryInput input(value + " 2.5\n", 7);
   ValueRead read;
-  beginRead(read, input.line, "a.dat", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   float a = 0, b = 0;
   EXPECT_EQ(Ok, readReal(read, a));
   EXPECT_EQ(Ok, readReal(read, b));
@@ -289,13 +289,13 @@ TEST(ValueReader, ConsoleEndOfInputIsNotSticky) {
   input.source.typedLines = true;
   ValueRead read;
   std::int32_t a = 0, b = 0;
-  beginRead(read, input.line, "CON", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   EXPECT_EQ(Ok, readInteger(read, a));
   EXPECT_EQ(Ok, readInteger(read, b));
   EXPECT_EQ(Ok, endRead(read));
-  beginRead(read, input.line, "CON", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   EXPECT_EQ(EndOfFile, readInteger(read, a));
-  beginRead(read, input.line, "CON", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   EXPECT_EQ(Ok, readInteger(read, a));
   EXPECT_EQ(5, a);
 }
@@ -305,7 +305,7 @@ TEST(ValueReader, AnOverlongTypedLineIsError6407) {
   input.source.typedLines = true;
   ValueRead read;
   std::int32_t a = 0;
-  beginRead(read, input.line, "CON", ReadHandling::AllHandled);
+  beginRead(read, input.line);
   EXPECT_EQ(error(6407), readInteger(read, a));
 }
 
@@ -339,40 +339,95 @@ TEST(TextLine, ExampleTable) {
       SCOPED_TRACE(std::string(c.input));
       MemoryInput input(c.input, block);
       std::string variable(static_cast<std::size_t>(c.length), '#');
-      EXPECT_EQ(c.outcome, readTextLine(input.line, "t.dat", variable.data(), c.length, c.width,
-                                        ReadHandling::AllHandled));
+      EXPECT_EQ(c.outcome, readTextLine(input.line, variable.data(), c.length, c.width));
       EXPECT_EQ(c.variable, variable);
       EXPECT_EQ(c.rest, restOf(input.line));
     }
   }
   MemoryInput ended("");
   char variable[14];
-  EXPECT_EQ(EndOfFile, readTextLine(ended.line, "t.dat", variable, 14, 14, ReadHandling::AllHandled));
-  EXPECT_EQ(ReadOutcome::endOfFile(6405),
-            readTextLine(ended.line, "t.dat", variable, 14, 14, ReadHandling::AllHandled));
+  EXPECT_EQ(EndOfFile, readTextLine(ended.line, variable, 14, 14));
+  EXPECT_EQ(ReadOutcome::endOfFile(6405), readTextLine(ended.line, variable, 14, 14));
 }
 
-// Outcomes the read does not take back end the run with status 1.
-ReadOutcome readOneReal(std::string_view bytes, ReadHandling handling) {
-  MemoryInput input(bytes);
+// Every outcome comes back, with where it happened: an Error names the line
+// its faulty value began on and keeps the value's first 40 bytes; the end of
+// the file names the lines read before it. Line ends are LF bytes; a last
+// line without one counts as a line. The same whatever the block size.
+TEST(ValueReader, FailuresSayWhereTheyHappened) {
+  struct Case {
+    std::string_view input;
+    std::string_view targets;  // one letter per target: f a float, i an integer
+    ReadOutcome outcome;
+    std::int64_t line;
+    std::string_view text;
+    bool longer = false;
+  };
+  const std::string longValue = "1" + std::string(59, 'x');
+  const std::string longInput = "7,\n\n" + longValue + ",\n";
+  const std::string longKept = longValue.substr(0, 40);
+  const Case cases[] = {
+      {"1 2\nTemperature\n", "fff", error(6103), 2, "Temperature"},
+      {"\n\n  x1\n", "f", error(6103), 3, "x1"},
+      {"x\nN\n", "f", error(6103), 1, "x"},                     // its line end does not count
+      {"1\r hidden\nx\n", "ff", error(6103), 2, "x"},          // a CR hides, the LF ends the line
+      {"\n0*5\n", "f", error(6502), 2, "0"},
+      {"1\n'ab'\n", "ff", error(6504), 2, "ab"},
+      {"1\n(2\n3)\n", "ff", error(6504), 2, "23"},
+      {"2*1.5\n", "fi", error(6101), 1, "1.5"},                 // the repeated value, at its second target
+      {longInput, "ff", error(6103), 3, longKept, true},
+      {"", "f", EndOfFile, 0, ""},
+      {"1 2\n\n 3 \n", "fffffff", EndOfFile, 3, ""},
+      {"1 2", "fff", EndOfFile, 1, ""},                          // the last line without its LF
+  };
+  for (const Case& c : cases) {
+    for (const std::int32_t block : {1, 3, FileBlockSize}) {
+      SCOPED_TRACE(testing::Message() << "input \"" << std::string(c.input) << "\" block " << block);
+      MemoryInput input(c.input, block);
+      ValueRead read;
+      beginRead(read, input.line);
+      ReadOutcome outcome = Ok;
+      for (std::size_t i = 0; i < c.targets.size() && outcome.isOk(); ++i) {
+        float real = 0;
+        std::int32_t integer = 0;
+        outcome = c.targets[i] == 'f' ? readReal(read, real) : readInteger(read, integer);
+      }
+      EXPECT_EQ(c.outcome, outcome);
+      EXPECT_EQ(c.line, outcome.line);
+      EXPECT_EQ(c.text, outcome.text.view());
+      EXPECT_EQ(c.longer, outcome.text.longer);
+    }
+  }
+}
+
+// A failed system read is an Error on the line being read; a read begun after
+// the end is EndAlreadyReached after the same lines as the end itself.
+TEST(ValueReader, ReadFailuresAndTheEndSayTheirLine) {
+  MemoryInput failing("1\n2\n3 4\n", 2);
+  failing.source.failingRead = 3;
   ValueRead read;
-  beginRead(read, input.line, "KORVENAL.inp", handling);
-  float value = 0;
-  return readReal(read, value);
-}
+  beginRead(read, failing.line);
+  float values[3] = {};
+  EXPECT_EQ(Ok, readReal(read, values[0]));
+  EXPECT_EQ(Ok, readReal(read, values[1]));
+  const ReadOutcome failed = readReal(read, values[2]);
+  EXPECT_EQ(error(6500), failed);
+  EXPECT_EQ(3, failed.line);
 
-ReadOutcome readTextLineOf(std::string_view bytes, ReadHandling handling) {
-  MemoryInput input(bytes);
+  MemoryInput ended("1\n");
+  beginRead(read, ended.line);
+  EXPECT_EQ(Ok, readReal(read, values[0]));
+  const ReadOutcome end = readReal(read, values[1]);
+  EXPECT_EQ(EndOfFile, end);
+  EXPECT_EQ(1, end.line);
+  beginRead(read, ended.line);
+  const ReadOutcome after = readReal(read, values[1]);
+  EXPECT_EQ(ReadOutcome::endOfFile(6405), after);
+  EXPECT_EQ(1, after.line);
   char variable[14];
-  return readTextLine(input.line, "data.dat", variable, 14, 14, handling);
-}
-
-TEST(ValueReaderDeathTest, UnhandledOutcomesEndTheRun) {
-  EXPECT_EXIT(readOneReal("Temperature\n", ReadHandling::NoHandling), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(readOneReal("Temperature\n", ReadHandling::EndHandled), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(readOneReal("", ReadHandling::NoHandling), testing::ExitedWithCode(1), "");
-  EXPECT_EQ(EndOfFile, readOneReal("", ReadHandling::EndHandled));
-  EXPECT_EXIT(readTextLineOf("", ReadHandling::NoHandling), testing::ExitedWithCode(1), "");
+  const ReadOutcome afterText = readTextLine(ended.line, variable, 14, 14);
+  EXPECT_EQ(ReadOutcome::endOfFile(6405), afterText);
+  EXPECT_EQ(1, afterText.line);
 }
 
 }  // namespace
@@ -401,7 +456,7 @@ TEST(ValueReaderFuzz, ReadingRowsAlwaysReachesTheEnd) {
     for (;; ++reads) {
       ASSERT_LE(reads, static_cast<int>(bytes.size()) + 2) << bytes;
       ValueRead read;
-      beginRead(read, input.line, "fuzz.dat", ReadHandling::AllHandled);
+      beginRead(read, input.line);
       float reals[3] = {};
       std::int32_t integer = 0;
       ReadOutcome outcome = readReal(read, reals[0]);

@@ -2,6 +2,7 @@
 // the run ends (status, release of the units, a report during the release).
 #include "runtime/failure.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,55 +47,100 @@ TEST(FailureReport, WritesEachPieceAsItStands) {
 }
 
 // The reader's handling decides what comes back; nothing is reported then.
-TEST(FailureReport, HandledFailuresComeBack) {
+TEST(ReadHandling, HandledOutcomesComeBack) {
   struct Case {
-    ReadOutcome expected;
-    int number;
-    bool isEndOfFile;
+    ReadOutcome outcome;
     ReadHandling handling;
   };
   const Case cases[] = {
-      {ReadOutcome::endOfFile(6501), 6501, true, ReadHandling::AllHandled},
-      {ReadOutcome::endOfFile(6405), 6405, true, ReadHandling::EndHandled},
-      {ReadOutcome::error(6103), 6103, false, ReadHandling::AllHandled},
-      {ReadOutcome::error(6500), 6500, false, ReadHandling::AllHandled},
+      {ReadOutcome::ok(), ReadHandling::NoHandling},
+      {ReadOutcome::endOfFile(6501, 4), ReadHandling::AllHandled},
+      {ReadOutcome::endOfFile(6405, 4), ReadHandling::EndHandled},
+      {ReadOutcome::error(6103, 2), ReadHandling::AllHandled},
+      {ReadOutcome::error(6500, 7), ReadHandling::AllHandled},
   };
   testing::ScriptedConsoleOs fake;
   testing::Installed installed(fake);
   for (const Case& c : cases) {
-    EXPECT_EQ(failStatement(c.number, Statement::Read, "x.dat", c.isEndOfFile, c.handling), c.expected);
+    const ReadOutcome back = applyReadHandling(c.outcome, c.handling, "x.dat");
+    EXPECT_EQ(back, c.outcome);
+    EXPECT_EQ(back.line, c.outcome.line);
   }
   EXPECT_TRUE(fake.errPieces.empty());
   EXPECT_FALSE(runIsEnding());
 }
 
-// Every failure number the system raises has a message of one line.
-TEST(FailureReport, EveryNumberHasOneLineOfMessage) {
-  for (int number : {6100, 6101, 6102, 6103, 6104, 6302, 6303, 6405, 6407, 6412, 6413, 6414, 6415, 6416, 6417,
-                     6418, 6421, 6422, 6423, 6500, 6501, 6502, 6503, 6504}) {
-    const std::string_view message = failureMessage(number);
-    EXPECT_FALSE(message.empty()) << number;
-    EXPECT_EQ(message.find_first_of("\r\n"), std::string_view::npos) << number;
-  }
-  EXPECT_EQ(failureMessage(6501), "end of file");
+// The catalogue: every failure with the message its report shows, written
+// out by hand, so that a changed number or message is caught here.
+TEST(FailureCatalogue, EveryFailureHasItsMessage) {
+  struct Case {
+    int number;
+    std::string_view message;
+  };
+  const Case failures[] = {
+      {6100, "integer value out of range"},
+      {6101, "invalid integer value"},
+      {6102, "real value out of double-precision range"},
+      {6103, "invalid real value"},
+      {6104, "real value out of single-precision range"},
+      {6302, "second # in an integer in base notation"},
+      {6303, "base of an integer not in 2 to 36"},
+      {6405, "read past the end of the file"},
+      {6407, "typed line too long"},
+      {6412, "file name or request not accepted by the system"},
+      {6413, "file already connected to another unit"},
+      {6414, "access to the file denied"},
+      {6415, "file already exists"},
+      {6416, "file or folder not found"},
+      {6417, "too many open files"},
+      {6418, "file could not be opened"},
+      {6421, "write refused: no write access or file locked"},
+      {6422, "no space left on the device"},
+      {6423, "write failed or incomplete"},
+      {6500, "system read failed"},
+      {6501, "end of file"},
+      {6502, "repeat count below 1"},
+      {6503, "repeat count given twice"},
+      {6504, "quoted or parenthesised value given for a number"},
+  };
+  for (const Case& c : failures) EXPECT_EQ(failureMessage(c.number), c.message) << c.number;
+  EXPECT_EQ(std::size(FailureMessages), std::size(failures));
+  EXPECT_EQ(failureMessage(6000), "input or output failure");
+
+  const Case faults[] = {{6101, "invalid"}, {6103, "divide by zero"}, {6104, "overflow"}};
+  for (const Case& c : faults) EXPECT_EQ(faultName(c.number), c.message) << c.number;
+  EXPECT_EQ(std::size(FaultNames), std::size(faults));
 }
 
-// Unhandled failures end the run with status 1 and the report on standard
-// error only.
-TEST(FailureReport, UnhandledFailureEndsTheRun) {
+// Outcomes the handling does not take back end the run with status 1 and
+// the READ report on standard error only.
+TEST(ReadHandling, OtherOutcomesEndTheRun) {
   struct Case {
     std::string expected;
-    int number;
-    bool isEndOfFile;
+    ReadOutcome outcome;
     ReadHandling handling;
+    std::string unit = "KORVENAL.inp";
   };
   const Case cases[] = {
-      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file"), 6501, true, ReadHandling::NoHandling},
-      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value"), 6103, false, ReadHandling::EndHandled},
+      {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file (after line 3)"),
+       ReadOutcome::endOfFile(6501, 3), ReadHandling::NoHandling},
+      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value (line 3)"), ReadOutcome::error(6103, 3),
+       ReadHandling::EndHandled},
+      {report('F', "6405", ": READ(", "KORVENAL.inp", "read past the end of the file (after line 3)"),
+       ReadOutcome::endOfFile(6405, 3), ReadHandling::NoHandling},
+      // The faulty value in quotes: bytes outside printable ASCII as \xHH,
+      // cut at 40 bytes with "..."; no line at all for a device (line 0).
+      {report('F', "6101", ": READ(", "KORVENAL.inp", "invalid integer value \"4x\" (line 2)"),
+       ReadOutcome::error(6101, 2, keepFaultyText("4x", 2)), ReadHandling::NoHandling},
+      {report('F', "6103", ": READ(", "CON", "invalid real value \"a\\x09b\\xFF\""),
+       ReadOutcome::error(6103, 0, keepFaultyText("a\tb\xff", 4)), ReadHandling::NoHandling, "CON"},
+      {report('F', "6103", ": READ(", "KORVENAL.inp",
+              "invalid real value \"" + std::string(40, '7') + "...\" (line 12)"),
+       ReadOutcome::error(6103, 12, keepFaultyText(std::string(40, '7'), 1000)), ReadHandling::NoHandling},
   };
   for (const Case& c : cases) {
-    const testing::ChildRun run = runInChild(
-        [&] { failStatement(c.number, Statement::Read, "KORVENAL.inp", c.isEndOfFile, c.handling); });
+    const testing::ChildRun run =
+        runInChild([&] { applyReadHandling(c.outcome, c.handling, c.unit); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
@@ -117,7 +163,6 @@ TEST_F(EndOfRun, ReleasesUnitsAndEndsWithTheStatus) {
 // A report while a console line is pending starts on a line of its own; the
 // release then ends the console's line.
 TEST_F(EndOfRun, PendingConsoleLineIsEndedAfterTheReport) {
-  if (!testing::consoleWriterIsBuilt()) GTEST_SKIP() << "the console writer is not built yet";
   const testing::ChildRun run = runInChild([] {
     console().linePending = true;
     failUnhandled(6416, Statement::Open, "x.dat");
@@ -131,7 +176,6 @@ TEST_F(EndOfRun, PendingConsoleLineIsEndedAfterTheReport) {
 // does not end the process again (the status stays the one it was ending
 // with), and stops the release: later units keep their text unwritten.
 TEST_F(EndOfRun, FailureDuringReleaseStopsIt) {
-  if (!testing::tableWriterIsBuilt()) GTEST_SKIP() << "the table writer is not built yet";
   const testing::ChildRun run = runInChild([] {
     struct FullDisk : DelegatingOs {
       os::Handle full = os::InvalidHandle;

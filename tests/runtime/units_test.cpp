@@ -257,8 +257,8 @@ TEST_F(Units, RefusedOpensMapToTheirNumbers) {
           ++attempts;
           return {os::InvalidHandle, status};
         }
-        [[noreturn]] void exitProcess(int status) override {
-          real.exitProcess(attempts == 3 ? status : 99);
+        [[noreturn]] void exitProcess(int exitStatus) override {
+          real.exitProcess(attempts == 3 ? exitStatus : 99);
           std::abort();
         }
       } fake;

@@ -1,0 +1,48 @@
+// What korvenal-check hands back: findings (things the user should look at)
+// and the facts it gathered per isotherm and about the mass.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvenal::check {
+
+// One finding: the file and line it points at (an empty file or line 0 when
+// not known) and a plain-English message.
+struct Finding {
+  std::string file;
+  int line = 0;
+  std::string message;
+};
+
+// The facts about one isotherm entry, as korvenal will see them.
+struct IsothermFacts {
+  int entry = 0;  // counting from 1
+  float nominal = 0.0f;
+  std::string file;
+  bool read = false;  // false when the data file could not be read
+  int rowsRead = 0;   // rows of the file korvenal reads
+  int rowsKept = 0;
+  int rowsFaulty = 0;  // a value that is not a number, or a missing value
+  int rowsOtherTemperature = 0;
+  double largestDeviation = 0.0;  // of the kept rows from the nominal temperature
+  int branchPoints = 0;
+  bool reversed = false;
+  float lowestField = 0.0f;   // of the branch points, in T
+  float highestField = 0.0f;
+};
+
+// The mass that the table is divided by and where it comes from.
+struct MassFacts {
+  float grams = 0.0f;
+  std::string source;  // "the control file", or the data file's mass line
+};
+
+struct CheckReport {
+  std::vector<Finding> findings;
+  std::vector<IsothermFacts> isotherms;
+  MassFacts mass;
+  bool massKnown = false;  // the check got far enough to know it
+};
+
+}  // namespace korvenal::check

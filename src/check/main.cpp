@@ -1,0 +1,58 @@
+// korvenal-check: tells, before or after a run, what korvenal does with the
+// files of the current directory. Arguments as korvenal takes them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/report_text.h"
+#include "check/run_check.h"
+#include "runtime/os.h"
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage: korvenal-check [NAME...]\r\n"
+    "Reads KORVENAL.inp and the data files it names, in the current directory, as korvenal\r\n"
+    "reads them, and tells what a run will do with them: findings first, one per line as\r\n"
+    "file:line: message, then the rows and points kept per isotherm and the mass.\r\n"
+    "Give the same NAMEs as to korvenal (they fill blank data file names, in order).\r\n"
+    "No file is created, changed or deleted.\r\n"
+    "\r\n"
+    "  -h, --help   show this text and exit\r\n"
+    "  --version    show the version and exit\r\n"
+    "\r\n"
+    "Exit status: 0 no finding, 1 findings, 2 usage error.\r\n";
+
+constexpr std::string_view Version = "korvenal-check " KORVENAL_VERSION "\r\n";
+
+void write(korvenal::os::StandardStream stream, std::string_view text) {
+  korvenal::os::Os& system = korvenal::os::system();
+  system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
+               static_cast<std::int64_t>(text.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  korvenal::os::setCommandLine(argc, argv);
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    write(korvenal::os::StandardStream::Output, Usage);
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    write(korvenal::os::StandardStream::Output, Version);
+    return 0;
+  }
+  // Names never start with "--" here; give such a file as ./--name.
+  for (const std::string& argument : arguments) {
+    if (argument.rfind("--", 0) != 0) continue;
+    write(korvenal::os::StandardStream::Error, "korvenal-check: unknown option or misplaced " + argument + "\r\n");
+    write(korvenal::os::StandardStream::Error, Usage);
+    return 2;
+  }
+  const korvenal::check::CheckReport report = korvenal::check::checkRun(*korvenal::check::systemFiles(), arguments);
+  write(korvenal::os::StandardStream::Output, korvenal::check::reportText(report));
+  return report.findings.empty() ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#include "check/report_text.h"
+
+#include "check/wording.h"
+
+namespace korvenal::check {
+
+namespace {
+
+constexpr char LineEnd[] = "\r\n";
+
+std::string findingLine(const Finding& finding) {
+  std::string text = finding.file;
+  if (finding.line > 0) text += ":" + std::to_string(finding.line);
+  return text + ": " + finding.message + LineEnd;
+}
+
+// "isotherm 3 at 278 (iso_278.dat): 53 rows read, 27 kept; ..."
+std::string factsLine(const IsothermFacts& facts) {
+  std::string text = "isotherm " + std::to_string(facts.entry) + " at " + number(static_cast<double>(facts.nominal));
+  if (!facts.file.empty()) text += " (" + facts.file + ")";
+  if (!facts.read) return text + ": not read" + LineEnd;
+  const int dropped = facts.rowsRead - facts.rowsKept;
+  text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) + " kept, " +
+          std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) + " faulty, " +
+          std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";
+  if (facts.rowsKept > 0) text += "; largest temperature deviation kept " + number(facts.largestDeviation);
+  text += "; " + std::to_string(facts.branchPoints) + " branch points";
+  if (facts.branchPoints > 0) {
+    text += ", field " + number(static_cast<double>(facts.lowestField)) + " to " +
+            number(static_cast<double>(facts.highestField)) + " T";
+  }
+  if (facts.reversed) text += ", reversed";
+  return text + LineEnd;
+}
+
+}  // namespace
+
+std::string reportText(const CheckReport& report) {
+  std::string text;
+  for (const Finding& finding : report.findings) text += findingLine(finding);
+  for (const IsothermFacts& facts : report.isotherms) text += factsLine(facts);
+  if (report.massKnown) {
+    text += "mass " + number(static_cast<double>(report.mass.grams)) + " g, from " + report.mass.source + LineEnd;
+  }
+  const std::size_t count = report.findings.size();
+  text += count == 0 ? std::string("no findings") : std::to_string(count) + (count == 1 ? " finding" : " findings");
+  return text + LineEnd;
+}
+
+}  // namespace korvenal::check

@@ -1,0 +1,57 @@
+#include "check/wording.h"
+
+#include <cstdio>
+
+#include "check/line_text.h"
+#include "records/failure_catalogue.h"
+
+namespace korvenal::check {
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+namespace {
+
+std::string code(char letter, int number) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%04d", letter, number);
+  return text;
+}
+
+std::string endsWith(int number, const std::string& shownValue) {
+  std::string text = "korvenal's run will end here with " + code('F', number) + " (" + std::string(failureMessage(number));
+  if (!shownValue.empty()) text += " \"" + shownValue + "\"";
+  return text + ")";
+}
+
+}  // namespace
+
+std::string failureNamed(int number, char letter) {
+  const std::string_view message = letter == 'M' ? faultName(number) : failureMessage(number);
+  return code(letter, number) + " (" + std::string(message) + ")";
+}
+
+std::string runEndsWith(const ReadOutcome& outcome) {
+  const FaultyText& faulty = outcome.text;
+  if (outcome.kind != ReadOutcome::Kind::Error || faulty.length == 0) return endsWith(outcome.number, {});
+  return endsWith(outcome.number, shownText(faulty.view(), faulty.longer));
+}
+
+std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText) {
+  return endsWith(outcome.number, valueText.empty() ? std::string() : shownText(valueText));
+}
+
+std::string lineList(const std::vector<int>& lines, int more) {
+  std::string text = lines.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";
+    text += std::to_string(lines[i]);
+  }
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
+}
+
+}  // namespace korvenal::check

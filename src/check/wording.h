@@ -1,0 +1,29 @@
+// Small pieces of the check's plain-English wording.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/read_outcome.h"
+
+namespace korvenal::check {
+
+// A number as a person writes it: 274, 0.0238, 3.2e-06.
+std::string number(double value);
+
+// A failure as the report numbers it, with its message: "F6414 (access to
+// the file denied)"; letter M for an arithmetic fault.
+std::string failureNamed(int number, char letter = 'F');
+
+// "korvenal's run will end here with F6103 (invalid real value "abc")".
+// `valueText` is the faulty value's text, empty when there is none.
+std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText);
+// The same with the faulty value the outcome carries.
+std::string runEndsWith(const ReadOutcome& outcome);
+
+// "lines 4, 9 and 12", or "line 4"; `more` lines beyond those listed add
+// "and N more".
+std::string lineList(const std::vector<int>& lines, int more);
+
+}  // namespace korvenal::check

@@ -1,0 +1,32 @@
+// The control file's layout read from a line source: the header (the mass;
+// the field count and sweep sign; the fields) and the list of entries (a
+// temperature; a data file name). Every outcome comes back with the values
+// read so far; the caller decides which failures end its work.
+#pragma once
+
+#include "driver/run_tables.h"
+#include "records/line_source.h"
+#include "records/read_outcome.h"
+
+namespace korvenal {
+
+// The header, or the failure that stopped it. When the count asks for more
+// fields than the table holds, the fields' line is not read.
+struct SettingsRead {
+  RunSettings settings;
+  ReadOutcome outcome;
+  bool tooManyFields = false;
+};
+SettingsRead readRunSettings(LineSource& control);
+
+// The next entry. `listEnded`: the file ended before the entry's temperature
+// line was complete, which ends the list (outcome EndOfFile, no entry). Any
+// other failure, the end of the file on the name's line too, is a fault.
+struct EntryRead {
+  IsothermEntry entry;
+  ReadOutcome outcome;
+  bool listEnded = false;
+};
+EntryRead readIsothermEntry(LineSource& control);
+
+}  // namespace korvenal

@@ -1,0 +1,3 @@
+#pragma once
+#include "runtime/units.h"
+inline int endOfFile() { return 6501; }

@@ -1,0 +1,3 @@
+#pragma once
+#include "records/failure_catalogue.h"
+#include "runtime/units.h"
