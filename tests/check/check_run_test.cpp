@@ -243,7 +243,7 @@ TEST(CheckExample, TheExampleChecksClean) {
   setup.files = exampleFiles();
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_TRUE(result.out.ends_with("mass 0.0238 g, from the mass line of isotherm_274K.csv (line 8)\r\nno findings\r\n"))
+  EXPECT_TRUE(result.out.ends_with("mass 0.0238 g, from the mass line of isotherm_230K.csv (line 8)\r\nno findings\r\n"))
       << result.out;
 }
 

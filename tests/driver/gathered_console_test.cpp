@@ -45,8 +45,7 @@ std::string outputName(OutputTo output) {
 const std::string HeadingA300 = "Leyendo fichero: " + name50("a.dat") + "\r\nTemperatura:      300.000000" +
                                 "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" + PausePrompt;
 
-const std::string EndOfFileInA =
-    "\r\nrun-time error F6501: READ(a.dat)\r\n- " + std::string(failureMessage(6501)) + "\r\n";
+const std::string EndOfFileInA = "\r\nrun-time error F6501: READ(a.dat)\r\n- end of file (after line 2)\r\n";
 
 // The data file has no "Comment,Time S" line: the header read meets the end
 // of the file after the mass line is shown, while that line is still gathered.
@@ -75,7 +74,7 @@ TEST(GatheredConsole, FullDeviceEndsTheRunBeforeAFileIsCreated) {
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\nnew.dat\r\n"}};
   setup.output = OutputTo::FullDevice;
   const RunResult result = runTool(setup);
-  EXPECT_EQ(result.err, "\r\nrun-time error F6422: WRITE(CON)\r\n- " + std::string(failureMessage(6422)) + "\r\n");
+  EXPECT_EQ(result.err, "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on the device\r\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.files, setup.files);
 }

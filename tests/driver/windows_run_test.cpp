@@ -7,15 +7,15 @@
 #include <map>
 #include <string>
 
-#include "runtime/failure.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
 
 namespace korvenal::testing {
 namespace {
 
-std::string report(const std::string& head, int number) {
-  return "\r\nrun-time error " + head + ")\r\n- " + std::string(failureMessage(number)) + "\r\n";
+// The end-of-file report; a device's report names no line.
+std::string endOfFileReport(const std::string& head) {
+  return "\r\nrun-time error " + head + ")\r\n- end of file\r\n";
 }
 
 // The counts of kept rows, in the order the console shows them.
@@ -50,7 +50,7 @@ TEST(DeviceRun, NullDeviceNamesAreEmptyDataFiles) {
     RunSetup setup;
     setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\n" + c.given + "\r\n"}};
     const RunResult result = runTool(setup);
-    EXPECT_EQ(result.err, report("F6501: READ(" + c.shown, 6501)) << c.given;
+    EXPECT_EQ(result.err, endOfFileReport("F6501: READ(" + c.shown)) << c.given;
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.files.size(), 1u) << c.given;
   }
@@ -66,7 +66,7 @@ TEST(DeviceRun, ConsoleAsDataFile) {
   const RunResult result = runTool(setup);
   EXPECT_EQ(keptCounts(result.out), std::vector<int>{2}) << result.out;
   EXPECT_NE(result.out.find("\r\n" + name50("CON") + "\r\n============="), std::string::npos);
-  EXPECT_EQ(result.err, report("F6501: WRITE(CON", 6501));
+  EXPECT_EQ(result.err, endOfFileReport("F6501: WRITE(CON"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.files.size(), 1u);
 }
