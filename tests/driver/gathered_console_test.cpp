@@ -86,7 +86,9 @@ TEST(GatheredConsole, PauseCommandWritesBetweenTheMessages) {
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"},
                  {"a.dat", dataFile({row("300", "0", "0"), row("300", "10000", "10")})}};
   setup.input = "echo from the command\n\n";
-  const std::string expected = HeadingA300 + "from the command\n" +
+  // The command's own line end: the POSIX shell's LF, cmd.exe's CR LF.
+  const std::string commandOutput = testingWindowsTool() ? "from the command\r\n" : "from the command\n";
+  const std::string expected = HeadingA300 + commandOutput +
                                "\r\n masa(g):    1.000000E-02" +
                                "\r\nNo puntos totales:           2" +
                                "\r\n     300.000000    0.000000E+00    0.000000E+00" +
