@@ -65,7 +65,7 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
   if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
   if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
   failUnhandled(outcome.number, Statement::Read, unitName);
-  return ReadOutcome::error(outcome.number, outcome.line, outcome.text);
+  return ReadOutcome::error(outcome.number, outcome.line);
 }
 
 void failUnhandled(int number, Statement statement, std::string_view unitName) {
