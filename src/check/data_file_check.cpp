@@ -154,7 +154,7 @@ class DataFileCheck {
       return false;
     }
     if (!outcome.isOk()) {
-      find(static_cast<int>(outcome.line), "the mass line: " + runEndsWith(outcome));
+      find(static_cast<int>(outcome.line), "the mass line: " + runEndsWith(outcome, found.text));
       return false;
     }
     const auto massLine = static_cast<int>(currentLine(line)) - 1;

@@ -95,13 +95,13 @@ class RunCheck {
   }
 
   // A read of the control file that korvenal cannot get past.
-  void findReadFailure(const ReadOutcome& outcome) {
+  void findReadFailure(const ReadOutcome& outcome, const FaultyText& faulty) {
     const auto at = static_cast<int>(outcome.line);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
       find(at, runEndsWith(outcome) + " after line " + std::to_string(at) + ", the end of the file");
       return;
     }
-    find(at, runEndsWith(outcome));
+    find(at, runEndsWith(outcome, faulty));
   }
 
   // A line read for `asked` values: a decimal comma, or values beyond those read.
@@ -130,7 +130,7 @@ class RunCheck {
     ReadOutcome outcome = readReal(read, mass);
     if (outcome.isOk()) outcome = endRead(read);
     if (!outcome.isOk()) {
-      findReadFailure(outcome);
+      findReadFailure(outcome, read.faultyText);
       return false;
     }
     const int massLine = lineNow() - 1;
@@ -161,7 +161,7 @@ class RunCheck {
       if (outcome.kind == ReadOutcome::Kind::Error && at > start && countValues(lineText(start)) == 1) {
         findOneNumberOnLine(start);
       }
-      findReadFailure(outcome);
+      findReadFailure(outcome, read.faultyText);
       return false;
     }
     countLine = lineNow() - 1;
@@ -189,7 +189,7 @@ class RunCheck {
                              std::to_string(countValues(lineText(start)));
     if (!outcome.isOk()) {
       if (lineNow() > start + 1) find(start, asks + ": korvenal reads the fields on into the next lines");
-      findReadFailure(outcome);
+      findReadFailure(outcome, read.faultyText);
       return false;
     }
     fieldsLine = lineNow() - 1;
@@ -230,7 +230,7 @@ class RunCheck {
       if (outcome.isOk()) outcome = endRead(read);
       if (outcome.kind == ReadOutcome::Kind::EndOfFile) return;  // the end of the list
       if (!outcome.isOk()) {
-        findReadFailure(outcome);
+        findReadFailure(outcome, read.faultyText);
         return;
       }
       const int temperatureLine = lineNow() - 1;

@@ -34,8 +34,7 @@ std::string failureNamed(int number, char letter) {
   return code(letter, number) + " (" + std::string(message) + ")";
 }
 
-std::string runEndsWith(const ReadOutcome& outcome) {
-  const FaultyText& faulty = outcome.text;
+std::string runEndsWith(const ReadOutcome& outcome, const FaultyText& faulty) {
   if (outcome.kind != ReadOutcome::Kind::Error || faulty.length == 0) return endsWith(outcome.number, {});
   return endsWith(outcome.number, shownText(faulty.view(), faulty.longer));
 }

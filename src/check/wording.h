@@ -19,8 +19,8 @@ std::string failureNamed(int number, char letter = 'F');
 // "korvenal's run will end here with F6103 (invalid real value "abc")".
 // `valueText` is the faulty value's text, empty when there is none.
 std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText);
-// The same with the faulty value the outcome carries.
-std::string runEndsWith(const ReadOutcome& outcome);
+// The same with the faulty value the read kept (empty when there is none).
+std::string runEndsWith(const ReadOutcome& outcome, const FaultyText& faulty = {});
 
 // "lines 4, 9 and 12", or "line 4"; `more` lines beyond those listed add
 // "and N more".

@@ -14,22 +14,29 @@ SettingsRead readRunSettings(LineSource& control) {
   RunSettings& settings = read.settings;
   ValueRead values;
 
-  beginRead(values, control);
-  if (read.outcome = readReal(values, settings.mass); !read.outcome.isOk()) return read;
-  if (read.outcome = endRead(values); !read.outcome.isOk()) return read;
+  // Keeps the failure, if `outcome` is one, with its faulty text.
+  const auto failed = [&](const ReadOutcome& outcome) {
+    read.outcome = outcome;
+    read.text = values.faultyText;
+    return !outcome.isOk();
+  };
 
   beginRead(values, control);
-  if (read.outcome = readInteger(values, settings.fieldCount); !read.outcome.isOk()) return read;
-  if (read.outcome = readInteger(values, settings.sweepSign); !read.outcome.isOk()) return read;
-  if (read.outcome = endRead(values); !read.outcome.isOk()) return read;
+  if (failed(readReal(values, settings.mass)) || failed(endRead(values))) return read;
+
+  beginRead(values, control);
+  if (failed(readInteger(values, settings.fieldCount)) || failed(readInteger(values, settings.sweepSign)) ||
+      failed(endRead(values))) {
+    return read;
+  }
   read.tooManyFields = settings.fieldCount > MaxFields;
   if (read.tooManyFields) return read;
 
   beginRead(values, control);
   for (std::int32_t f = 0; f < settings.fieldCount; ++f) {
-    if (read.outcome = readReal(values, settings.fields[f]); !read.outcome.isOk()) return read;
+    if (failed(readReal(values, settings.fields[f]))) return read;
   }
-  read.outcome = endRead(values);
+  failed(endRead(values));
   return read;
 }
 
@@ -41,6 +48,7 @@ EntryRead readIsothermEntry(LineSource& control) {
   read.outcome = readReal(values, read.entry.nominalTemperature);
   if (read.outcome.isOk()) read.outcome = endRead(values);
   if (!read.outcome.isOk()) {
+    read.text = values.faultyText;
     read.listEnded = read.outcome.kind == ReadOutcome::Kind::EndOfFile;
     return read;
   }

@@ -15,6 +15,7 @@ namespace korvenal {
 struct SettingsRead {
   RunSettings settings;
   ReadOutcome outcome;
+  FaultyText text;  // the faulty value of an Error about a value
   bool tooManyFields = false;
 };
 SettingsRead readRunSettings(LineSource& control);
@@ -25,6 +26,7 @@ SettingsRead readRunSettings(LineSource& control);
 struct EntryRead {
   IsothermEntry entry;
   ReadOutcome outcome;
+  FaultyText text;  // the faulty value of an Error about a value
   bool listEnded = false;
 };
 EntryRead readIsothermEntry(LineSource& control);

@@ -120,15 +120,18 @@ RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   readInLargeBlocks(line);
   if (watcher != nullptr) return readRowsWatched(line, nominal, *watcher);
   RowsRead rows;
-  RawPoints& kept = rows.kept;
   RowCells cells;
-  while (kept.count < MaxPoints) {
-    const RowRead row = readRow(line, cells, rows.outcome);
+  ReadOutcome stopped;
+  std::int32_t count = 0;  // kept here, not in `rows`, which readRow cannot then touch
+  while (count < MaxPoints) {
+    const RowRead row = readRow(line, cells, stopped);
     if (row == RowRead::EndOfData) break;
     if (row == RowRead::Faulty) continue;
     if (!withinTolerance(cells.temperature, nominal)) continue;
-    kept.points[kept.count++] = pointFromRow(cells);
+    rows.kept.points[count++] = pointFromRow(cells);
   }
+  rows.kept.count = count;
+  rows.outcome = stopped;
   return rows;
 }
 
@@ -141,6 +144,7 @@ MassRead readMass(LineSource& data, DataHeader& header) {
   mass.outcome = readTextField(read, header.label, LabelWidth, LabelWidth);
   if (mass.outcome.isOk()) mass.outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
   if (mass.outcome.isOk()) mass.outcome = endFixedRead(read);
+  mass.text = read.faultyText;
   if (mass.outcome.isOk()) mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
   return mass;
 }

@@ -33,6 +33,7 @@ struct DataHeader {
 struct MassRead {
   float grams = 0.0f;
   ReadOutcome outcome;
+  FaultyText text;  // the faulty field of an Error about the number
 };
 
 // Header lines up to the one labelled "INFO,HARMONICS", then the line after

@@ -61,16 +61,17 @@ void refuseTooManyFields(const Unit& control) {
   failReport(refusal);
 }
 
-// A read that must succeed: any failure ends the run with its report.
-void require(const ReadOutcome& outcome, const Unit& unit) {
-  applyReadHandling(outcome, ReadHandling::NoHandling, unit.name());
+// A read that must succeed: any failure ends the run with its report, which
+// names the faulty value the read kept, if any.
+void require(const ReadOutcome& outcome, const Unit& unit, const FaultyText& text = {}) {
+  applyReadHandling(outcome, ReadHandling::NoHandling, unit.name(), text);
 }
 
 // The control file's header; a failure, or more fields than the table
 // holds, ends the run.
 RunSettings readSettings(Unit& control) {
   const SettingsRead read = readRunSettings(*control.input);
-  require(read.outcome, control);
+  require(read.outcome, control, read.text);
   if (read.tooManyFields) refuseTooManyFields(control);
   return read.settings;
 }
@@ -79,7 +80,7 @@ RunSettings readSettings(Unit& control) {
 std::optional<IsothermEntry> readEntry(Unit& control) {
   const EntryRead read = readIsothermEntry(*control.input);
   if (read.listEnded) return std::nullopt;
-  require(read.outcome, control);
+  require(read.outcome, control, read.text);
   return read.entry;
 }
 
@@ -112,7 +113,7 @@ DataFile readDataFile(const IsothermEntry& entry, float mass) {
   file.mass = mass;
   if (std::fabs(mass) < MassThreshold) {
     const MassRead found = readMass(*data.input, header);
-    require(found.outcome, data);
+    require(found.outcome, data, found.text);
     file.mass = found.grams;
   }
   showTextReal(" masa(g): ", file.mass);

@@ -31,6 +31,7 @@ bool isFirstFieldAfterEnd(FixedRead& read) {
 void beginFixedRead(FixedRead& read, LineSource& line) {
   read.line = &line;
   read.firstField = true;
+  read.faultyText = FaultyText{};
 }
 
 ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
@@ -85,7 +86,8 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
     // The faulty field's line is given up: the next read starts on the next line.
     finishLine(line);
     text.longer = textLength > text.length;
-    return fail(read, ReadOutcome::error(result.failure, fieldLine, text));
+    read.faultyText = text;
+    return fail(read, ReadOutcome::error(result.failure, fieldLine));
   }
   target = result.value;
   return ReadOutcome::ok();

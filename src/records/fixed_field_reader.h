@@ -12,6 +12,8 @@ namespace korvenal {
 struct FixedRead {
   LineSource* line = nullptr;
   bool firstField = true;
+  // After an Error about a number field: its characters without blanks.
+  FaultyText faultyText;
 };
 
 // Starts a fixed-column read at the unit's current position. Reads no input.

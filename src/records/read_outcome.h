@@ -1,6 +1,9 @@
-// What a read operation hands back to its caller: Ok, or the failure with
-// what a report needs to say where it happened. The readers end nothing
-// themselves; the caller decides what a failure means for the run.
+// What a read operation hands back to its caller: Ok, or the failure and the
+// line it happened on. The readers end nothing themselves; the caller
+// decides what a failure means for the run. The text of a faulty value is
+// kept by the read (ValueRead, FixedRead) in a FaultyText: an outcome is
+// made for every value read, so it stays small enough to come back in
+// registers.
 #pragma once
 
 #include <cstdint>
@@ -41,15 +44,13 @@ struct ReadOutcome {
   // read) stands on, counting from 1; for EndOfFile, the lines read before
   // the end, so that a report can say "after line N". 0 for Ok.
   std::int64_t line = 0;
-  FaultyText text;  // an Error's faulty value; empty when the failure has none
 
   static constexpr ReadOutcome ok() { return {}; }
-  static constexpr ReadOutcome error(int n, std::int64_t onLine = 0, const FaultyText& faulty = {}) {
+  static constexpr ReadOutcome error(int n, std::int64_t onLine = 0) {
     ReadOutcome outcome;
     outcome.kind = Kind::Error;
     outcome.number = n;
     outcome.line = onLine;
-    outcome.text = faulty;
     return outcome;
   }
   static constexpr ReadOutcome endOfFile(int n = failure::EndOfFile, std::int64_t afterLine = 0) {

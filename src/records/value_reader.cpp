@@ -41,12 +41,13 @@ ReadOutcome fail(const ValueRead& read, const ReadOutcome& outcome) {
   return endWithFailure(*read.line, outcome);
 }
 
-// The failure `number` of the current value, on the line where it began.
-ReadOutcome valueFailure(const ValueRead& read, int number) {
+// The failure `number` of the current value, on the line where it began;
+// the read keeps the value's first bytes.
+ReadOutcome valueFailure(ValueRead& read, int number) {
   const ValueToken& value = read.value;
   const std::int32_t kept = value.length < ValueTextCapacity ? value.length : ValueTextCapacity;
-  return ReadOutcome::error(number, read.valueLine,
-                            keepFaultyText({value.text, static_cast<std::size_t>(kept)}, value.length));
+  read.faultyText = keepFaultyText({value.text, static_cast<std::size_t>(kept)}, value.length);
+  return ReadOutcome::error(number, read.valueLine);
 }
 
 // A target of either type; a quoted value writes into its bytes.
@@ -331,6 +332,8 @@ void beginRead(ValueRead& read, LineSource& line) {
   read.firstTarget = true;
   read.lastTargetAssigned = false;
   read.valueLine = currentLine(line);
+  read.faultyText.length = 0;
+  read.faultyText.longer = false;
   clearToken(read.value);
   read.value.kind = ValueKind::Plain;
 }

@@ -2,7 +2,8 @@
 // over as many lines as needed, with null values, repeat counts and a slash
 // ending the list. One read operation fills an ordered list of targets, then
 // drops the rest of the line in which its last value ended. Every outcome
-// comes back to the caller; a failure carries its line and the faulty text.
+// comes back to the caller with its line; the read keeps a faulty value's
+// text.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct ValueRead {
   // a null value or a target kept after a slash).
   bool lastTargetAssigned = false;
   std::int64_t valueLine = 0;  // the line the current value began on
+  // After an Error about a value (not about reading bytes): its first bytes.
+  FaultyText faultyText;
   ValueToken value;  // the current value, kept while repeats are pending
 };
 

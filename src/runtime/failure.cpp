@@ -51,12 +51,12 @@ void appendNumber(char* into, std::int32_t& length, std::int64_t value) {
 // quotes, and where in the file.
 //   InvalidInteger, "4x", line 2       -> invalid integer value "4x" (line 2)
 //   EndOfFile at the end, 7 lines      -> end of file (after line 7)
-std::int32_t readMessage(const ReadOutcome& outcome, char* into) {
+std::int32_t readMessage(const ReadOutcome& outcome, const FaultyText& text, char* into) {
   std::int32_t length = 0;
   append(into, length, failureMessage(outcome.number));
-  if (outcome.kind == ReadOutcome::Kind::Error && outcome.text.length > 0) {
+  if (outcome.kind == ReadOutcome::Kind::Error && text.length > 0) {
     append(into, length, " \"");
-    length += showValueText(outcome.text.view(), outcome.text.longer, into + length);
+    length += showValueText(text.view(), text.longer, into + length);
     append(into, length, "\"");
   }
   if (outcome.line > 0) {
@@ -119,14 +119,15 @@ void writeReport(const RunFailure& failure) {
   writePiece("\r\n");
 }
 
-ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName) {
+ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
+                              const FaultyText& text) {
   if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
   if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
   // The longest message: the catalogue's words, a shown value, a line number.
   char message[128 + ShownTextCapacity];
-  const std::int32_t length = readMessage(outcome, message);
+  const std::int32_t length = readMessage(outcome, text, message);
   failReport({'F', outcome.number, Statement::Read, unitName, std::string_view(message, static_cast<std::size_t>(length))});
-  return ReadOutcome::error(outcome.number, outcome.line, outcome.text);
+  return ReadOutcome::error(outcome.number, outcome.line);
 }
 
 void failUnhandled(int number, Statement statement, std::string_view unitName) {

@@ -44,7 +44,9 @@ std::int32_t showValueText(std::string_view text, bool longer, char* into);
 // the faulty value: `invalid integer value "4x" (line 2)`, `end of file
 // (after line 7)`; no line for a device); it returns (as an Error) only
 // while the end-of-run release is already running, and the caller then stops.
-ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName);
+// `text` is the faulty value the read kept, when the failure is about one.
+ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
+                              const FaultyText& text = {});
 
 // A failed statement nothing takes back: writes its report with the
 // catalogue's message and ends the run with status 1 (returns only while the

@@ -69,7 +69,7 @@ TEST(ReadIsothermEntry, EntriesAndTheEndOfTheList) {
   EXPECT_FALSE(fault.listEnded);
   EXPECT_EQ(fault.outcome, ReadOutcome::error(6103));
   EXPECT_EQ(fault.outcome.line, 2);
-  EXPECT_EQ(fault.outcome.text.view(), "300K");
+  EXPECT_EQ(fault.text.view(), "300K");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(DataHeader, MassThenRows) {
   const MassRead faulty = readMass(faultyMass.line, fifth);
   EXPECT_EQ(faulty.outcome, ReadOutcome::error(6103));
   EXPECT_EQ(faulty.outcome.line, 3);
-  EXPECT_EQ(faulty.outcome.text.view(), "12x");
+  EXPECT_EQ(faulty.text.view(), "12x");
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST(FixedFieldReader, FailuresSayWhereTheyHappened) {
     if (outcome.isOk()) outcome = readNumberField(read, mass, 14, 7);
     EXPECT_EQ(c.outcome, outcome);
     EXPECT_EQ(c.line, outcome.line);
-    EXPECT_EQ(c.text, outcome.text.view());
+    EXPECT_EQ(c.text, read.faultyText.view());
   }
 }
 

@@ -74,6 +74,28 @@ TEST(LineSource, FinishLineDropsThroughTheNextLineFeed) {
   }
 }
 
+// The line ends passed so far, however the bytes were passed: one at a time,
+// stepped back over, or dropped with the rest of a line. A last line without
+// its LF gets one, and counts.
+TEST(LineSource, CountsTheLineEndsItHasPassed) {
+  for (const std::int32_t block : {1, 2, FileBlockSize}) {
+    SCOPED_TRACE(block);
+    MemoryInput input("a\nb\r hidden\n\nlast", block);
+    EXPECT_EQ(currentLine(input.line), 1);
+    EXPECT_EQ(nextByte(input.line), 'a');
+    EXPECT_EQ(nextByte(input.line), '\n');
+    EXPECT_EQ(currentLine(input.line), 2);
+    unread(input.line);
+    EXPECT_EQ(currentLine(input.line), 1);
+    EXPECT_EQ(finishLine(input.line), 0);
+    EXPECT_EQ(finishLine(input.line), 0);  // "b\r hidden\n"
+    EXPECT_EQ(linesEnded(input.line), 2);
+    EXPECT_EQ(nextByte(input.line), '\n');
+    EXPECT_EQ(restOf(input.line), "last\n");
+    EXPECT_EQ(linesEnded(input.line), 4);
+  }
+}
+
 TEST(LineSource, AFailedSystemReadIsReported) {
   MemoryInput input("ab\ncd\n", 3);
   input.source.failingRead = 2;

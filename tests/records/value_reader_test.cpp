@@ -351,8 +351,8 @@ TEST(TextLine, ExampleTable) {
 }
 
 // Every outcome comes back, with where it happened: an Error names the line
-// its faulty value began on and keeps the value's first 40 bytes; the end of
-// the file names the lines read before it. Line ends are LF bytes; a last
+// its faulty value began on, and the read keeps the value's first 40 bytes;
+// the end of the file names the lines read before it. Line ends are LF bytes; a last
 // line without one counts as a line. The same whatever the block size.
 TEST(ValueReader, FailuresSayWhereTheyHappened) {
   struct Case {
@@ -394,8 +394,8 @@ TEST(ValueReader, FailuresSayWhereTheyHappened) {
       }
       EXPECT_EQ(c.outcome, outcome);
       EXPECT_EQ(c.line, outcome.line);
-      EXPECT_EQ(c.text, outcome.text.view());
-      EXPECT_EQ(c.longer, outcome.text.longer);
+      EXPECT_EQ(c.text, read.faultyText.view());
+      EXPECT_EQ(c.longer, read.faultyText.longer);
     }
   }
 }

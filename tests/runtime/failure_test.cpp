@@ -120,6 +120,7 @@ TEST(ReadHandling, OtherOutcomesEndTheRun) {
     ReadOutcome outcome;
     ReadHandling handling;
     std::string unit = "KORVENAL.inp";
+    FaultyText text = {};  // the faulty value the read kept
   };
   const Case cases[] = {
       {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file (after line 3)"),
@@ -131,16 +132,18 @@ TEST(ReadHandling, OtherOutcomesEndTheRun) {
       // The faulty value in quotes: bytes outside printable ASCII as \xHH,
       // cut at 40 bytes with "..."; no line at all for a device (line 0).
       {report('F', "6101", ": READ(", "KORVENAL.inp", "invalid integer value \"4x\" (line 2)"),
-       ReadOutcome::error(6101, 2, keepFaultyText("4x", 2)), ReadHandling::NoHandling},
+       ReadOutcome::error(6101, 2), ReadHandling::NoHandling, "KORVENAL.inp",
+       keepFaultyText("4x", 2)},
       {report('F', "6103", ": READ(", "CON", "invalid real value \"a\\x09b\\xFF\""),
-       ReadOutcome::error(6103, 0, keepFaultyText("a\tb\xff", 4)), ReadHandling::NoHandling, "CON"},
+       ReadOutcome::error(6103, 0), ReadHandling::NoHandling, "CON", keepFaultyText("a\tb\xff", 4)},
       {report('F', "6103", ": READ(", "KORVENAL.inp",
               "invalid real value \"" + std::string(40, '7') + "...\" (line 12)"),
-       ReadOutcome::error(6103, 12, keepFaultyText(std::string(40, '7'), 1000)), ReadHandling::NoHandling},
+       ReadOutcome::error(6103, 12), ReadHandling::NoHandling, "KORVENAL.inp",
+       keepFaultyText(std::string(40, '7'), 1000)},
   };
   for (const Case& c : cases) {
     const testing::ChildRun run =
-        runInChild([&] { applyReadHandling(c.outcome, c.handling, c.unit); });
+        runInChild([&] { applyReadHandling(c.outcome, c.handling, c.unit, c.text); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
