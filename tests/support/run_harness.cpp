@@ -88,6 +88,24 @@ std::vector<std::string> runEnvironment(const RunSetup& setup) {
   return environment;
 }
 
+// Starts `words` (looked up on PATH) with `environment` and the file actions
+// given, which it then destroys; returns the child.
+pid_t spawnRun(std::vector<std::string> words, std::vector<std::string> environment,
+               posix_spawn_file_actions_t& actions) {
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    throw std::runtime_error("posix_spawn failed");
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
 // Points the prefix's device links at files of the run's directory; the
 // links that were there come back in restoreDeviceLinks.
 struct DeviceLink {
@@ -229,20 +247,8 @@ RunResult runTool(const RunSetup& setup) {
     words = {"/usr/bin/setpriv", "--reuid=" + setup.runAsUser, "--regid=nogroup", "--clear-groups"};
   }
   for (const std::string& word : toolWords(setup)) words.push_back(word);
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = runEnvironment(setup);
   const std::vector<DeviceLink> links = linkDevices(setup, result.directory);
-  std::vector<char*> envp;
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-    throw std::runtime_error("posix_spawn failed");
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = spawnRun(words, runEnvironment(setup), actions);
   if (setup.output == OutputTo::Pipe) {
     close(outPipe[1]);
     result.out = readToEnd(outPipe[0]);
@@ -277,19 +283,7 @@ RunResult runConversation(const RunSetup& setup, const std::vector<std::string>&
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   posix_spawn_file_actions_addchdir_np(&actions, result.directory.c_str());
-  std::vector<std::string> words = toolWords(setup);
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = runEnvironment(setup);
-  std::vector<char*> envp;
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-    throw std::runtime_error("posix_spawn failed");
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = spawnRun(toolWords(setup), runEnvironment(setup), actions);
   close(in[0]);
   close(out[1]);
 
