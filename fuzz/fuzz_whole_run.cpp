@@ -12,7 +12,10 @@
 // - the run's files live in a directory of their own: the seam puts its path
 //   before every plain name, just as a change of directory would, while the
 //   fuzzer's own current directory stays as it is;
-// - standard input, output and error are in-memory files.
+// - standard input, output and error are in-memory files; what the run
+//   writes to standard output is kept by the seam itself, without a system
+//   call, since in the runs taken for a terminal every console write comes
+//   there on its own.
 //
 // The command interpreter cannot be reached from a fuzzed pause reply: the
 // seam's runAndWait starts nothing, its environment is empty (no COMSPEC, no
@@ -24,9 +27,18 @@
 // by a crash, a sanitizer report or a hang; status 1 comes with a failure
 // report on standard error, status 0 with an empty standard error and a table
 // that starts with its label.
+//
+// Differential: every input runs twice, once with standard output taken for
+// a terminal (each console write goes out at once) and once as the file it
+// is (console output gathered into blocks). Both runs must leave the same
+// standard output, standard error, status and files. For one input in four
+// standard output takes only a few hundred bytes and then finds the device
+// full (or, for some, refuses or fails the writes), so the gathered failures
+// are checked against the immediate ones.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +52,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/run_driver.h"
@@ -73,10 +86,20 @@ struct StandardFiles {
 };
 StandardFiles standard;
 
+// How standard output behaves in one run of an input.
+struct OutputMode {
+  bool terminal = false;                   // taken for a terminal: nothing gathered
+  std::int64_t limit = -1;                 // bytes it takes in all; -1: no limit
+  os::Status cause = os::Status::NoSpace;  // why it refuses beyond the limit
+};
+OutputMode outputMode;
+std::string outputWritten;  // what standard output has taken in this run
+
 // The real system, with everything that could leave the run's directory or
 // start a program taken away, the run's directory in front of every plain
-// name, the standard files in place of the process's, and the end of the run
-// turned into a jump back to the fuzz target.
+// name, the standard files in place of the process's, standard output as
+// `outputMode` says, and the end of the run turned into a jump back to the
+// fuzz target.
 class ConfinedOs final : public DelegatingOs {
  public:
   explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {
@@ -100,6 +123,18 @@ class ConfinedOs final : public DelegatingOs {
   bool identityOfName(const char* name, os::FileIdentity& into) override {
     char path[PATH_MAX];
     return place(name, path) && real.identityOfName(path, into);
+  }
+  bool isTerminal(os::Handle handle) override {
+    if (handle == standard.out) return outputMode.terminal;
+    return real.isTerminal(handle);
+  }
+  os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
+    if (handle != standard.out) return real.write(handle, from, count);
+    const auto taken = static_cast<std::int64_t>(outputWritten.size());
+    const std::int64_t take =
+        outputMode.limit < 0 ? count : std::min(count, std::max<std::int64_t>(0, outputMode.limit - taken));
+    if (take > 0) outputWritten.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(take));
+    return {take, take == count ? os::Status::Ok : outputMode.cause};
   }
   void close(os::Handle handle) override {
     if (isStandard(handle)) return;  // the fuzz target's own files
@@ -206,20 +241,42 @@ void refill(int file, std::string_view bytes) {
           "a standard file could not be filled");
 }
 
-// At most `limit` bytes from the start of an open file.
-std::string contentOf(int file, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  const ssize_t got = ::pread(file, bytes.data(), limit, 0);
-  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+// The whole content of an open file.
+std::string contentOf(int file) {
+  struct stat facts {};
+  require(::fstat(file, &facts) == 0, "a file the run left could not be examined");
+  std::string bytes(static_cast<std::size_t>(facts.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t part = ::pread(file, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (part < 0 && errno == EINTR) continue;
+    if (part <= 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  bytes.resize(got);
   return bytes;
 }
 
-std::string startOfFile(const std::string& path, std::size_t limit) {
-  const int file = ::open(path.c_str(), O_RDONLY);
-  if (file < 0) return {};
-  std::string bytes = contentOf(file, limit);
-  ::close(file);
-  return bytes;
+using NamedFiles = std::vector<std::pair<std::string, std::string>>;
+
+// Every regular file in the run's directory with its content, by name.
+NamedFiles filesLeft() {
+  NamedFiles files;
+  DIR* folder = ::opendir(runDirectory.c_str());
+  require(folder != nullptr, "the run's directory has gone");
+  const int at = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    const int file = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0) continue;
+    struct stat facts {};
+    if (::fstat(file, &facts) == 0 && S_ISREG(facts.st_mode)) {
+      files.emplace_back(entry->d_name, contentOf(file));
+    }
+    ::close(file);
+  }
+  ::closedir(folder);
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // Empties the run's directory of whatever the last run left.
@@ -237,10 +294,48 @@ void clearRunDirectory() {
   ::closedir(folder);
 }
 
-// One run as main performs it, from fresh product state; the status it ended
-// with.
-int runOnce() {
+// What one run left behind.
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  NamedFiles files;
+};
+
+// The run's directory with the input's files and nothing else, and the
+// standard files with the input's standard input and nothing written.
+void prepare(const std::vector<std::string_view>& parts) {
+  clearRunDirectory();
+  writeFile(runDirectory + "/KORVENAL.inp", parts[0]);
+  if (parts.size() > 1) writeFile(runDirectory + "/a.dat", parts[1]);
+  if (parts.size() > 2) writeFile(runDirectory + "/b.dat", parts[2]);
+  refill(standard.in, parts.size() > 3 ? parts[3] : std::string_view());
+  refill(standard.err, {});
+  outputWritten.clear();
+}
+
+// The single-run properties (see the top of the file).
+void checkRun(const Outcome& outcome) {
+  require(outcome.status == 0 || outcome.status == 1, "the run ended with a status other than 0 or 1");
+  const std::string& err = outcome.err;
+  if (outcome.status == 1) {
+    require(err.starts_with("\r\nrun-time error ") && err.ends_with("\r\n"),
+            "status 1 without a failure report");
+    return;
+  }
+  require(err.empty(), "status 0 with something on standard error");
+  const auto table = std::find_if(outcome.files.begin(), outcome.files.end(),
+                                  [](const auto& file) { return file.first == "KORVENAL.dat"; });
+  require(table != outcome.files.end() && table->second.starts_with(" T/B    "),
+          "status 0 without the table");
+}
+
+// One run of the input as main performs it, from fresh product state, with
+// standard output behaving as `mode` says; what it left.
+Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mode) {
   static ConfinedOs confined(os::system());
+  prepare(parts);
+  outputMode = mode;
   productState.restore();
   os::replaceSystem(&confined);
   endStatus = -1;
@@ -250,7 +345,28 @@ int runOnce() {
     exitRun(run());
   }
   confined.closeHeldFiles();
-  return endStatus;
+  Outcome outcome;
+  outcome.status = endStatus;
+  outcome.out = std::move(outputWritten);
+  outcome.err = contentOf(standard.err);
+  outcome.files = filesLeft();
+  checkRun(outcome);
+  return outcome;
+}
+
+// How standard output behaves for this input, the same in both runs: for one
+// input in four it takes fewer than 600 bytes and then refuses the rest as a
+// full device, a refusal or some other failure.
+OutputMode outputModeFor(std::string_view input) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char byte : input) hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+  OutputMode mode;
+  if (hash % 4 == 0) {
+    mode.limit = static_cast<std::int64_t>((hash >> 8) % 600);
+    constexpr os::Status causes[] = {os::Status::NoSpace, os::Status::AccessDenied, os::Status::Other};
+    mode.cause = causes[(hash >> 20) % 3];
+  }
+  return mode;
 }
 
 int memoryFile(const char* name) {
@@ -289,23 +405,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvenal::fuzz;
-  const std::vector<std::string_view> parts = partsOf({reinterpret_cast<const char*>(data), size});
-  clearRunDirectory();
-  writeFile(runDirectory + "/KORVENAL.inp", parts[0]);
-  if (parts.size() > 1) writeFile(runDirectory + "/a.dat", parts[1]);
-  if (parts.size() > 2) writeFile(runDirectory + "/b.dat", parts[2]);
-  refill(standard.in, parts.size() > 3 ? parts[3] : std::string_view());
-  refill(standard.out, {});
-  refill(standard.err, {});
-
-  const int status = runOnce();
-  require(status == 0 || status == 1, "the run ended with a status other than 0 or 1");
-  const std::string err = contentOf(standard.err, 1 << 16);
-  if (status == 1) {
-    require(err.starts_with("\r\nrun-time error ") && err.ends_with("\r\n"), "status 1 without a failure report");
-  } else {
-    require(err.empty(), "status 0 with something on standard error");
-    require(startOfFile(runDirectory + "/KORVENAL.dat", 8) == " T/B    ", "status 0 without the table");
-  }
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> parts = partsOf(input);
+  OutputMode mode = outputModeFor(input);
+  mode.terminal = true;
+  const Outcome immediate = runOnce(parts, mode);
+  mode.terminal = false;
+  const Outcome gathered = runOnce(parts, mode);
+  require(gathered.out == immediate.out, "gathered console output differs from immediate writes");
+  require(gathered.err == immediate.err, "standard error differs with gathered console output");
+  require(gathered.status == immediate.status, "the status differs with gathered console output");
+  require(gathered.files == immediate.files, "the files left differ with gathered console output");
   return 0;
 }
