@@ -51,9 +51,9 @@ inline int campaignRow(std::uint64_t index, char* out) {
   const double error = 2.0e-6 + 1.0e-6 * moment;
   const double time = 106200000.0 + 7.25 * static_cast<double>(index);
   const double position = 3.45 + 0.002 * scatter;
-  return std::snprintf(out, 160, ",%.3f,%.4f,%.4f,%.2f,%.1f,%.8e,%.8e,%.6f,%.4f,%s,%s\r\n", time,
-                       temperature, field, setPoint, rising ? 50.0 : -50.0, moment, error,
-                       0.997 + 0.002 * scatter, position, rising ? "up" : "down", ac ? "AC" : "DC");
+  return std::snprintf(out, 160, ",%.3f,%.4f,%.4f,%.2f,%.1f,%.8e,%.8e,%.6f,%.4f,%s,%s\r\n", time, temperature,
+                       field, setPoint, rising ? 50.0 : -50.0, moment, error, 0.997 + 0.002 * scatter,
+                       position, rising ? "up" : "down", ac ? "AC" : "DC");
 }
 
 }  // namespace korvenal::bench

@@ -47,20 +47,20 @@ std::string dataFileName(int isotherm) {
 // 256 bytes); returns its length. A small integer hash stands in for the
 // measurement scatter.
 int campaignRow(int isotherm, int step, int rows, char* out) {
-  const std::uint64_t index = static_cast<std::uint64_t>(isotherm) * 100000u + static_cast<std::uint64_t>(step);
+  const std::uint64_t index =
+      static_cast<std::uint64_t>(isotherm) * 100000u + static_cast<std::uint64_t>(step);
   const std::uint64_t hash = (index + 1) * 0x9E3779B97F4A7C15ULL;
   const double scatter = static_cast<double>((hash >> 40) % 1000) / 1000.0 - 0.5;  // -0.5 .. 0.5
   const double setPoint = FirstTemperature + TemperatureStep * isotherm;
   const double field = rows > 1 ? TopField * step / (rows - 1) : 0.0;
   const double moment = 3.2 * field / (field + 8000.0 + 40.0 * isotherm) * (1.0 + 0.001 * scatter);
   const double time = 36000.0 + 3600.0 * isotherm + 7.25 * step;
-  return std::snprintf(out, 256,
-                       ",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.8e,%.6f,%.4f,%.4f,%.6e,%.6f,%.3f,%.6e,%.6e,%.8e,up,DC\r\n",
-                       time,
-                       setPoint + 0.05 * scatter, field, setPoint, 50.0, moment, 2.0e-6 + 1.0e-6 * moment,
-                       0.997 + 0.002 * scatter, 3.45 + 0.002 * scatter, setPoint + 0.3 * scatter,
-                       4.2e-3 * (1.0 + 0.01 * scatter), field / 1.0e4 * 0.8, 0.1 * scatter,
-                       1000.0 + setPoint * (1.0 + 0.0001 * scatter), 0.012 * (1.0 + scatter), moment * 1.7e-3);
+  return std::snprintf(
+      out, 256, ",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.8e,%.6f,%.4f,%.4f,%.6e,%.6f,%.3f,%.6e,%.6e,%.8e,up,DC\r\n",
+      time, setPoint + 0.05 * scatter, field, setPoint, 50.0, moment, 2.0e-6 + 1.0e-6 * moment,
+      0.997 + 0.002 * scatter, 3.45 + 0.002 * scatter, setPoint + 0.3 * scatter,
+      4.2e-3 * (1.0 + 0.01 * scatter), field / 1.0e4 * 0.8, 0.1 * scatter,
+      1000.0 + setPoint * (1.0 + 0.0001 * scatter), 0.012 * (1.0 + scatter), moment * 1.7e-3);
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < isotherms; ++i) {
     const std::string name = dataFileName(i);
     std::string data = Header;
-    for (int step = 0; step < rows; ++step) data.append(row, static_cast<std::size_t>(campaignRow(i, step, rows, row)));
+    for (int step = 0; step < rows; ++step)
+      data.append(row, static_cast<std::size_t>(campaignRow(i, step, rows, row)));
     if (!writeFile(dir + "/" + name, data)) return 1;
     char temperature[32];
     std::snprintf(temperature, sizeof temperature, "%g\r\n", FirstTemperature + TemperatureStep * i);

@@ -66,9 +66,9 @@ class FileBlocks final : public BlockSource {
 };
 
 void countFile(benchmark::State& state) {
-  state.counters["MB/s"] = benchmark::Counter(
-      static_cast<double>(dataBytes) * static_cast<double>(state.iterations()) / 1e6,
-      benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(dataBytes) * static_cast<double>(state.iterations()) / 1e6,
+                         benchmark::Counter::kIsRate);
 }
 
 // (1) The tool: header lines read as 14-character labels up to
@@ -114,8 +114,7 @@ void BaselineRows(benchmark::State& state) {
         if (at == nullptr) break;
         ++at;
       }
-      if (std::fabs(static_cast<double>(values[2]) - static_cast<double>(bench::AbsentTemperature)) <=
-          0.25) {
+      if (std::fabs(static_cast<double>(values[2]) - static_cast<double>(bench::AbsentTemperature)) <= 0.25) {
         points[kept++] = RawPoint{values[3], values[6]};
       }
     }
@@ -183,8 +182,7 @@ void printSummary(const MedianReporter& reporter) {
     const auto found = rates.find(name);
     return found == rates.end() ? MedianReporter::Rates{} : found->second;
   };
-  std::printf("\nData file: %s, %llu bytes\n", dataPath.c_str(),
-              static_cast<unsigned long long>(dataBytes));
+  std::printf("\nData file: %s, %llu bytes\n", dataPath.c_str(), static_cast<unsigned long long>(dataBytes));
   std::printf("%-22s %12s %12s\n", "median throughput", "wall MB/s", "cpu MB/s");
   for (const auto& [name, value] : rates) {
     std::printf("%-22s %12.1f %12.1f\n", name.c_str(), value.wall, value.cpu);

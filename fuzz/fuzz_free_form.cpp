@@ -21,8 +21,8 @@ constexpr int MaxTargets = 12;
 constexpr std::uint32_t Untouched = 0x7fa5a5a5;  // a NaN no conversion makes
 
 // The errors a free-form read can end with.
-constexpr std::initializer_list<int> FreeFormErrors = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
-                                                      6407, 6500, 6502, 6503, 6504};
+constexpr std::initializer_list<int> FreeFormErrors = {6100, 6101, 6102, 6103, 6104, 6302,
+                                                       6303, 6407, 6500, 6502, 6503, 6504};
 
 // One read statement of up to MaxTargets real and integer targets; logs the
 // bits of every target it reached.
@@ -83,8 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       readFreeForm({.file = file, .blockSize = blockSize, .mode = {true, false, false}}, seed);
       break;
     case 3:  // an interactive console: one typed line per fill
-      readFreeForm({.file = file, .blockSize = DeviceBlockSize, .mode = {true, true, (mode & 4) != 0}, .typedLines = true},
-              seed);
+      readFreeForm({.file = file,
+                    .blockSize = DeviceBlockSize,
+                    .mode = {true, true, (mode & 4) != 0},
+                    .typedLines = true},
+                   seed);
       break;
   }
   return 0;

@@ -38,8 +38,7 @@ ReadOutcome readLine(LineSource& line, Choices& choices, Log& log) {
   const std::int32_t length = choices.below(61);
   const std::int32_t width = choices.below(3) == 0 ? length : choices.below(61);
   auto variable = std::make_unique<char[]>(static_cast<std::size_t>(length));
-  const ReadOutcome outcome =
-      readTextLine(line, variable.get(), length, width);
+  const ReadOutcome outcome = readTextLine(line, variable.get(), length, width);
   if (outcome.isOk()) {
     checkText(variable.get(), length);
     log.addText(variable.get(), length);

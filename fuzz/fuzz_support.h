@@ -51,7 +51,9 @@ class Choices {
     return state_;
   }
   // 0 .. bound - 1
-  std::int32_t below(std::int32_t bound) { return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(bound)); }
+  std::int32_t below(std::int32_t bound) {
+    return static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(bound));
+  }
 
  private:
   std::uint32_t state_;
@@ -71,8 +73,10 @@ inline void require(bool holds, const char* what) {
 // of the file (6501, or 6405 for a read after it), or one of `errors`.
 inline bool knownOutcome(const ReadOutcome& outcome, std::initializer_list<int> errors) {
   switch (outcome.kind) {
-    case ReadOutcome::Kind::Ok: return outcome.number == 0;
-    case ReadOutcome::Kind::EndOfFile: return outcome.number == 6501 || outcome.number == 6405;
+    case ReadOutcome::Kind::Ok:
+      return outcome.number == 0;
+    case ReadOutcome::Kind::EndOfFile:
+      return outcome.number == 6501 || outcome.number == 6405;
     case ReadOutcome::Kind::Error:
       for (const int number : errors) {
         if (outcome.number == number) return true;
@@ -88,10 +92,13 @@ inline bool knownOutcome(const ReadOutcome& outcome, std::initializer_list<int> 
 struct Log {
   std::vector<std::string> entries;
   void add(const ReadOutcome& outcome) {
-    entries.push_back("#" + std::to_string(static_cast<int>(outcome.kind)) + ":" + std::to_string(outcome.number));
+    entries.push_back("#" + std::to_string(static_cast<int>(outcome.kind)) + ":" +
+                      std::to_string(outcome.number));
   }
   void addBits(std::uint32_t bits) { entries.push_back(std::to_string(bits)); }
-  void addText(const char* text, std::int32_t length) { entries.emplace_back(text, static_cast<std::size_t>(length)); }
+  void addText(const char* text, std::int32_t length) {
+    entries.emplace_back(text, static_cast<std::size_t>(length));
+  }
 };
 
 // How a session's file reaches the line source.
@@ -120,7 +127,8 @@ Log readAll(const SessionInput& input, std::uint32_t seed, int maxReads, std::in
     const ReadOutcome outcome = readOne(memory.line, choices, log);
     require(knownOutcome(outcome, errors), "an outcome the reader does not define");
     if (!input.mode.isDevice && endMet) {
-      require(outcome == ReadOutcome::endOfFile(6405), "a read after the end of the file did not end at once");
+      require(outcome == ReadOutcome::endOfFile(6405),
+              "a read after the end of the file did not end at once");
       break;
     }
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) endMet = true;

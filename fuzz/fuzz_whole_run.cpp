@@ -145,9 +145,12 @@ class ConfinedOs final : public DelegatingOs {
   }
   os::Handle standardHandle(os::StandardStream stream) override {
     switch (stream) {
-      case os::StandardStream::Input: return standard.in;
-      case os::StandardStream::Output: return standard.out;
-      case os::StandardStream::Error: return standard.err;
+      case os::StandardStream::Input:
+        return standard.in;
+      case os::StandardStream::Output:
+        return standard.out;
+      case os::StandardStream::Error:
+        return standard.err;
     }
     return os::InvalidHandle;
   }
@@ -236,7 +239,8 @@ void writeFile(const std::string& path, std::string_view bytes) {
 
 // Empties an in-memory standard file, fills it with `bytes` and rewinds it.
 void refill(int file, std::string_view bytes) {
-  require(::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0, "a standard file could not be emptied");
+  require(::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0,
+          "a standard file could not be emptied");
   require(writeWhole(file, bytes.data(), bytes.size()) && ::lseek(file, 0, SEEK_SET) == 0,
           "a standard file could not be filled");
 }

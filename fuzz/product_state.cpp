@@ -92,7 +92,8 @@ bool ProductState::capture(std::string& problem) {
   }
 
   const Layout layout = executableLayout();
-  for (std::uint64_t offset = 0; offset + sizeof(Elf64_Sym) <= symbols->sh_size; offset += sizeof(Elf64_Sym)) {
+  for (std::uint64_t offset = 0; offset + sizeof(Elf64_Sym) <= symbols->sh_size;
+       offset += sizeof(Elf64_Sym)) {
     const auto* symbol = at<Elf64_Sym>(file, symbols->sh_offset + offset);
     if (symbol == nullptr || ELF64_ST_TYPE(symbol->st_info) != STT_OBJECT || symbol->st_size == 0) continue;
     if (symbol->st_shndx == SHN_UNDEF || symbol->st_shndx >= SHN_LORESERVE) continue;

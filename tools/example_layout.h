@@ -19,9 +19,7 @@ constexpr int IsothermCount = 51;
 constexpr double FirstTemperature = 230.0;
 constexpr double TemperatureStep = 2.0;
 
-inline double nominalTemperature(int index) {
-  return FirstTemperature + TemperatureStep * index;
-}
+inline double nominalTemperature(int index) { return FirstTemperature + TemperatureStep * index; }
 
 // The name of the data file of isotherm `index`: "isotherm_230K.csv".
 inline std::string dataFileName(int index) {

@@ -82,8 +82,9 @@ std::string dataFileText(int index) {
   text += format("INFO,MASS(mg),%14.7f,sample mass\r\n", SampleMassMilligrams);
   text += "INFO,FIELD_SWEEP,0 to 50000 to 0 Oe\r\n";
   text += "BEGIN_DATA\r\n";
-  text += "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),"
-          "Field Rate (Oe/s),Moment (emu),Moment Error (emu),Fit Quality,Branch\r\n";
+  text +=
+      "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),"
+      "Field Rate (Oe/s),Moment (emu),Moment Error (emu),Fit Quality,Branch\r\n";
   double time = 36000.0 + 5400.0 * index;
   for (int k = 0; k < SweepPointCount; ++k) {
     const double field = sweepField(k);
@@ -91,9 +92,8 @@ std::string dataFileText(int index) {
     const double moment = magnetisation(setPoint, field * 1e-4) * massGrams;
     const bool rising = k < RisingPointCount;
     const double rate = k == 0 ? 0.0 : (rising ? 50.0 : -50.0);
-    text += format(",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.2e,%.4f,%s\r\n", time, measured, field,
-                   setPoint, rate, moment, 2e-6 + 1e-5 * moment, 0.998 + 0.001 * noise.next(),
-                   rising ? "up" : "down");
+    text += format(",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.2e,%.4f,%s\r\n", time, measured, field, setPoint, rate,
+                   moment, 2e-6 + 1e-5 * moment, 0.998 + 0.001 * noise.next(), rising ? "up" : "down");
     time += 8.0 + 2.0 * noise.next();
   }
   return text;
@@ -116,8 +116,8 @@ int writeExample(const std::filesystem::path& directory) {
     std::fprintf(stderr, "make_example: cannot write into %s\n", directory.string().c_str());
     return 1;
   }
-  std::printf("wrote %d isotherms, KORVENAL.inp and expected/KORVENAL.dat into %s\n",
-              IsothermCount, directory.string().c_str());
+  std::printf("wrote %d isotherms, KORVENAL.inp and expected/KORVENAL.dat into %s\n", IsothermCount,
+              directory.string().c_str());
   return 0;
 }
 
@@ -138,9 +138,10 @@ int printModel() {
       }
     }
   }
-  std::printf("peak -dS for 0-5 T: %.4f J/(kg K) at %.1f K (pair average); "
-              "-dS(Tc = %.0f K, 5 T) = %.4f J/(kg K)\n",
-              peak, peakTemperature, CurieTemperature, -entropyChange(CurieTemperature, 5.0));
+  std::printf(
+      "peak -dS for 0-5 T: %.4f J/(kg K) at %.1f K (pair average); "
+      "-dS(Tc = %.0f K, 5 T) = %.4f J/(kg K)\n",
+      peak, peakTemperature, CurieTemperature, -entropyChange(CurieTemperature, 5.0));
   return 0;
 }
 
@@ -148,8 +149,8 @@ int printModel() {
 int compareTable(const std::string& path) {
   const std::vector<std::string> lines = contentLines(readWholeFile(path));
   if (lines.size() != IsothermCount) {
-    std::fprintf(stderr, "make_example: %s holds %zu lines, expected %d\n", path.c_str(),
-                 lines.size(), IsothermCount);
+    std::fprintf(stderr, "make_example: %s holds %zu lines, expected %d\n", path.c_str(), lines.size(),
+                 IsothermCount);
     return 1;
   }
   int outside = 0;
@@ -164,8 +165,8 @@ int compareTable(const std::string& path) {
       worst = std::max(worst, std::fabs(difference) / cell.bound);
       const bool inside = std::fabs(difference) <= cell.bound;
       outside += inside ? 0 : 1;
-      std::printf("%8s %6.2f %9.3f %9.4f %10.4f %9.4f%s\n", line.substr(0, 8).c_str(), TableFields[f],
-                  value, cell.exact, difference, cell.bound, inside ? "" : "  OUTSIDE");
+      std::printf("%8s %6.2f %9.3f %9.4f %10.4f %9.4f%s\n", line.substr(0, 8).c_str(), TableFields[f], value,
+                  cell.exact, difference, cell.bound, inside ? "" : "  OUTSIDE");
     }
   }
   std::printf("%d values outside their bound; largest |difference| / bound = %.3f\n", outside, worst);

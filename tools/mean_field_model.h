@@ -19,15 +19,15 @@
 
 namespace korvenal::example {
 
-constexpr double BohrMagneton = 9.2740100783e-24;   // J/T
-constexpr double Boltzmann = 1.380649e-23;          // J/K
-constexpr double Avogadro = 6.02214076e23;          // 1/mol
-constexpr double MolarMass = 0.15725;               // kg/mol
+constexpr double BohrMagneton = 9.2740100783e-24;  // J/T
+constexpr double Boltzmann = 1.380649e-23;         // J/K
+constexpr double Avogadro = 6.02214076e23;         // 1/mol
+constexpr double MolarMass = 0.15725;              // kg/mol
 constexpr double IonsPerKilogram = Avogadro / MolarMass;
-constexpr double Spin = 3.5;                        // J
+constexpr double Spin = 3.5;  // J
 constexpr double GFactor = 2.0;
-constexpr double CurieTemperature = 293.0;          // K
-constexpr int SpinStates = 8;                       // 2J + 1
+constexpr double CurieTemperature = 293.0;  // K
+constexpr int SpinStates = 8;               // 2J + 1
 // Molecular-field constant w (J per unit Jz^2): linearising <Jz> = J(J+1)/3 y
 // at zero field gives the ordering temperature w J(J+1) / (3 k).
 constexpr double ExchangeConstant = 3.0 * Boltzmann * CurieTemperature / (Spin * (Spin + 1.0));
@@ -68,9 +68,7 @@ inline double reducedField(double temperature, double field, double s) {
 // negative; bisection runs until the interval no longer shrinks.
 inline double meanSpin(double temperature, double field) {
   assert(temperature > 0.0 && field >= 0.0);
-  const auto excess = [&](double s) {
-    return s - ionAverages(reducedField(temperature, field, s)).meanJz;
-  };
+  const auto excess = [&](double s) { return s - ionAverages(reducedField(temperature, field, s)).meanJz; };
   double low = 0.0;
   if (field == 0.0) {
     if (temperature >= CurieTemperature) return 0.0;
@@ -95,8 +93,7 @@ inline double susceptibility(double temperature, double field) {
   const double s = meanSpin(temperature, field);
   const double variance = ionAverages(reducedField(temperature, field, s)).varianceJz;
   const double kt = Boltzmann * temperature;
-  return IonsPerKilogram * IonMoment * (variance * IonMoment / kt) /
-         (1.0 - variance * ExchangeConstant / kt);
+  return IonsPerKilogram * IonMoment * (variance * IonMoment / kt) / (1.0 - variance * ExchangeConstant / kt);
 }
 
 // Entropy per kilogram, J/(kg K): the ion's thermal state has
@@ -113,8 +110,7 @@ inline double entropy(double temperature, double field) {
 inline double ionFreeEnergy(double temperature, double field) {
   const double s = meanSpin(temperature, field);
   const double y = reducedField(temperature, field, s);
-  return -Boltzmann * temperature * std::log(ionAverages(y).partition) +
-         0.5 * ExchangeConstant * s * s;
+  return -Boltzmann * temperature * std::log(ionAverages(y).partition) + 0.5 * ExchangeConstant * s * s;
 }
 
 // Integral of the magnetisation over the field from 0 to B, J/kg:

@@ -55,8 +55,7 @@ inline double trapezoidShortfallBound(double temperature, double field) {
       continue;
     }
     const double rectangles = h * (magnetisation(temperature, b) - magnetisation(temperature, a)) / 2.0;
-    const double curvature =
-        h * h * (susceptibility(temperature, a) - susceptibility(temperature, b)) / 8.0;
+    const double curvature = h * h * (susceptibility(temperature, a) - susceptibility(temperature, b)) / 8.0;
     bound += std::min(rectangles, curvature);
   }
   return bound;

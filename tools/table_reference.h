@@ -148,8 +148,8 @@ inline std::vector<ReferencePoint> referenceRows(const std::string& text, float 
     }
     ReferencePoint point{textToFloat(values[3]), textToFloat(values[6])};
     if (std::fabs(static_cast<double>(point.field)) < zeroLimit) point = {};
-    point.field = static_cast<float>(static_cast<double>(point.field) *
-                                     static_cast<double>(ReferenceFieldScale));
+    point.field =
+        static_cast<float>(static_cast<double>(point.field) * static_cast<double>(ReferenceFieldScale));
     rows.push_back(point);
   }
   return rows;
@@ -157,12 +157,11 @@ inline std::vector<ReferencePoint> referenceRows(const std::string& text, float 
 
 // The points reached by a field step in the sweep direction, led by the
 // first row, reversed when they run from the larger to the smaller field.
-inline std::vector<ReferencePoint> referenceBranch(const std::vector<ReferencePoint>& rows,
-                                                   int sweepSign) {
+inline std::vector<ReferencePoint> referenceBranch(const std::vector<ReferencePoint>& rows, int sweepSign) {
   std::vector<ReferencePoint> branch;
   for (std::size_t j = 1; j < rows.size(); ++j) {
-    const auto step = static_cast<float>(static_cast<double>(rows[j].field) -
-                                         static_cast<double>(rows[j - 1].field));
+    const auto step =
+        static_cast<float>(static_cast<double>(rows[j].field) - static_cast<double>(rows[j - 1].field));
     if (static_cast<double>(sweepSign) * static_cast<double>(step) <= 0.0) continue;
     if (branch.empty()) branch.push_back(rows[0]);
     branch.push_back(rows[j]);
@@ -183,9 +182,9 @@ inline float referenceIntegral(const std::vector<ReferencePoint>& points, float 
     const ReferencePoint& p = points[k];
     const ReferencePoint& q = points[k + 1];
     if (d(b) + d(ReferenceFieldTolerance) < d(q.field)) {
-      const auto m = static_cast<float>(((d(q.field) - d(b)) * d(p.moment) +
-                                         (d(b) - d(p.field)) * d(q.moment)) /
-                                        (d(q.field) - d(p.field)));
+      const auto m =
+          static_cast<float>(((d(q.field) - d(b)) * d(p.moment) + (d(b) - d(p.field)) * d(q.moment)) /
+                             (d(q.field) - d(p.field)));
       return static_cast<float>((d(b) - d(p.field)) * (d(p.moment) + d(m)) * 0.5 + d(sum));
     }
     sum = static_cast<float>((d(q.moment) + d(p.moment)) * (d(q.field) - d(p.field)) * 0.5 + d(sum));
@@ -211,7 +210,8 @@ inline std::string referenceFixed(float value, int width, int decimals) {
     digits = all.substr(0, 17);
     if (all[17] >= '5') {
       int i = 16;
-      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+        digits[static_cast<std::size_t>(i--)] = '0';
       if (i < 0) {
         digits = "1";
         ++exponent;
@@ -235,7 +235,8 @@ inline std::string referenceFixed(float value, int width, int decimals) {
       digits = digits.substr(0, static_cast<std::size_t>(keep));
       if (up) {
         int i = keep - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+          digits[static_cast<std::size_t>(i--)] = '0';
         if (i < 0) {
           digits = "1" + digits;
           ++integerDigits;

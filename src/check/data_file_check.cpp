@@ -116,7 +116,9 @@ class DataFileCheck {
   }
 
  private:
-  void find(int lineNumber, std::string message) { findings.push_back({input.name, lineNumber, std::move(message)}); }
+  void find(int lineNumber, std::string message) {
+    findings.push_back({input.name, lineNumber, std::move(message)});
+  }
 
   DataFileResult ended() {
     result.runEnds = true;
@@ -148,9 +150,10 @@ class DataFileCheck {
     const ReadOutcome& outcome = found.outcome;
     const bool markerSeen = sameText(header.label, LabelWidth, MassMarker, LabelWidth);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile || (!outcome.isOk() && !markerSeen)) {
-      findEnd(outcome, markerSeen ? "the file ends right after its \"INFO,HARMONICS\" line"
-                                  : "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
-                                    "(the control file gives less than 0.1 mg)");
+      findEnd(outcome, markerSeen
+                           ? "the file ends right after its \"INFO,HARMONICS\" line"
+                           : "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
+                             "(the control file gives less than 0.1 mg)");
       return false;
     }
     if (!outcome.isOk()) {
@@ -159,16 +162,18 @@ class DataFileCheck {
     }
     const auto massLine = static_cast<int>(currentLine(line)) - 1;
     const std::string_view text = keptLine(massLine);
-    const std::string_view massText =
-        text.size() > LabelWidth ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth)) : std::string_view();
+    const std::string_view massText = text.size() > LabelWidth
+                                          ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth))
+                                          : std::string_view();
     result.mass = found.grams;
     result.massSource = "the mass line of " + input.name + " (line " + std::to_string(massLine) + ")";
     const double milligrams = static_cast<double>(found.grams) * 1000.0;
     checkMassText(massLine, massText, milligrams);
     if (std::fabs(result.mass) < MassThreshold) {
-      find(massLine, "the mass is " + number(milligrams) +
-                         " mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so the mass "
-                         "can change during the run");
+      find(massLine,
+           "the mass is " + number(milligrams) +
+               " mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so the mass "
+               "can change during the run");
     }
     return true;
   }
@@ -229,8 +234,9 @@ class DataFileCheck {
   void reportDroppedRows(const RowLog& log) {
     if (log.faulty > 0) {
       find(log.faultyLines.front(),
-           std::to_string(log.faulty) + " row(s) dropped as faulty or incomplete (a value that is not a number, or "
-                                        "no temperature, field or moment): " +
+           std::to_string(log.faulty) +
+               " row(s) dropped as faulty or incomplete (a value that is not a number, or "
+               "no temperature, field or moment): " +
                lineList(log.faultyLines, log.faulty - static_cast<int>(log.faultyLines.size())));
     }
     if (log.merged > 0) {
@@ -249,7 +255,8 @@ class DataFileCheck {
         text += " and at " + std::to_string(log.heldAt.size() - 8) + " more temperatures";
         break;
       }
-      text += (listed > 1 ? ", " : " ") + std::to_string(temperature) + " (" + std::to_string(rows) + " rows)";
+      text +=
+          (listed > 1 ? ", " : " ") + std::to_string(temperature) + " (" + std::to_string(rows) + " rows)";
     }
     return text;
   }
@@ -263,8 +270,9 @@ class DataFileCheck {
     }
     if (log.nearOutside * 10 > kept + log.nearOutside) {
       find(0, std::to_string(log.nearOutside) + " of the " + std::to_string(kept + log.nearOutside) +
-                  " rows within 0.5 of the nominal temperature " + nominal + " lie outside korvenal's 0.25 window (" +
-                  std::to_string(kept) + " inside): " + temperaturesHeld(log));
+                  " rows within 0.5 of the nominal temperature " + nominal +
+                  " lie outside korvenal's 0.25 window (" + std::to_string(kept) +
+                  " inside): " + temperaturesHeld(log));
     }
   }
 
@@ -281,10 +289,13 @@ class DataFileCheck {
         if (stepInSweepDirection(previous, more[k], input.sweepSign)) {
           const Isotherm branch = selectBranch(kept, input.sweepSign);
           float highest = 0.0f;
-          for (int p = 0; p < branch.count; ++p) highest = std::fmax(highest, std::fabs(branch.points[p].field));
+          for (int p = 0; p < branch.count; ++p)
+            highest = std::fmax(highest, std::fabs(branch.points[p].field));
           find(log.keptLines.back(),
-               "korvenal keeps only the first 100 rows at this temperature, the last on this line (highest field "
-               "reached " + number(static_cast<double>(highest)) + " T); the row on line " +
+               "korvenal keeps only the first 100 rows at this temperature, the last on this line (highest "
+               "field "
+               "reached " +
+                   number(static_cast<double>(highest)) + " T); the row on line " +
                    std::to_string(log.batchLines[static_cast<std::size_t>(k)]) +
                    " and maybe more would still have been taken into the branch");
           return;
@@ -342,27 +353,30 @@ class DataFileCheck {
     }
     if (kept < 2 || input.sweepSign == 0) return;  // already said
     if (branch.count < 2) {
-      find(0, "no field step of the kept rows goes in the sweep direction " + std::to_string(input.sweepSign) +
-                  ": the isotherm has no points");
+      find(0, "no field step of the kept rows goes in the sweep direction " +
+                  std::to_string(input.sweepSign) + ": the isotherm has no points");
       return;
     }
     const std::vector<int> rows = branchRows(points, kept);
-    const auto lineOf = [&](int k) { return log.keptLines[static_cast<std::size_t>(rows[static_cast<std::size_t>(k)])]; };
+    const auto lineOf = [&](int k) {
+      return log.keptLines[static_cast<std::size_t>(rows[static_cast<std::size_t>(k)])];
+    };
     const int turn = firstTurn(branch, 0);
     if (turn > 0) {
       // Mostly the file's first row, kept ahead of a branch it does not
       // belong to; then the rest runs one way without it.
       const int first = facts.reversed ? branch.count - 1 : 0;
-      const bool firstRowOnly = facts.reversed ? runsOneWay(branch, 0, branch.count - 1)
-                                               : runsOneWay(branch, 1, branch.count);
+      const bool firstRowOnly =
+          facts.reversed ? runsOneWay(branch, 0, branch.count - 1) : runsOneWay(branch, 1, branch.count);
       const int at = firstRowOnly ? first : turn;
-      find(lineOf(at), "the isotherm as korvenal orders it does not run one way in field: " +
-                           number(static_cast<double>(branch.points[turn].field)) + " T follows " +
-                           number(static_cast<double>(branch.points[turn - 1].field)) + " T" +
-                           (firstRowOnly ? std::string("; korvenal keeps the file's first row (this line) ahead of "
-                                                       "the rows reached in the sweep direction, whichever branch it "
-                                                       "belongs to")
-                                         : std::string(" (this line): a second sweep in the same direction")));
+      find(lineOf(at),
+           "the isotherm as korvenal orders it does not run one way in field: " +
+               number(static_cast<double>(branch.points[turn].field)) + " T follows " +
+               number(static_cast<double>(branch.points[turn - 1].field)) + " T" +
+               (firstRowOnly ? std::string("; korvenal keeps the file's first row (this line) ahead of "
+                                           "the rows reached in the sweep direction, whichever branch it "
+                                           "belongs to")
+                             : std::string(" (this line): a second sweep in the same direction")));
     }
     if (std::fabs(branch.points[0].field) > FieldTolerance) {
       find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +

@@ -18,8 +18,8 @@ struct DataFileInput {
   std::string name;
   float nominal = 0.0f;
   int sweepSign = 0;
-  float mass = 0.0f;          // grams; looked up in the file when below the threshold
-  std::string massSource;     // where `mass` comes from
+  float mass = 0.0f;       // grams; looked up in the file when below the threshold
+  std::string massSource;  // where `mass` comes from
 };
 
 struct DataFileResult {

@@ -28,7 +28,7 @@ struct IsothermFacts {
   double largestDeviation = 0.0;  // of the kept rows from the nominal temperature
   int branchPoints = 0;
   bool reversed = false;
-  float lowestField = 0.0f;   // of the branch points, in T
+  float lowestField = 0.0f;  // of the branch points, in T
   float highestField = 0.0f;
 };
 

@@ -64,7 +64,8 @@ std::vector<std::string_view> columnTitles(std::string_view line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = line.find(',', start);
-    titles.push_back(trimmed(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
+    titles.push_back(
+        trimmed(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
     if (comma == std::string_view::npos) return titles;
     start = comma + 1;
   }
@@ -134,12 +135,15 @@ std::string shownText(std::string_view text, bool longer) {
 
 std::string columnTitleProblem(std::string_view headerLine) {
   const std::vector<std::string_view> titles = columnTitles(headerLine);
-  const auto at = [&](std::size_t column) { return column <= titles.size() ? titles[column - 1] : std::string_view(); };
+  const auto at = [&](std::size_t column) {
+    return column <= titles.size() ? titles[column - 1] : std::string_view();
+  };
   if (namesTemperature(at(3)) && namesField(at(4)) && namesMoment(at(7))) return {};
-  return "korvenal takes the temperature from column 3 (" + titleOf(titles, 3) + "), the field from column 4 (" +
-         titleOf(titles, 4) + ") and the moment from column 7 (" + titleOf(titles, 7) +
-         "); this header names the temperature in " + whereIs(titles, namesTemperature) + ", the field in (Oe) in " +
-         whereIs(titles, namesField) + " and the moment in (emu) in " + whereIs(titles, namesMoment);
+  return "korvenal takes the temperature from column 3 (" + titleOf(titles, 3) +
+         "), the field from column 4 (" + titleOf(titles, 4) + ") and the moment from column 7 (" +
+         titleOf(titles, 7) + "); this header names the temperature in " + whereIs(titles, namesTemperature) +
+         ", the field in (Oe) in " + whereIs(titles, namesField) + " and the moment in (emu) in " +
+         whereIs(titles, namesMoment);
 }
 
 }  // namespace korvenal::check

@@ -48,11 +48,13 @@ int main(int argc, char** argv) {
   // Names never start with "--" here; give such a file as ./--name.
   for (const std::string& argument : arguments) {
     if (argument.rfind("--", 0) != 0) continue;
-    write(korvenal::os::StandardStream::Error, "korvenal-check: unknown option or misplaced " + argument + "\r\n");
+    write(korvenal::os::StandardStream::Error,
+          "korvenal-check: unknown option or misplaced " + argument + "\r\n");
     write(korvenal::os::StandardStream::Error, Usage);
     return 2;
   }
-  const korvenal::check::CheckReport report = korvenal::check::checkRun(*korvenal::check::systemFiles(), arguments);
+  const korvenal::check::CheckReport report =
+      korvenal::check::checkRun(*korvenal::check::systemFiles(), arguments);
   write(korvenal::os::StandardStream::Output, korvenal::check::reportText(report));
   return report.findings.empty() ? 0 : 1;
 }

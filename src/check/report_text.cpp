@@ -16,13 +16,14 @@ std::string findingLine(const Finding& finding) {
 
 // "isotherm 3 at 278 (iso_278.dat): 53 rows read, 27 kept; ..."
 std::string factsLine(const IsothermFacts& facts) {
-  std::string text = "isotherm " + std::to_string(facts.entry) + " at " + number(static_cast<double>(facts.nominal));
+  std::string text =
+      "isotherm " + std::to_string(facts.entry) + " at " + number(static_cast<double>(facts.nominal));
   if (!facts.file.empty()) text += " (" + facts.file + ")";
   if (!facts.read) return text + ": not read" + LineEnd;
   const int dropped = facts.rowsRead - facts.rowsKept;
-  text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) + " kept, " +
-          std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) + " faulty, " +
-          std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";
+  text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) +
+          " kept, " + std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) +
+          " faulty, " + std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";
   if (facts.rowsKept > 0) text += "; largest temperature deviation kept " + number(facts.largestDeviation);
   text += "; " + std::to_string(facts.branchPoints) + " branch points";
   if (facts.branchPoints > 0) {
@@ -40,10 +41,12 @@ std::string reportText(const CheckReport& report) {
   for (const Finding& finding : report.findings) text += findingLine(finding);
   for (const IsothermFacts& facts : report.isotherms) text += factsLine(facts);
   if (report.massKnown) {
-    text += "mass " + number(static_cast<double>(report.mass.grams)) + " g, from " + report.mass.source + LineEnd;
+    text +=
+        "mass " + number(static_cast<double>(report.mass.grams)) + " g, from " + report.mass.source + LineEnd;
   }
   const std::size_t count = report.findings.size();
-  text += count == 0 ? std::string("no findings") : std::to_string(count) + (count == 1 ? " finding" : " findings");
+  text += count == 0 ? std::string("no findings")
+                     : std::to_string(count) + (count == 1 ? " finding" : " findings");
   return text + LineEnd;
 }
 

@@ -68,18 +68,22 @@ class RunCheck {
   bool openControlFile() {
     switch (files.typeOf(ControlFileName)) {
       case os::NameType::Missing:
-        report.findings.push_back({ControlFileName, 0,
-                                   "the control file is missing: korvenal would create it empty, and its run would "
-                                   "end at once with " + failureNamed(failure::EndOfFile)});
+        report.findings.push_back(
+            {ControlFileName, 0,
+             "the control file is missing: korvenal would create it empty, and its run would "
+             "end at once with " +
+                 failureNamed(failure::EndOfFile)});
         return false;
       case os::NameType::Folder:
         report.findings.push_back(
-            {ControlFileName, 0, "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied)});
+            {ControlFileName, 0,
+             "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied)});
         return false;
       case os::NameType::RegularFile:
         break;
       default:
-        report.findings.push_back({ControlFileName, 0, "is not a regular file (a FIFO or a device): not opened"});
+        report.findings.push_back(
+            {ControlFileName, 0, "is not a regular file (a FIFO or a device): not opened"});
         return false;
     }
     const std::unique_ptr<BlockSource> file = files.openForReading(ControlFileName);
@@ -120,9 +124,7 @@ class RunCheck {
     }
   }
 
-  bool readSettings() {
-    return readMass() && readCountAndSign() && readFields();
-  }
+  bool readSettings() { return readMass() && readCountAndSign() && readFields(); }
 
   bool readMass() {
     ValueRead read;
@@ -137,16 +139,18 @@ class RunCheck {
     massSource = "the control file (line " + std::to_string(massLine) + ")";
     checkValueLine(massLine, 1, "the mass");
     if (mass != 0.0f && std::fabs(mass) < MassThreshold) {
-      find(massLine, "the mass " + number(static_cast<double>(mass)) +
-                         " g is below 0.1 mg: korvenal takes the mass from the first data file's mass line instead");
+      find(massLine,
+           "the mass " + number(static_cast<double>(mass)) +
+               " g is below 0.1 mg: korvenal takes the mass from the first data file's mass line instead");
     }
     return true;
   }
 
   // Line 2 with one number: the sweep direction comes from the next line.
   void findOneNumberOnLine(int start) {
-    find(start, "this line holds one number, but korvenal reads two here (the number of fields and the sweep "
-                "direction): the second is taken from the next line");
+    find(start,
+         "this line holds one number, but korvenal reads two here (the number of fields and the sweep "
+         "direction): the second is taken from the next line");
   }
 
   bool readCountAndSign() {
@@ -167,12 +171,13 @@ class RunCheck {
     countLine = lineNow() - 1;
     if (countLine > start && countValues(lineText(start)) == 1) findOneNumberOnLine(start);
     if (fieldCount > MaxFields) {
-      find(countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) + ": at most " +
-                          std::to_string(MaxFields) + " fields are allowed");
+      find(countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) +
+                          ": at most " + std::to_string(MaxFields) + " fields are allowed");
       return false;
     }
     if (sweepSign == 0) {
-      find(countLine, "the sweep direction is 0: korvenal keeps no point of any isotherm, and every table value is 0");
+      find(countLine,
+           "the sweep direction is 0: korvenal keeps no point of any isotherm, and every table value is 0");
     }
     return true;
   }
@@ -215,7 +220,8 @@ class RunCheck {
     }
     for (int f = 0; f < fieldCount; ++f) {
       if (fields[f] > 0.0f) continue;
-      find(fieldsLine, "table field " + std::to_string(f + 1) + " is " + number(static_cast<double>(fields[f])) +
+      find(fieldsLine, "table field " + std::to_string(f + 1) + " is " +
+                           number(static_cast<double>(fields[f])) +
                            " T: the table's fields must lie above 0");
     }
   }
@@ -235,15 +241,18 @@ class RunCheck {
       }
       const int temperatureLine = lineNow() - 1;
       if (i > MaxIsotherms) {
-        find(temperatureLine, "more than 100 entries: korvenal reads the first 100 and ignores this line and the rest");
+        find(temperatureLine,
+             "more than 100 entries: korvenal reads the first 100 and ignores this line and the rest");
         return;
       }
       checkValueLine(temperatureLine, 1, "the temperature");
       if (i > 1 && temperature == previous && fieldCount > 0) {
-        find(temperatureLine, "the temperature " + number(static_cast<double>(temperature)) +
-                                  " equals the previous entry's: korvenal's run will end with a division by zero "
-                                  "(" + failureNamed(fault::DivideByZero, 'M') + ", or " + failureNamed(fault::Invalid, 'M') +
-                                  ") at that row of the table");
+        find(temperatureLine,
+             "the temperature " + number(static_cast<double>(temperature)) +
+                 " equals the previous entry's: korvenal's run will end with a division by zero "
+                 "(" +
+                 failureNamed(fault::DivideByZero, 'M') + ", or " + failureNamed(fault::Invalid, 'M') +
+                 ") at that row of the table");
       }
       previous = temperature;
       if (!readEntry(i, temperature)) return;
@@ -268,8 +277,8 @@ class RunCheck {
     const std::string name = dataFileName(field, nameLine);
     facts.file = name;
     if (!name.empty() && dataFileReadable(name, nameLine)) {
-      const DataFileResult result = checkDataFile(files.openForReading(name),
-                                                  {name, temperature, sweepSign, mass, massSource}, report.findings);
+      const DataFileResult result = checkDataFile(
+          files.openForReading(name), {name, temperature, sweepSign, mass, massSource}, report.findings);
       mass = result.mass;
       massSource = result.massSource;
       facts = result.facts;
@@ -291,8 +300,9 @@ class RunCheck {
     std::int32_t length = prepareName(field, FileNameWidth, prepared);
     if (length > 0) return std::string(prepared, static_cast<std::size_t>(length));
     if (nextArgument >= arguments.size()) {
-      find(nameLine, "the name is blank and no command-line argument is left for it: korvenal would ask for it "
-                     "on the console");
+      find(nameLine,
+           "the name is blank and no command-line argument is left for it: korvenal would ask for it "
+           "on the console");
       return {};
     }
     const std::string& argument = arguments[nextArgument++];
@@ -307,7 +317,8 @@ class RunCheck {
   bool dataFileReadable(const std::string& name, int nameLine) {
     const std::string shown = "\"" + shownText(name) + "\"";
     if (reservedDevice(name).device != DeviceName::None) {
-      find(nameLine, shown + " is a reserved device name: korvenal would read the data from that device; not opened");
+      find(nameLine,
+           shown + " is a reserved device name: korvenal would read the data from that device; not opened");
       return false;
     }
     switch (files.typeOf(name)) {
@@ -316,7 +327,8 @@ class RunCheck {
                            failureNamed(failure::EndOfFile) + " at the first read of it");
         return false;
       case os::NameType::Folder:
-        find(nameLine, shown + " is a folder: korvenal's run will end here with " + failureNamed(failure::AccessDenied));
+        find(nameLine, shown + " is a folder: korvenal's run will end here with " +
+                           failureNamed(failure::AccessDenied));
         return false;
       case os::NameType::RegularFile:
         break;
@@ -348,7 +360,8 @@ class RunCheck {
       }
       if (count == 0) continue;
       if (count > 5) named += " and " + std::to_string(count - 5) + " more";
-      find(fieldsLine, "table field " + number(field) + " T lies more than 0.01 T above the highest kept field of " +
+      find(fieldsLine, "table field " + number(field) +
+                           " T lies more than 0.01 T above the highest kept field of " +
                            std::to_string(count) + " isotherm(s): " + named +
                            "; korvenal takes their value at that highest field, nothing is extrapolated");
     }

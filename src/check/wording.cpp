@@ -22,7 +22,8 @@ std::string code(char letter, int number) {
 }
 
 std::string endsWith(int number, const std::string& shownValue) {
-  std::string text = "korvenal's run will end here with " + code('F', number) + " (" + std::string(failureMessage(number));
+  std::string text =
+      "korvenal's run will end here with " + code('F', number) + " (" + std::string(failureMessage(number));
   if (!shownValue.empty()) text += " \"" + shownValue + "\"";
   return text + ")";
 }

@@ -13,7 +13,7 @@ namespace korvenal {
 namespace {
 
 constexpr std::int32_t MassDecimals = 7;
-constexpr float MassScale = 0.001f;   // milligrams to grams
+constexpr float MassScale = 0.001f;    // milligrams to grams
 constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // Formed in double: 99.99999776482582...; for single-precision fields the
 // same as a magnitude below 100.
@@ -72,8 +72,7 @@ RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
 }
 
 bool withinTolerance(float rowTemperature, float nominal) {
-  const double distance =
-      std::fabs(static_cast<double>(rowTemperature) - static_cast<double>(nominal));
+  const double distance = std::fabs(static_cast<double>(rowTemperature) - static_cast<double>(nominal));
   return distance <= static_cast<double>(TemperatureTolerance);
 }
 
@@ -106,8 +105,8 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
     if (row == RowRead::EndOfData) break;
     const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
     if (keep) kept.points[kept.count++] = pointFromRow(cells);
-    watcher.rowRead(row, cells.temperature, keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment},
-                    keep);
+    watcher.rowRead(row, cells.temperature,
+                    keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment}, keep);
   }
   return rows;
 }
@@ -145,10 +144,13 @@ MassRead readMass(LineSource& data, DataHeader& header) {
   if (mass.outcome.isOk()) mass.outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
   if (mass.outcome.isOk()) mass.outcome = endFixedRead(read);
   mass.text = read.faultyText;
-  if (mass.outcome.isOk()) mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+  if (mass.outcome.isOk())
+    mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
   return mass;
 }
 
-ReadOutcome skipToRows(LineSource& data, DataHeader& header) { return readLinesUntil(data, header, HeaderEnd); }
+ReadOutcome skipToRows(LineSource& data, DataHeader& header) {
+  return readLinesUntil(data, header, HeaderEnd);
+}
 
 }  // namespace korvenal

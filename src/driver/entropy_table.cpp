@@ -62,8 +62,8 @@ float interpolateMoment(const Isotherm& isotherm, int k, float field) {
   assert(k + 1 < isotherm.count);
   const RawPoint& a = isotherm.points[k];
   const RawPoint& b = isotherm.points[k + 1];
-  const double weighted = (wide(b.field) - wide(field)) * wide(a.moment) +
-                          (wide(field) - wide(a.field)) * wide(b.moment);
+  const double weighted =
+      (wide(b.field) - wide(field)) * wide(a.moment) + (wide(field) - wide(a.field)) * wide(b.moment);
   return storeSingle(divideChecked(weighted, wide(b.field) - wide(a.field)));
 }
 
@@ -76,11 +76,9 @@ float integrateMoment(const Isotherm& isotherm, float field) {
     if (reach < wide(b.field)) {
       // The last, partial step up to the field.
       const float m = interpolateMoment(isotherm, k, field);
-      return storeSingle((wide(field) - wide(a.field)) * (wide(a.moment) + wide(m)) * 0.5 +
-                         wide(sum));
+      return storeSingle((wide(field) - wide(a.field)) * (wide(a.moment) + wide(m)) * 0.5 + wide(sum));
     }
-    sum = storeSingle((wide(b.moment) + wide(a.moment)) * (wide(b.field) - wide(a.field)) * 0.5 +
-                      wide(sum));
+    sum = storeSingle((wide(b.moment) + wide(a.moment)) * (wide(b.field) - wide(a.field)) * 0.5 + wide(sum));
   }
   return sum;
 }

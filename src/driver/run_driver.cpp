@@ -139,7 +139,8 @@ void showBranch(float temperature, const Isotherm& branch) {
 void showOrdered(const Isotherm& ordered, bool reversed) {
   showText(" Puntos ordenados por el campo");
   if (!reversed) return;
-  for (std::int32_t k = 0; k < ordered.count; ++k) showReals(ordered.points[k].field, ordered.points[k].moment);
+  for (std::int32_t k = 0; k < ordered.count; ++k)
+    showReals(ordered.points[k].field, ordered.points[k].moment);
 }
 
 // One entry: its data file (which may give the mass), its branch in order

@@ -130,9 +130,7 @@ void addInteger(ConsoleWriter& console, std::int32_t value) {
   addNumber(console, integerText(value), IntegerWidth);
 }
 
-void addReal(ConsoleWriter& console, float value) {
-  addNumber(console, composeFree(value), RealWidth);
-}
+void addReal(ConsoleWriter& console, float value) { addNumber(console, composeFree(value), RealWidth); }
 
 void endMessage(ConsoleWriter& console) {
   if (console.length == 0) console.record[console.length++] = ' ';

@@ -16,10 +16,10 @@ namespace {
 
 constexpr std::uint32_t LimbBase = 1000000000;  // 9 decimal digits per limb
 constexpr int LimbDigits = 9;
-constexpr int MaxLimbs = 16;          // 2^24 x 5^149 has 112 digits: 13 limbs
+constexpr int MaxLimbs = 16;                    // 2^24 x 5^149 has 112 digits: 13 limbs
 constexpr std::uint32_t FiveTo13 = 1220703125;  // largest power of 5 below 2^32
 constexpr std::uint32_t TwoTo30 = 1073741824;
-constexpr int GeneratedDigits = 18;   // 17 kept, the 18th decides the rounding
+constexpr int GeneratedDigits = 18;  // 17 kept, the 18th decides the rounding
 
 // An unsigned integer in base 10^9, least significant limb first.
 struct DecimalInteger {
@@ -43,8 +43,7 @@ void multiplyBy(DecimalInteger& n, std::uint32_t factor) {
 }
 
 // Multiplies `n` by base^power, where `chunk` = base^chunkPower fits 32 bits.
-void multiplyByPower(DecimalInteger& n, int power, std::uint32_t base, std::uint32_t chunk,
-                     int chunkPower) {
+void multiplyByPower(DecimalInteger& n, int power, std::uint32_t base, std::uint32_t chunk, int chunkPower) {
   for (; power >= chunkPower; power -= chunkPower) multiplyBy(n, chunk);
   std::uint32_t rest = 1;
   for (; power > 0; --power) rest *= base;

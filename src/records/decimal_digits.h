@@ -9,11 +9,11 @@ namespace korvenal {
 inline constexpr int MaxDecimalDigits = 17;
 
 struct DecimalDigits {
-  char sign = ' ';            // '-' for a negative value, ' ' otherwise and for zero
-  std::int32_t exponent = 0;  // value = 0.d1d2d3... x 10^exponent; 0 for zero
-  std::int32_t count = 1;     // number of characters in digits
+  char sign = ' ';                            // '-' for a negative value, ' ' otherwise and for zero
+  std::int32_t exponent = 0;                  // value = 0.d1d2d3... x 10^exponent; 0 for zero
+  std::int32_t count = 1;                     // number of characters in digits
   char digits[MaxDecimalDigits + 2] = {'0'};  // significant digits, or the special text
-  bool finite = true;         // false for infinity and NaN: digits holds "1#INF" etc.
+  bool finite = true;                         // false for infinity and NaN: digits holds "1#INF" etc.
 };
 
 // The first 17 significant digits of the exact value, rounded half away from

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "records/read_failure.h"
 #include "records/real_conversion.h"
 #include "records/value_reader.h"
-#include "records/read_failure.h"
 
 namespace korvenal {
 
@@ -34,8 +34,7 @@ void beginFixedRead(FixedRead& read, LineSource& line) {
   read.faultyText = FaultyText{};
 }
 
-ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
-                          std::int32_t width) {
+ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length, std::int32_t width) {
   assert(read.line != nullptr);
   if (isFirstFieldAfterEnd(read)) return fail(read, endAlreadyReached(*read.line));
   if (const int got = readTextField(*read.line, variable, length, width); got < 0) {
@@ -47,8 +46,7 @@ ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
 // The field's characters are edited into a real's text as they come:
 // blanks and TABs are dropped, a leading sign or point gets a 0 ("-" -> "-0",
 // ".5" -> "0.5"), a comma or a line end ends the field, byte 26 ends the file.
-ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
-                            std::int32_t decimals) {
+ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width, std::int32_t decimals) {
   assert(read.line != nullptr);
   if (isFirstFieldAfterEnd(read)) return fail(read, endAlreadyReached(*read.line));
   LineSource& line = *read.line;
@@ -111,8 +109,7 @@ bool sameText(const char* a, std::int32_t aLength, const char* b, std::int32_t b
   return true;
 }
 
-void assignText(char* target, std::int32_t targetLength, const char* source,
-                std::int32_t sourceLength) {
+void assignText(char* target, std::int32_t targetLength, const char* source, std::int32_t sourceLength) {
   const std::int32_t copied = sourceLength < targetLength ? sourceLength : targetLength;
   std::memmove(target, source, static_cast<std::size_t>(copied));
   std::memset(target + copied, ' ', static_cast<std::size_t>(targetLength - copied));

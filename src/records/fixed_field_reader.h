@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "records/line_source.h"
 #include "records/read_outcome.h"
 
@@ -20,19 +21,16 @@ struct FixedRead {
 // Every outcome comes back to the caller; after a failure the read is over.
 void beginFixedRead(FixedRead& read, LineSource& line);
 // A text field of `width` characters into a text variable of `length` bytes.
-ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length,
-                          std::int32_t width);
+ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length, std::int32_t width);
 // A number field of `width` characters with `decimals` implied decimal places.
 // A faulty field's text is its characters without blanks.
-ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width,
-                            std::int32_t decimals);
+ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width, std::int32_t decimals);
 // Ends the read: the rest of the line is dropped.
 ReadOutcome endFixedRead(FixedRead& read);
 
 // Equal over the shorter length, and the longer text's rest all blanks.
 bool sameText(const char* a, std::int32_t aLength, const char* b, std::int32_t bLength);
 // Copies `source` into `target`, blank-padded or cut to the target's length.
-void assignText(char* target, std::int32_t targetLength, const char* source,
-                std::int32_t sourceLength);
+void assignText(char* target, std::int32_t targetLength, const char* source, std::int32_t sourceLength);
 
 }  // namespace korvenal

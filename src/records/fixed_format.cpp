@@ -58,9 +58,7 @@ FieldText composeFixed(DecimalDigits form, int decimals) {
   return text;
 }
 
-FieldText composeFixed(float value, int decimals) {
-  return composeFixed(toDecimalDigits(value), decimals);
-}
+FieldText composeFixed(float value, int decimals) { return composeFixed(toDecimalDigits(value), decimals); }
 
 FieldText editSpecial(const DecimalDigits& form, int width) {
   assert(!form.finite && width >= 0 && width <= MaxFieldText);

@@ -30,8 +30,8 @@ struct IntegerForm {
   std::int32_t base = 10;
   std::int32_t failure = 0;
   std::uint64_t magnitude = 0;
-  std::int32_t length = 0;     // characters seen
-  bool lowestText = true;      // every character so far matches "-2147483648"
+  std::int32_t length = 0;  // characters seen
+  bool lowestText = true;   // every character so far matches "-2147483648"
 };
 
 inline constexpr char LowestIntegerText[] = "-2147483648";
@@ -88,7 +88,8 @@ inline void addIntegerCharacter(IntegerForm& form, unsigned char c) {
       if (c == '#') return failInteger(form, failure::SecondHash);
       const std::int32_t worth = digitWorth(c);
       if (worth >= form.base) return failInteger(form, failure::InvalidInteger);
-      form.magnitude = form.magnitude * static_cast<std::uint64_t>(form.base) + static_cast<std::uint64_t>(worth);
+      form.magnitude =
+          form.magnitude * static_cast<std::uint64_t>(form.base) + static_cast<std::uint64_t>(worth);
       const std::uint64_t limit = form.base == 10 ? 2147483647u : 4294967295u;
       if (form.magnitude > limit) failInteger(form, failure::IntegerOverflow);
       return;

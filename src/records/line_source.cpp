@@ -47,8 +47,7 @@ int fill(LineSource& line) {
     // "abc", Ctrl-Z, CR, LF typed on a console: the end of the input.
     if (count >= 3 && line.bytes[count - 3] == CtrlZ) return endOfInput(line);
     // One fill is one typed line; a full buffer without its LF did not hold it.
-    if (line.mode.interactiveInput && count == line.capacity &&
-        line.bytes[count - 1] != LineFeed) {
+    if (line.mode.interactiveInput && count == line.capacity && line.bytes[count - 1] != LineFeed) {
       line.length = 0;
       line.position = 0;
       return TypedLineOverflow;

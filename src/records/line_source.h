@@ -50,9 +50,9 @@ struct LineSource {
   std::int32_t length = 0;                // bytes in buffer
   std::int32_t position = 0;              // next byte to deliver
   bool atEndOfFile = false;               // the end-of-file mark (sticky for a file)
-  bool endPending = false;  // the source has ended; the next fill is the end of input
-  std::int64_t lineEnds = 0;  // LF bytes before `position`, counted from the start
-  unsigned char* bytes = nullptr;  // the buffer in use: `buffer`, or storage lent by readInBlocksOf
+  bool endPending = false;                // the source has ended; the next fill is the end of input
+  std::int64_t lineEnds = 0;              // LF bytes before `position`, counted from the start
+  unsigned char* bytes = nullptr;         // the buffer in use: `buffer`, or storage lent by readInBlocksOf
   unsigned char buffer[FileBlockSize] = {};
 };
 

@@ -22,16 +22,13 @@ bool complete(const RealForm& form) {
 }
 
 // The powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::int64_t ExactPowerLimit = 22;
 constexpr std::int32_t ExactDigitLimit = 15;  // 10^15 < 2^53: the digits are an exact double
 
 // Writes `value` in decimal at `out`; returns the end.
-char* writeExponent(char* out, std::int64_t value) {
-  return std::to_chars(out, out + 24, value).ptr;
-}
+char* writeExponent(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
 
 }  // namespace
 
@@ -48,7 +45,8 @@ RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals) {
     if (form.digitCount <= ExactDigitLimit && power >= -ExactPowerLimit && power <= ExactPowerLimit) {
       // Exact digits and an exact power: one correctly rounded operation.
       std::uint64_t digits = 0;
-      for (std::int32_t i = 0; i < form.digitCount; ++i) digits = digits * 10 + static_cast<std::uint64_t>(form.digits[i] - '0');
+      for (std::int32_t i = 0; i < form.digitCount; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(form.digits[i] - '0');
       const auto exactDigits = static_cast<double>(digits);
       magnitude = power < 0 ? exactDigits / ExactPowersOfTen[-power] : exactDigits * ExactPowersOfTen[power];
     } else if (scale - 1 >= -400) {

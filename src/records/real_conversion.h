@@ -80,8 +80,10 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
       if (isDigit) {
         form.state = RealState::Fraction;
         if (form.digitCount == 0) {
-          if (c == '0') --form.pointShift;
-          else form.digits[form.digitCount++] = static_cast<char>(c);
+          if (c == '0')
+            --form.pointShift;
+          else
+            form.digits[form.digitCount++] = static_cast<char>(c);
         } else if (form.digitCount < KeptMantissaDigits) {
           form.digits[form.digitCount++] = static_cast<char>(c);
         }
@@ -131,9 +133,9 @@ struct RealResult {
 
 // The summary's value as a float, with the checks in order: beyond the
 // double range (RealBeyondDouble), characters left after the form
-// (InvalidReal), beyond the single range (RealBeyondSingle). Without a decimal point the value is divided by ten to
-// the power `impliedDecimals` ("12345" with 7 gives 0.0012345). Tiny values
-// become subnormal or zero without a failure; zero keeps its sign.
+// (InvalidReal), beyond the single range (RealBeyondSingle). Without a decimal point the value is divided by
+// ten to the power `impliedDecimals` ("12345" with 7 gives 0.0012345). Tiny values become subnormal or zero
+// without a failure; zero keeps its sign.
 RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals = 0);
 
 // The whole text summarised and converted.

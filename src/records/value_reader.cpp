@@ -169,8 +169,9 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
     std::memcpy(value.text, bytes + start, static_cast<std::size_t>(value.length));
   }
   const bool lineEnd = kind == ByteClass::LineEnd;
-  read.lastSeparator =
-      kind == ByteClass::Comma ? CommaByte : kind == ByteClass::Slash ? SlashByte : BlankByte;
+  read.lastSeparator = kind == ByteClass::Comma   ? CommaByte
+                       : kind == ByteClass::Slash ? SlashByte
+                                                  : BlankByte;
   read.lineEndTaken = lineEnd;
   // The separator is used up; a line end is left for finishLine, which
   // also drops what a CR hides (and may read the next block).
@@ -338,9 +339,7 @@ void beginRead(ValueRead& read, LineSource& line) {
   read.value.kind = ValueKind::Plain;
 }
 
-ReadOutcome readReal(ValueRead& read, float& target) {
-  return giveValue(read, Target{&target, nullptr});
-}
+ReadOutcome readReal(ValueRead& read, float& target) { return giveValue(read, Target{&target, nullptr}); }
 
 ReadOutcome readInteger(ValueRead& read, std::int32_t& target) {
   return giveValue(read, Target{nullptr, &target});

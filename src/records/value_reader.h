@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "records/line_source.h"
 #include "records/read_outcome.h"
 #include "records/value_token.h"

@@ -20,7 +20,7 @@ enum class ValueKind : std::uint8_t { Plain, Parenthesised, Quoted };
 struct ValueToken {
   std::int32_t length = 0;  // characters of the value (for a quoted value, its text's bytes)
   ValueKind kind = ValueKind::Plain;
-  RealForm real;            // summaries of the whole text, once it outgrows `text`
+  RealForm real;  // summaries of the whole text, once it outgrows `text`
   IntegerForm integer;
   char text[ValueTextCapacity];  // the first characters; not initialised until written
 };

@@ -42,9 +42,8 @@ Curve fieldCurve(const ReportTable& table, std::size_t field) {
     const TableRow& row = table.rows[r];
     if (row.temperature && row.values[field]) curve.push_back({*row.temperature, *row.values[field], r});
   }
-  std::stable_sort(curve.begin(), curve.end(), [](const CurvePoint& a, const CurvePoint& b) {
-    return a.temperature < b.temperature;
-  });
+  std::stable_sort(curve.begin(), curve.end(),
+                   [](const CurvePoint& a, const CurvePoint& b) { return a.temperature < b.temperature; });
   return curve;
 }
 
@@ -94,8 +93,8 @@ std::optional<double> crossingBelow(const Curve& curve, std::size_t start, int s
     const CurvePoint& outer = curve[k];
     if (outer.value <= level) {
       // T = T_in + (level - v_in)(T_out - T_in)/(v_out - v_in); v_out < v_in here.
-      return inner.temperature + (level - inner.value) * (outer.temperature - inner.temperature) /
-                                     (outer.value - inner.value);
+      return inner.temperature +
+             (level - inner.value) * (outer.temperature - inner.temperature) / (outer.value - inner.value);
     }
   }
   return std::nullopt;

@@ -43,8 +43,8 @@ Cell halfPeakTemperature(const Curve& curve, std::size_t peak, int step, const s
 
 // The figures of one field whose curve has a positive peak and no repeated
 // temperature.
-void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve,
-                 std::vector<std::string>& notes, FieldFigures& figures) {
+void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve, std::vector<std::string>& notes,
+                 FieldFigures& figures) {
   const std::string label = fieldLabel(table, f);
   const std::size_t peak = peakIndex(curve);
   figures.peak = curve[peak].value;
@@ -66,8 +66,7 @@ void noteAsteriskCells(const ReportTable& table, std::size_t f, std::vector<std:
   for (const TableRow& row : table.rows) {
     if (row.temperature && !row.values[f]) {
       notes.push_back(fieldLabel(table, f) + ": line " + std::to_string(row.line) + " (" +
-                      temperatureText(*row.temperature) +
-                      ") shows asterisks; left out of the curve");
+                      temperatureText(*row.temperature) + ") shows asterisks; left out of the curve");
     }
   }
 }
@@ -81,8 +80,7 @@ FieldFigures fieldFigures(const ReportTable& table, std::size_t f, std::vector<s
   if (curve.empty()) {
     notes.push_back(label + ": no values; no figures");
   } else if (const Cell repeated = repeatedTemperature(curve)) {
-    notes.push_back(label + ": the temperature " + temperatureText(*repeated) +
-                    " repeats; no figures");
+    notes.push_back(label + ": the temperature " + temperatureText(*repeated) + " repeats; no figures");
   } else if (curve[peakIndex(curve)].value <= 0.0) {
     notes.push_back(label + ": the peak is 0 or below; no figures");
   } else {

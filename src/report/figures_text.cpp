@@ -50,8 +50,8 @@ std::string figuresTable(const ReportFigures& figures) {
 
 std::string consoleReport(std::string_view tableName, const ReportFigures& figures,
                           const OutputPaths& paths) {
-  std::string text = "Figures of " + std::string(tableName) +
-                     " (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n";
+  std::string text =
+      "Figures of " + std::string(tableName) + " (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n";
   text += figuresTable(figures);
   if (!figures.notes.empty()) {
     text += "Notes:\n";

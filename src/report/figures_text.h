@@ -18,7 +18,6 @@ std::string figuresTable(const ReportFigures& figures);
 
 // All that korvenal-report prints after a report: a title naming the table
 // and the units, the figures table, the notes, and where the files went.
-std::string consoleReport(std::string_view tableName, const ReportFigures& figures,
-                          const OutputPaths& paths);
+std::string consoleReport(std::string_view tableName, const ReportFigures& figures, const OutputPaths& paths);
 
 }  // namespace korvenal::report

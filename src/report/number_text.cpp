@@ -32,8 +32,8 @@ std::string significantText(double value) {
 std::string fixedText(double value, int decimals) {
   assert(decimals >= 0 && decimals <= 17);
   NumberBuffer buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) return significantText(value);  // too large for fixed form
   return withoutNegativeZero(std::string(buffer.data(), result.ptr));
 }

@@ -48,8 +48,8 @@ std::optional<TableReadFailure> readHeader(std::string_view line, ReportTable& t
   for (std::size_t w = 1; w < words.size(); ++w) {
     Cell field;
     if (!readCell(words[w], field)) {
-      return TableReadFailure{1, "not a korvenal table: the header's field " + std::to_string(w) +
-                                     ", " + quoted(words[w]) + ", is not a number"};
+      return TableReadFailure{1, "not a korvenal table: the header's field " + std::to_string(w) + ", " +
+                                     quoted(words[w]) + ", is not a number"};
     }
     table.fields.push_back(field);
   }
@@ -57,8 +57,7 @@ std::optional<TableReadFailure> readHeader(std::string_view line, ReportTable& t
 }
 
 // One row: the temperature, then one value per field.
-std::optional<TableReadFailure> readRow(std::string_view line, int lineNumber,
-                                        ReportTable& table) {
+std::optional<TableReadFailure> readRow(std::string_view line, int lineNumber, ReportTable& table) {
   const std::vector<std::string_view> words = lineWords(line);
   if (words.empty()) return std::nullopt;  // a blank line
   const std::size_t expected = table.fields.size() + 1;
@@ -110,8 +109,7 @@ TableParse parseTable(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     ++lineNumber;
-    parse.failure = lineNumber == 1 ? readHeader(line, parse.table)
-                                    : readRow(line, lineNumber, parse.table);
+    parse.failure = lineNumber == 1 ? readHeader(line, parse.table) : readRow(line, lineNumber, parse.table);
     start = end + 1;
   }
   return parse;

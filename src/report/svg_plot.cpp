@@ -71,12 +71,12 @@ struct PlotScale {
   Axis x;
   Axis y;
   double pixelX(double temperature) const {
-    return PlotLayout::FrameLeft + (temperature - x.low) / (x.high - x.low) *
-                                       (PlotLayout::FrameRight - PlotLayout::FrameLeft);
+    return PlotLayout::FrameLeft +
+           (temperature - x.low) / (x.high - x.low) * (PlotLayout::FrameRight - PlotLayout::FrameLeft);
   }
   double pixelY(double value) const {
-    return PlotLayout::FrameBottom - (value - y.low) / (y.high - y.low) *
-                                         (PlotLayout::FrameBottom - PlotLayout::FrameTop);
+    return PlotLayout::FrameBottom -
+           (value - y.low) / (y.high - y.low) * (PlotLayout::FrameBottom - PlotLayout::FrameTop);
   }
 };
 
@@ -100,10 +100,11 @@ std::string px(double pixels) { return fixedText(pixels, 1); }
 std::size_t utf8SequenceLength(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2
-                             : lead >= 0xe0 && lead < 0xf0               ? 3
-                             : lead >= 0xf0 && lead < 0xf5               ? 4
-                                                                         : 0;
+  const std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xc2 && lead < 0xe0 ? 2
+                             : lead >= 0xe0 && lead < 0xf0 ? 3
+                             : lead >= 0xf0 && lead < 0xf5 ? 4
+                                                           : 0;
   if (length == 0 || length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xc0) != 0x80) return 0;
@@ -143,8 +144,7 @@ void appendText(std::string& svg, double x, double y, std::string_view anchor, s
 }
 
 void appendLine(std::string& svg, double x1, double y1, double x2, double y2) {
-  svg += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) +
-         "\"/>\n";
+  svg += "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\"/>\n";
 }
 
 // Grid lines, tick marks and tick labels of both axes.
@@ -200,17 +200,16 @@ void appendMarker(std::string& svg, std::size_t field, double x, double y) {
       svg += "<circle cx=\"" + px(x) + "\" cy=\"" + px(y) + "\" r=\"" + px(s) + "\"/>\n";
       break;
     case 1:
-      svg += "<rect x=\"" + px(x - s) + "\" y=\"" + px(y - s) + "\" width=\"" + px(2 * s) +
-             "\" height=\"" + px(2 * s) + "\"/>\n";
+      svg += "<rect x=\"" + px(x - s) + "\" y=\"" + px(y - s) + "\" width=\"" + px(2 * s) + "\" height=\"" +
+             px(2 * s) + "\"/>\n";
       break;
     case 2:
-      svg += "<polygon points=\"" + px(x) + "," + px(y - 1.3 * s) + " " + px(x + 1.2 * s) + "," +
-             px(y + s) + " " + px(x - 1.2 * s) + "," + px(y + s) + "\"/>\n";
+      svg += "<polygon points=\"" + px(x) + "," + px(y - 1.3 * s) + " " + px(x + 1.2 * s) + "," + px(y + s) +
+             " " + px(x - 1.2 * s) + "," + px(y + s) + "\"/>\n";
       break;
     default:
-      svg += "<polygon points=\"" + px(x) + "," + px(y - 1.4 * s) + " " + px(x + 1.4 * s) + "," +
-             px(y) + " " + px(x) + "," + px(y + 1.4 * s) + " " + px(x - 1.4 * s) + "," + px(y) +
-             "\"/>\n";
+      svg += "<polygon points=\"" + px(x) + "," + px(y - 1.4 * s) + " " + px(x + 1.4 * s) + "," + px(y) +
+             " " + px(x) + "," + px(y + 1.4 * s) + " " + px(x - 1.4 * s) + "," + px(y) + "\"/>\n";
   }
 }
 
@@ -232,9 +231,8 @@ void appendCurve(std::string& svg, std::size_t field, const Curve& curve, const 
     appendMarker(svg, field, scale.pixelX(point.temperature), scale.pixelY(point.value));
   }
   if (figures.peak && figures.peakTemperature) {
-    svg += "<circle fill=\"none\" stroke-width=\"1.5\" cx=\"" +
-           px(scale.pixelX(*figures.peakTemperature)) + "\" cy=\"" + px(scale.pixelY(*figures.peak)) +
-           "\" r=\"" + px(PeakRingRadius) + "\"/>\n";
+    svg += "<circle fill=\"none\" stroke-width=\"1.5\" cx=\"" + px(scale.pixelX(*figures.peakTemperature)) +
+           "\" cy=\"" + px(scale.pixelY(*figures.peak)) + "\" r=\"" + px(PeakRingRadius) + "\"/>\n";
   }
   svg += "</g>\n";
 }
@@ -251,15 +249,15 @@ void appendLegendEntry(std::string& svg, const ReportTable& table, std::size_t f
   svg += "</g>\n";
   std::string text = fieldLabel(table, field);
   if (figures.peak && figures.peakTemperature) {
-    text += ": peak " + fixedText(*figures.peak, 3) + " at " +
-            significantText(*figures.peakTemperature) + " K";
+    text +=
+        ": peak " + fixedText(*figures.peak, 3) + " at " + significantText(*figures.peakTemperature) + " K";
   }
   appendText(svg, LegendLeft + 32, y + 4, "start", text);
 }
 
 void appendLegend(std::string& svg, const ReportTable& table, const ReportFigures& figures) {
-  appendText(svg, LegendLeft, PlotLayout::FrameTop + 8, "start", "field (peak \xe2\x88\x92\xce\x94S in J/(kg K))",
-             " font-weight=\"bold\"");
+  appendText(svg, LegendLeft, PlotLayout::FrameTop + 8, "start",
+             "field (peak \xe2\x88\x92\xce\x94S in J/(kg K))", " font-weight=\"bold\"");
   for (std::size_t f = 0; f < table.fields.size(); ++f) {
     appendLegendEntry(svg, table, f, figures.fields[f]);
   }
@@ -282,8 +280,7 @@ std::string plotSvg(const ReportTable& table, const ReportFigures& figures, std:
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
   appendText(svg, (PlotLayout::FrameLeft + PlotLayout::FrameRight) / 2.0, 30, "middle",
-             "\xe2\x88\x92\xce\x94S against temperature: " + std::string(title),
-             " font-size=\"16\"");
+             "\xe2\x88\x92\xce\x94S against temperature: " + std::string(title), " font-size=\"16\"");
   appendAxes(svg, scale);
   bool anyPoint = false;
   for (std::size_t f = 0; f < curves.size(); ++f) {

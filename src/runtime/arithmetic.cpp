@@ -19,7 +19,8 @@ constexpr double SingleOverflowLimit = 0x1.ffffffp127;
 }  // namespace
 
 float storeSingle(double value) {
-  if (std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit) failArithmetic(ArithmeticFault::Overflow);
+  if (std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit)
+    failArithmetic(ArithmeticFault::Overflow);
   return static_cast<float>(value);
 }
 

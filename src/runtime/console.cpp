@@ -32,7 +32,9 @@ class ConsoleOutput final : public ByteSink {
 
   bool writeBytes(const unsigned char* bytes, std::int32_t count) override { return put(bytes, count, true); }
 
-  void writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) override { put(bytes, count, false); }
+  void writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) override {
+    put(bytes, count, false);
+  }
 
   // Writes out the gathered block. False when a failure was reported while
   // the run was already ending.
@@ -87,7 +89,8 @@ class ConsoleOutput final : public ByteSink {
   // One write straight to standard output, judged as above.
   static bool writeNow(const unsigned char* bytes, std::int32_t count, bool counts) {
     const os::Transfer put = writeOut(bytes, count);
-    if (!counts || (put.status == os::Status::Ok && put.count == count) || !reportable(put.status)) return true;
+    if (!counts || (put.status == os::Status::Ok && put.count == count) || !reportable(put.status))
+      return true;
     return reported(put.status);
   }
 
@@ -144,8 +147,8 @@ std::int32_t reportEnd(Statement statement, std::string_view unitName) {
 // the whole buffer without a line end loses its last two bytes, and the rest
 // of the typed line waits for the next read; 0 bytes -> the end of input.
 std::int32_t readTypedLine(char* buffer, std::int32_t capacity, bool& ended) {
-  const os::Transfer got =
-      os::system().read(standard(os::StandardStream::Input), reinterpret_cast<unsigned char*>(buffer), capacity);
+  const os::Transfer got = os::system().read(standard(os::StandardStream::Input),
+                                             reinterpret_cast<unsigned char*>(buffer), capacity);
   auto count = static_cast<std::int32_t>(got.status == os::Status::Ok ? got.count : 0);
   ended = count == 0;
   if (count > 0 && buffer[count - 1] == '\n') {
@@ -196,7 +199,8 @@ void connectConsole() {
   outputIdentified = system.identity(standard(os::StandardStream::Output), outputIdentity);
   writer = ConsoleWriter{};
   writer.out = &output;
-  attachLineSource(input, &inputSource, DeviceMode{true, inputInteractive, inputInteractive && outputInteractive});
+  attachLineSource(input, &inputSource,
+                   DeviceMode{true, inputInteractive, inputInteractive && outputInteractive});
   connected = true;
 }
 
@@ -232,11 +236,12 @@ bool isConsoleOutput(const os::FileIdentity& identity) {
 
 void writePrompt(std::string_view text) {
   ensureConnected();
-  output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::int32_t>(text.size()));
+  output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<std::int32_t>(text.size()));
 }
 
-std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement, std::string_view unitName,
-                              bool interactiveEndEndsRun) {
+std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement,
+                              std::string_view unitName, bool interactiveEndEndsRun) {
   // The prompt is out before the user is asked, even when the reply is
   // already buffered.
   flushConsole();
@@ -256,7 +261,8 @@ std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement sta
   return count;
 }
 
-std::int32_t readConsoleLine(char* buffer, std::int32_t capacity, Statement statement, std::string_view unitName) {
+std::int32_t readConsoleLine(char* buffer, std::int32_t capacity, Statement statement,
+                             std::string_view unitName) {
   const std::int32_t count = readConsoleReply(buffer, capacity, statement, unitName, false);
   return count < 0 ? 0 : count;
 }

@@ -23,11 +23,16 @@ void writePiece(std::string_view piece) {
 
 std::string_view labelOf(Statement statement) {
   switch (statement) {
-    case Statement::Open: return ": OPEN(";
-    case Statement::Close: return ": CLOSE(";
-    case Statement::Read: return ": READ(";
-    case Statement::Write: return ": WRITE(";
-    case Statement::Math: return ": MATH\r\n- ";
+    case Statement::Open:
+      return ": OPEN(";
+    case Statement::Close:
+      return ": CLOSE(";
+    case Statement::Read:
+      return ": READ(";
+    case Statement::Write:
+      return ": WRITE(";
+    case Statement::Math:
+      return ": MATH\r\n- ";
   }
   return ": READ(";
 }
@@ -126,7 +131,8 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
   // The longest message: the catalogue's words, a shown value, a line number.
   char message[128 + ShownTextCapacity];
   const std::int32_t length = readMessage(outcome, text, message);
-  failReport({'F', outcome.number, Statement::Read, unitName, std::string_view(message, static_cast<std::size_t>(length))});
+  failReport({'F', outcome.number, Statement::Read, unitName,
+              std::string_view(message, static_cast<std::size_t>(length))});
   return ReadOutcome::error(outcome.number, outcome.line);
 }
 

@@ -15,7 +15,11 @@ enum class Statement { Open, Close, Read, Write, Math };
 // Which failures of a read the caller takes back instead of having the run end.
 enum class ReadHandling { NoHandling, EndHandled, AllHandled };
 
-enum class ArithmeticFault { Invalid = fault::Invalid, DivideByZero = fault::DivideByZero, Overflow = fault::Overflow };
+enum class ArithmeticFault {
+  Invalid = fault::Invalid,
+  DivideByZero = fault::DivideByZero,
+  Overflow = fault::Overflow
+};
 
 struct RunFailure {
   char letter = 'F';

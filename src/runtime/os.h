@@ -83,8 +83,8 @@ class Os {
   // there): console output to anything else is gathered and written in large
   // blocks. Narrower than a character device: the null device is none.
   virtual bool isTerminal(Handle handle) = 0;
-  virtual int argumentCount() = 0;                  // arguments after the program name
-  virtual const char* argument(int index) = 0;      // 0-based, nullptr when out of range
+  virtual int argumentCount() = 0;                        // arguments after the program name
+  virtual const char* argument(int index) = 0;            // 0-based, nullptr when out of range
   virtual const char* environment(const char* name) = 0;  // nullptr when unset
   virtual bool isExecutableFile(const char* path) = 0;
   // Starts `program` with `arguments` (argv, nullptr-terminated, argv[0] included)
@@ -98,7 +98,18 @@ class Os {
 
 // The system devices that reserved file names reach. `Printer` is the one
 // named PRN, which is the first printer port unless the system says otherwise.
-enum class SystemDevice { Null, Printer, Printer1, Printer2, Printer3, Printer4, Serial1, Serial2, Serial3, Serial4 };
+enum class SystemDevice {
+  Null,
+  Printer,
+  Printer1,
+  Printer2,
+  Printer3,
+  Printer4,
+  Serial1,
+  Serial2,
+  Serial3,
+  Serial4
+};
 // The name under which the system opens `device`: "/dev/lp0" here, "LPT1" there.
 const char* systemDevicePath(SystemDevice device);
 // The separator between the folders of PATH (':' or ';').

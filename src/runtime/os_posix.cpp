@@ -29,7 +29,7 @@ Status openStatus(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-    case ENXIO:   // a device special file with no device behind it
+    case ENXIO:  // a device special file with no device behind it
     case ENODEV:
       return Status::NotFound;
     case EACCES:
@@ -84,9 +84,12 @@ Status writeStatus(int error) {
 int openFlags(AccessRequest access) {
   const int common = O_CLOEXEC | O_NOCTTY;
   switch (access) {
-    case AccessRequest::ReadWrite: return common | O_RDWR;
-    case AccessRequest::ReadOnly: return common | O_RDONLY;
-    case AccessRequest::WriteOnly: return common | O_WRONLY;
+    case AccessRequest::ReadWrite:
+      return common | O_RDWR;
+    case AccessRequest::ReadOnly:
+      return common | O_RDONLY;
+    case AccessRequest::WriteOnly:
+      return common | O_WRONLY;
   }
   return common | O_RDONLY;
 }
@@ -240,16 +243,25 @@ Os& system() { return *active; }
 // Printers and serial ports are reached through the system's device files.
 const char* systemDevicePath(SystemDevice device) {
   switch (device) {
-    case SystemDevice::Null: return "/dev/null";
+    case SystemDevice::Null:
+      return "/dev/null";
     case SystemDevice::Printer:
-    case SystemDevice::Printer1: return "/dev/lp0";
-    case SystemDevice::Printer2: return "/dev/lp1";
-    case SystemDevice::Printer3: return "/dev/lp2";
-    case SystemDevice::Printer4: return "/dev/lp3";
-    case SystemDevice::Serial1: return "/dev/ttyS0";
-    case SystemDevice::Serial2: return "/dev/ttyS1";
-    case SystemDevice::Serial3: return "/dev/ttyS2";
-    case SystemDevice::Serial4: return "/dev/ttyS3";
+    case SystemDevice::Printer1:
+      return "/dev/lp0";
+    case SystemDevice::Printer2:
+      return "/dev/lp1";
+    case SystemDevice::Printer3:
+      return "/dev/lp2";
+    case SystemDevice::Printer4:
+      return "/dev/lp3";
+    case SystemDevice::Serial1:
+      return "/dev/ttyS0";
+    case SystemDevice::Serial2:
+      return "/dev/ttyS1";
+    case SystemDevice::Serial3:
+      return "/dev/ttyS2";
+    case SystemDevice::Serial4:
+      return "/dev/ttyS3";
   }
   return "/dev/null";
 }

@@ -28,9 +28,12 @@ std::uint32_t lastError() { return static_cast<std::uint32_t>(GetLastError()); }
 
 DWORD accessMask(AccessRequest access) {
   switch (access) {
-    case AccessRequest::ReadWrite: return GENERIC_READ | GENERIC_WRITE;
-    case AccessRequest::ReadOnly: return GENERIC_READ;
-    case AccessRequest::WriteOnly: return GENERIC_WRITE;
+    case AccessRequest::ReadWrite:
+      return GENERIC_READ | GENERIC_WRITE;
+    case AccessRequest::ReadOnly:
+      return GENERIC_READ;
+    case AccessRequest::WriteOnly:
+      return GENERIC_WRITE;
   }
   return GENERIC_READ;
 }
@@ -110,7 +113,8 @@ class Win32Os final : public Os {
 
   bool isFolder(Handle handle) override {
     BY_HANDLE_FILE_INFORMATION information{};
-    return informationOf(handle, information) && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return informationOf(handle, information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
   bool isRegularFile(Handle handle) override { return GetFileType(native(handle)) == FILE_TYPE_DISK; }
@@ -124,8 +128,8 @@ class Win32Os final : public Os {
 
   // Opened for no access at all, which neither a lock nor a sharing mode refuses.
   bool identityOfName(const char* name, FileIdentity& into) override {
-    const HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = identity(wrap(handle), into);
     CloseHandle(handle);
@@ -165,9 +169,12 @@ class Win32Os final : public Os {
 
   Handle standardHandle(StandardStream stream) override {
     switch (stream) {
-      case StandardStream::Input: return wrap(GetStdHandle(STD_INPUT_HANDLE));
-      case StandardStream::Output: return wrap(GetStdHandle(STD_OUTPUT_HANDLE));
-      case StandardStream::Error: return wrap(GetStdHandle(STD_ERROR_HANDLE));
+      case StandardStream::Input:
+        return wrap(GetStdHandle(STD_INPUT_HANDLE));
+      case StandardStream::Output:
+        return wrap(GetStdHandle(STD_OUTPUT_HANDLE));
+      case StandardStream::Error:
+        return wrap(GetStdHandle(STD_ERROR_HANDLE));
     }
     return InvalidHandle;
   }
@@ -222,7 +229,8 @@ class Win32Os final : public Os {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    if (CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) == 0) {
+    if (CreateProcessA(program, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child) ==
+        0) {
       return win32::spawnStatus(lastError());
     }
     WaitForSingleObject(child.hProcess, INFINITE);
@@ -231,9 +239,7 @@ class Win32Os final : public Os {
     return SpawnStatus::Finished;
   }
 
-  [[noreturn]] void exitProcess(int status) override {
-    ExitProcess(static_cast<UINT>(status));
-  }
+  [[noreturn]] void exitProcess(int status) override { ExitProcess(static_cast<UINT>(status)); }
 };
 
 Win32Os win32Os;
@@ -246,16 +252,26 @@ Os& system() { return *active; }
 // Every reserved name reaches the device of the system's own name.
 const char* systemDevicePath(SystemDevice device) {
   switch (device) {
-    case SystemDevice::Null: return "NUL";
-    case SystemDevice::Printer: return "PRN";
-    case SystemDevice::Printer1: return "LPT1";
-    case SystemDevice::Printer2: return "LPT2";
-    case SystemDevice::Printer3: return "LPT3";
-    case SystemDevice::Printer4: return "LPT4";
-    case SystemDevice::Serial1: return "COM1";
-    case SystemDevice::Serial2: return "COM2";
-    case SystemDevice::Serial3: return "COM3";
-    case SystemDevice::Serial4: return "COM4";
+    case SystemDevice::Null:
+      return "NUL";
+    case SystemDevice::Printer:
+      return "PRN";
+    case SystemDevice::Printer1:
+      return "LPT1";
+    case SystemDevice::Printer2:
+      return "LPT2";
+    case SystemDevice::Printer3:
+      return "LPT3";
+    case SystemDevice::Printer4:
+      return "LPT4";
+    case SystemDevice::Serial1:
+      return "COM1";
+    case SystemDevice::Serial2:
+      return "COM2";
+    case SystemDevice::Serial3:
+      return "COM3";
+    case SystemDevice::Serial4:
+      return "COM4";
   }
   return "NUL";
 }

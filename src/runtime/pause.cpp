@@ -10,7 +10,8 @@
 namespace korvenal {
 namespace {
 
-constexpr std::string_view PromptText = "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+constexpr std::string_view PromptText =
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
 constexpr std::int32_t ReplyCapacity = 128;
 constexpr std::int32_t CommandCapacity = 1024;  // longest command line passed on
 constexpr std::int32_t PathCapacity = 4096;     // longest interpreter path tried
@@ -39,7 +40,8 @@ bool cannotStart(os::SpawnStatus status) {
 bool runThroughCmd(const char* commandLine) {
   os::Os& system = os::system();
   const std::string_view interpreter = os::interpreterName();
-  if (system.isExecutableFile(interpreter.data()) && !cannotStart(runInterpreter(interpreter.data(), commandLine))) {
+  if (system.isExecutableFile(interpreter.data()) &&
+      !cannotStart(runInterpreter(interpreter.data(), commandLine))) {
     return true;
   }
   const char* path = system.environment("PATH");
@@ -57,7 +59,8 @@ bool runThroughCmd(const char* commandLine) {
       candidate[at++] = os::folderSeparator();
       for (char c : interpreter) candidate[at++] = c;
       candidate[at] = '\0';
-      if (system.isExecutableFile(candidate) && !cannotStart(runInterpreter(candidate, commandLine))) return true;
+      if (system.isExecutableFile(candidate) && !cannotStart(runInterpreter(candidate, commandLine)))
+        return true;
     }
     if (colon == std::string_view::npos) return false;
     folders.remove_prefix(colon + 1);

@@ -63,21 +63,30 @@ bool sameLetters(std::string_view a, std::string_view b) {
 // Connection causes -> failure numbers.
 int openFailure(os::Status status) {
   switch (status) {
-    case os::Status::NotFound: return failure::FileNotFound;
-    case os::Status::AccessDenied: return failure::AccessDenied;
-    case os::Status::Exists: return failure::FileExists;
-    case os::Status::TooManyOpenFiles: return failure::TooManyOpenFiles;
-    case os::Status::InvalidArgument: return failure::InvalidArgument;
-    default: return failure::OpenFailed;
+    case os::Status::NotFound:
+      return failure::FileNotFound;
+    case os::Status::AccessDenied:
+      return failure::AccessDenied;
+    case os::Status::Exists:
+      return failure::FileExists;
+    case os::Status::TooManyOpenFiles:
+      return failure::TooManyOpenFiles;
+    case os::Status::InvalidArgument:
+      return failure::InvalidArgument;
+    default:
+      return failure::OpenFailed;
   }
 }
 
 // Write causes -> failure numbers: every failed or short write of a file is reported.
 int writeFailure(os::Status status) {
   switch (status) {
-    case os::Status::NoSpace: return failure::DiskFull;
-    case os::Status::AccessDenied: return failure::WriteRefused;
-    default: return failure::WriteFailed;
+    case os::Status::NoSpace:
+      return failure::DiskFull;
+    case os::Status::AccessDenied:
+      return failure::WriteRefused;
+    default:
+      return failure::WriteFailed;
   }
 }
 
@@ -219,7 +228,8 @@ Connection openConnection(const char* name, const DeviceMatch& device, bool exis
     case DeviceName::Null:
     case DeviceName::System: {
       const Granted granted = openWithFallBack(device.path, false);
-      if (granted.opened.status != os::Status::Ok) return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
+      if (granted.opened.status != os::Status::Ok)
+        return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
       return {granted.opened.handle, granted.access, false, 0};
     }
     case DeviceName::None:
@@ -230,7 +240,8 @@ Connection openConnection(const char* name, const DeviceMatch& device, bool exis
   // comes first, as a failed console write ends the run before it.
   if (create) flushConsole();
   const Granted granted = openWithFallBack(name, create);
-  if (granted.opened.status != os::Status::Ok) return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
+  if (granted.opened.status != os::Status::Ok)
+    return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
   // A folder opens for reading on this system; it is refused like elsewhere.
   // No system opens a folder for writing, so only a read-only grant can be one.
   if (granted.access == Access::ReadOnly && system.isFolder(granted.opened.handle)) {
@@ -333,7 +344,8 @@ bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
   if (unit->sharesConsole) flushConsole();
   const os::Transfer put = os::system().write(unit->handle, bytes, count);
   if (put.status == os::Status::Ok && put.count == count) return true;
-  if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace && put.status != os::Status::AccessDenied) {
+  if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace &&
+      put.status != os::Status::AccessDenied) {
     return true;
   }
   return reportWrite(*unit, put.status == os::Status::Ok ? os::Status::Other : put.status);
@@ -357,7 +369,8 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
     prepared[length] = '\0';
   }
   const std::string_view preparedName(prepared, static_cast<std::size_t>(length));
-  if (number < -32767 || number > 32767) return failUnhandled(failure::InvalidArgument, Statement::Open, preparedName);
+  if (number < -32767 || number > 32767)
+    return failUnhandled(failure::InvalidArgument, Statement::Open, preparedName);
 
   // The file may already be connected: to another unit it is refused, to
   // this one the connection stays as it is.
@@ -373,7 +386,8 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
     if (conflict) return failUnhandled(failure::ConnectedElsewhere, Statement::Open, preparedName);
   }
   if (self != nullptr) {
-    const bool same = device.device != DeviceName::None ? sameDevice(*self, device) : known && sameFile(*self, identity);
+    const bool same =
+        device.device != DeviceName::None ? sameDevice(*self, device) : known && sameFile(*self, identity);
     if (same) return;
     if (!releaseSlot(*self)) return;
   }
@@ -381,7 +395,8 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
   Unit* slot = firstFreeSlot();
   if (slot == nullptr) return failUnhandled(failure::TooManyOpenFiles, Statement::Open, preparedName);
   const Connection connection = openConnection(prepared, device, exists);
-  if (connection.failureNumber != 0) return failUnhandled(connection.failureNumber, Statement::Open, preparedName);
+  if (connection.failureNumber != 0)
+    return failUnhandled(connection.failureNumber, Statement::Open, preparedName);
   fillUnit(*slot, number, preparedName, device, connection);
   slot->sharesConsole = device.device == DeviceName::Console || device.device == DeviceName::StandardError ||
                         (known && isConsoleOutput(identity));

@@ -27,15 +27,16 @@ RunResult runCheck(RunSetup setup) {
 
 // Four rows at `temperature`: fields 0 to 3 T, moments rising.
 std::string risingFile(const std::string& temperature, const std::string& massText = "") {
-  return dataFile({row(temperature, "0", "0"), row(temperature, "10000", "10"), row(temperature, "20000", "20"),
-                   row(temperature, "30000", "30")},
+  return dataFile({row(temperature, "0", "0"), row(temperature, "10000", "10"),
+                   row(temperature, "20000", "20"), row(temperature, "30000", "30")},
                   massText);
 }
 
 // Rows at 300.01 with the given raw fields (oersted); moments follow the field.
 std::string fieldsFile(const std::vector<int>& fields) {
   std::vector<std::string> rows;
-  for (const int field : fields) rows.push_back(row("300.01", std::to_string(field), std::to_string(field / 1000)));
+  for (const int field : fields)
+    rows.push_back(row("300.01", std::to_string(field), std::to_string(field / 1000)));
   return dataFile(rows);
 }
 
@@ -93,8 +94,9 @@ struct FindingCase {
 // One data set per finding. Without a mass line a data file's column header
 // is its line 4 and its rows start at line 5; with one, the mass line is 4.
 std::vector<FindingCase> findingCases() {
-  const std::string titles = "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Moment (emu),Extra,"
-                             "Moment Std. Err. (emu)";
+  const std::string titles =
+      "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Moment (emu),Extra,"
+      "Moment Std. Err. (emu)";
   RunSetup folder = cleanRun();
   folder.files.erase("a.dat");
   folder.folders = {"a.dat"};
@@ -105,35 +107,41 @@ std::vector<FindingCase> findingCases() {
       {"control read fails", withControl("0.01\r\n4x 1\r\n1 2\r\n"), "KORVENAL.inp:2"},
       {"control ends after a temperature", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n"), "KORVENAL.inp:4"},
       {"line 2 holds one number", withControl("0.01\r\n2\r\n1 2\r\n300\r\na.dat\r\n"), "KORVENAL.inp:2"},
-      {"fields run into a temperature", withControl("0.01\r\n3 1\r\n1 2\r\n300\r\na.dat\r\n"), "KORVENAL.inp:3"},
+      {"fields run into a temperature", withControl("0.01\r\n3 1\r\n1 2\r\n300\r\na.dat\r\n"),
+       "KORVENAL.inp:3"},
       {"more than 20 fields", withControl("0.01\r\n21 1\r\n1 2\r\n"), "KORVENAL.inp:2"},
       {"mass line holds two values", withControl("0.01 5\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:1"},
-      {"field line holds more values", withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:3"},
-      {"temperature line holds two values", withControl("0.01\r\n2 1\r\n1 2\r\n300 5\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:4"},
+      {"field line holds more values",
+       withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:3"},
+      {"temperature line holds two values",
+       withControl("0.01\r\n2 1\r\n1 2\r\n300 5\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:4"},
       {"decimal comma in a temperature",
        withControl("0.01\r\n2 1\r\n1 2\r\n300,01\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:4"},
       {"decimal comma beside blanks", withControl("0.01\r\n2 1\r\n0,5 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:3"},
-      {"table field of 0", withControl("0.01\r\n2 1\r\n0 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:3"},
-      {"sweep sign 0", withControl("0.01\r\n2 0\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:2"},
+      {"table field of 0", withControl("0.01\r\n2 1\r\n0 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3"},
+      {"sweep sign 0", withControl("0.01\r\n2 0\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:2"},
       {"control mass below 0.1 mg", withControl("0.00005\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:1"},
-      {"mass 0 and no mass line", withControl("0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "a.dat:8"},
+      {"mass 0 and no mass line", withControl("0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "a.dat:8"},
       {"mass below 0.1 mg in the file",
        withFile("a.dat", risingFile("300.01", "0.05"), "0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "a.dat:4"},
       {"mass without a decimal point",
-       withFile("a.dat", risingFile("300.01", "238000000"), "0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       withFile("a.dat", risingFile("300.01", "238000000"),
+                "0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "a.dat:4"},
       {"equal neighbouring temperatures",
        withFile("b.dat", risingFile("300.01"), "0.01\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n300\r\nb.dat\r\n"),
        "KORVENAL.inp:6"},
       {"more than 100 entries", hundredAndOneEntries(), "KORVENAL.inp:204"},
       {"name longer than 50 characters",
-       withControl("0.01\r\n2 1\r\n1 2\r\n300\r\na.dat" + blanks(45) + "xyz\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:5"},
+       withControl("0.01\r\n2 1\r\n1 2\r\n300\r\na.dat" + blanks(45) + "xyz\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:5"},
       {"blank name, no argument left", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:5"},
       {"missing data file", missing, "KORVENAL.inp:5"},
@@ -143,31 +151,35 @@ std::vector<FindingCase> findingCases() {
       {"reserved device name", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\nnul.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:5"},
       {"moment not in column 7",
-       withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", titles, ",1,300.01,0,0,5,0.1", ",1,300.01,10000,10,5,0.1",
-                                    ",1,300.01,20000,20,5,0.1", ",1,300.01,30000,30,5,0.1"})),
+       withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", titles, ",1,300.01,0,0,5,0.1",
+                                    ",1,300.01,10000,10,5,0.1", ",1,300.01,20000,20,5,0.1",
+                                    ",1,300.01,30000,30,5,0.1"})),
        "a.dat:4"},
-      {"faulty row", withFile("a.dat", dataFile({row("300.01", "0", "0"), ",12.5,abc,10000,1.5,2.5,10",
-                                                  row("300.01", "10000", "10"), row("300.01", "20000", "20"),
-                                                  row("300.01", "30000", "30")})),
+      {"faulty row",
+       withFile("a.dat",
+                dataFile({row("300.01", "0", "0"), ",12.5,abc,10000,1.5,2.5,10", row("300.01", "10000", "10"),
+                          row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
        "a.dat:6"},
-      {"row over two lines", withFile("a.dat", dataFile({row("300.01", "0", "0"), ",12.5,300.01,10000,1.5",
-                                                         "2.5,10,7,8,9", row("300.01", "20000", "20"),
-                                                         row("300.01", "30000", "30")})),
+      {"row over two lines",
+       withFile("a.dat", dataFile({row("300.01", "0", "0"), ",12.5,300.01,10000,1.5", "2.5,10,7,8,9",
+                                   row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
        "a.dat:6"},
       {"fewer than 2 rows in the window", withFile("a.dat", risingFile("301")), "a.dat"},
       {"many near rows outside the window",
-       withFile("a.dat", dataFile({row("300.01", "0", "0"), row("300.01", "10000", "10"), row("300.30", "15000", "15"),
-                                   row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
+       withFile("a.dat",
+                dataFile({row("300.01", "0", "0"), row("300.01", "10000", "10"), row("300.30", "15000", "15"),
+                          row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
        "a.dat"},
       {"100-row limit cuts the branch", oneEntry(fieldsFile(steps(0, 14900, 100))), "a.dat:104"},
       {"falling branch of a file starting at zero",
        oneEntry(fieldsFile({0, 10000, 20000, 10000, 0}), "0.01\r\n1 -1\r\n0.5\r\n"), "a.dat:5"},
-      {"second rising sweep of a loop", oneEntry(fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})), "a.dat:10"},
+      {"second rising sweep of a loop", oneEntry(fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})),
+       "a.dat:10"},
       {"fewer than two points", oneEntry(fieldsFile({0, 10000, 20000}), "0.01\r\n1 -1\r\n0.5\r\n"), "a.dat"},
       {"isotherm starts above 0.01 T", oneEntry(fieldsFile({10000, 20000, 30000}), "0.01\r\n1 1\r\n2\r\n"),
        "a.dat:5"},
-      {"table field above the highest field", withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:3"},
+      {"table field above the highest field",
+       withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:3"},
   };
 }
 
@@ -186,19 +198,23 @@ TEST(CheckFindings, EachDataSetGivesItsFindingAtItsLine) {
 
 // The rules that keep ordinary data clean: each of these is no finding.
 TEST(CheckFindings, OrdinaryDataSetsAreClean) {
-  const std::string caseTitles = "Comment,Time Stamp (sec),temperature (k),magnetic field (oe),a,b,M-DC (emu)";
+  const std::string caseTitles =
+      "Comment,Time Stamp (sec),temperature (k),magnetic field (oe),a,b,M-DC (emu)";
   const std::vector<std::pair<const char*, RunSetup>> cases = {
       {"the two-isotherm run", cleanRun()},
-      {"fields continued on the next line", withControl("0.01\r\n3 1\r\n1 2\r\n3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n")},
+      {"fields continued on the next line",
+       withControl("0.01\r\n3 1\r\n1 2\r\n3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n")},
       {"a comma list of fields", withControl("0.01\r\n4 1\r\n0.5,1,2,3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n")},
-      {"blanks after column 50", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\na.dat" + blanks(60) + "\r\n302\r\nb.dat\r\n")},
+      {"blanks after column 50",
+       withControl("0.01\r\n2 1\r\n1 2\r\n300\r\na.dat" + blanks(60) + "\r\n302\r\nb.dat\r\n")},
       {"column titles in other cases",
        withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", caseTitles, row("300.01", "0", "0"),
                                     row("300.01", "10000", "10"), row("300.01", "20000", "20"),
                                     row("300.01", "30000", "30")}))},
       {"other isotherms far off in the same file",
-       withFile("a.dat", dataFile({row("300.01", "0", "0"), row("305", "0", "0"), row("300.01", "10000", "10"),
-                                   row("305", "10000", "10"), row("300.01", "20000", "20"), row("300.01", "30000", "30")}))},
+       withFile("a.dat", dataFile({row("300.01", "0", "0"), row("305", "0", "0"),
+                                   row("300.01", "10000", "10"), row("305", "10000", "10"),
+                                   row("300.01", "20000", "20"), row("300.01", "30000", "30")}))},
       {"the falling half of a 0-5-0 file", oneEntry(fieldsFile({0, 10000, 20000, 30000, 20000, 10000, 0}))},
       {"rows past the limit on the falling half", oneEntry(fieldsFile([] {
          std::vector<int> fields = steps(0, 9900, 100);
@@ -224,7 +240,8 @@ TEST(CheckFindings, BlankNameTakesTheArgumentLikeKorvenal) {
 TEST(CheckFindings, ReadFailureNamesTheNumberAndTheValue) {
   const RunResult result = runCheck(withControl("0.01\r\n4x 1\r\n1 2\r\n"));
   EXPECT_TRUE(hasFindingAt(result.out, "KORVENAL.inp:2"));
-  EXPECT_NE(result.out.find("KORVENAL.inp:2: korvenal's run will end here with F6101 (invalid integer value \"4x\")"),
+  EXPECT_NE(result.out.find(
+                "KORVENAL.inp:2: korvenal's run will end here with F6101 (invalid integer value \"4x\")"),
             std::string::npos)
       << result.out;
 }
@@ -243,7 +260,8 @@ TEST(CheckExample, TheExampleChecksClean) {
   setup.files = exampleFiles();
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 0) << result.out;
-  EXPECT_TRUE(result.out.ends_with("mass 0.0238 g, from the mass line of isotherm_230K.csv (line 8)\r\nno findings\r\n"))
+  EXPECT_TRUE(result.out.ends_with(
+      "mass 0.0238 g, from the mass line of isotherm_230K.csv (line 8)\r\nno findings\r\n"))
       << result.out;
 }
 
@@ -251,7 +269,8 @@ TEST(CheckExample, TheExampleChecksClean) {
 // and those the checker gives per isotherm ("N branch points").
 std::vector<int> countsIn(const std::string& text, const std::regex& pattern) {
   std::vector<int> counts;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+       ++it) {
     counts.push_back(std::stoi((*it)[1].str()));
   }
   return counts;
@@ -261,11 +280,12 @@ TEST(CheckCounts, PointCountsEqualKorvenalsConsole) {
   const std::regex korvenalCount("No de puntos para T = +[^ ]+ +([0-9]+)\r\n");
   const std::regex checkCount("; ([0-9]+) branch points");
   RunSetup mixed;
-  mixed.files = {{"KORVENAL.inp", "0.01\r\n2 1\r\n0.5 1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n304\r\nc.dat\r\n"},
-                 {"a.dat", fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})},
-                 {"b.dat", dataFile({row("302", "0", "0"), ",1,abc,2,3", row("302", "5000", "5"), row("302.3", "6000", "6"),
-                                     row("302", "20000", "20"), row("302", "10000", "10")})},
-                 {"c.dat", fieldsFile(steps(0, 14900, 100))}};
+  mixed.files = {
+      {"KORVENAL.inp", "0.01\r\n2 1\r\n0.5 1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n304\r\nc.dat\r\n"},
+      {"a.dat", fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})},
+      {"b.dat", dataFile({row("302", "0", "0"), ",1,abc,2,3", row("302", "5000", "5"),
+                          row("302.3", "6000", "6"), row("302", "20000", "20"), row("302", "10000", "10")})},
+      {"c.dat", fieldsFile(steps(0, 14900, 100))}};
   RunSetup example;
   example.files = exampleFiles();
   for (const RunSetup& setup : {example, mixed}) {
@@ -297,7 +317,8 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
   const RunResult refused = runTool(unknown);
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
-  EXPECT_TRUE(refused.err.starts_with("korvenal-check: unknown option or misplaced --frobnicate\r\n")) << refused.err;
+  EXPECT_TRUE(refused.err.starts_with("korvenal-check: unknown option or misplaced --frobnicate\r\n"))
+      << refused.err;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The check looks at a name's type before opening it: a FIFO, a device or a
 // reserved device name is reported and never opened. A fake folder records
 // every open.
+#include "check/file_view.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 
-#include "check/file_view.h"
 #include "check/run_check.h"
 
 namespace korvenal::check {

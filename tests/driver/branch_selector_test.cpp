@@ -71,8 +71,8 @@ TEST(SelectBranch, KeepsTheStepsOfTheSweepDirection) {
   };
   for (const Case& c : cases) {
     const Isotherm branch = selectBranch(rowsWithFields(c.fields), c.sweepSign);
-    EXPECT_EQ(pointsOf(branch), c.expected) << "sign " << c.sweepSign << ", first field "
-                                            << (c.fields.size() > 0 ? *c.fields.begin() : 0.0f);
+    EXPECT_EQ(pointsOf(branch), c.expected)
+        << "sign " << c.sweepSign << ", first field " << (c.fields.size() > 0 ? *c.fields.begin() : 0.0f);
   }
 }
 
@@ -90,7 +90,7 @@ TEST(OrderByField, ReversesAnIsothermThatFallsInMagnitude) {
       {{{-1, 1}, {-2, 2}, {-3, 3}}, false, {{-1, 1}, {-2, 2}, {-3, 3}}},
       {{{2, 2}, {-3, 1}}, true, {{-3, 1}, {2, 2}}},
       {{{2, 1}, {-3, 2}}, false, {{2, 1}, {-3, 2}}},
-      {{{0, 1}, {1, 2}, {0, 3}}, false, {{0, 1}, {1, 2}, {0, 3}}},  // equal ends
+      {{{0, 1}, {1, 2}, {0, 3}}, false, {{0, 1}, {1, 2}, {0, 3}}},    // equal ends
       {{{-2, 1}, {5, 2}, {2, 3}}, false, {{-2, 1}, {5, 2}, {2, 3}}},  // equal magnitudes
       {{{4, 1}}, false, {{4, 1}}},
       {{}, false, {}},

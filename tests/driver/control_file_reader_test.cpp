@@ -21,8 +21,8 @@ TEST(ReadRunSettings, HeaderValuesAndWhereTheyFail) {
   };
   const Case cases[] = {
       {"0.5\n3 1\n1 2 3\n", ReadOutcome::ok(), 0, false, 3},
-      {"0\n0 -1\n\n300\n", ReadOutcome::ok(), 0, false, 0},      // no fields: one line passed over
-      {"0.5\n21 1\n", ReadOutcome::ok(), 0, true, 21},            // the fields' line is not read
+      {"0\n0 -1\n\n300\n", ReadOutcome::ok(), 0, false, 0},  // no fields: one line passed over
+      {"0.5\n21 1\n", ReadOutcome::ok(), 0, true, 21},       // the fields' line is not read
       {"0.5\n3 1\n1 x 3\n", ReadOutcome::error(6103), 3, false, 3},
       {"mass\n", ReadOutcome::error(6103), 1, false, 0},
       {"0.5\n3\n", ReadOutcome::endOfFile(6501), 2, false, 3},  // the sign is missing

@@ -1,7 +1,8 @@
 // Data rows read from memory: which rows become points.
+#include "driver/data_file_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "driver/data_file_reader.h"
 #include "records/memory_source.h"
 
 namespace korvenal {
@@ -17,9 +18,9 @@ RawPoints readAll(const std::string& bytes, float nominal = 300.0f, std::int32_t
 TEST(ReadRows, KeptRowsBecomeScaledPoints) {
   const RawPoints rows = readAll(
       ",1,300,10000,5,6,2.5,8,9\n"
-      ",1,300,-50,5,6,7,8,9\n"          // below 100 Oe: field and moment zero
-      ",1,300.3,20000,5,6,3,8,9\n"      // another temperature
-      ",1,300,20000,5,6,3.5");          // last line without its line end
+      ",1,300,-50,5,6,7,8,9\n"      // below 100 Oe: field and moment zero
+      ",1,300.3,20000,5,6,3,8,9\n"  // another temperature
+      ",1,300,20000,5,6,3.5");      // last line without its line end
   ASSERT_EQ(rows.count, 3);
   EXPECT_EQ(rows.points[0].field, 1.0f);
   EXPECT_EQ(rows.points[0].moment, 2.5f);
@@ -36,8 +37,8 @@ TEST(ReadRows, FaultyRowIsDroppedWithItsLine) {
     const RawPoints rows = readAll(
         "comment,1,2,300,10000,5,6,7,8,9\n"
         ",1,300,10000,5,6,1,8\n"
-        ",1,300,2*,5,6,1\n"                  // a repeat count followed by a separator: null values
-        ",1,0*1,300,5,6,1\n"                 // a repeat count below 1: faulty
+        ",1,300,2*,5,6,1\n"   // a repeat count followed by a separator: null values
+        ",1,0*1,300,5,6,1\n"  // a repeat count below 1: faulty
         ",1,300,30000,5,6,3\n",
         300.0f, blockSize);
     ASSERT_EQ(rows.count, 2) << blockSize;

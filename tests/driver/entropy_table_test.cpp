@@ -1,8 +1,8 @@
 // The trapezoid integral and the interpolation, on the worked isotherms:
 // (0,0) (1,10) (2,20) and (0,0) (1,8) (2,16).
-#include <gtest/gtest.h>
-
 #include "driver/entropy_table.h"
+
+#include <gtest/gtest.h>
 
 namespace korvenal {
 namespace {
@@ -22,12 +22,10 @@ TEST(IntegrateMoment, WholeAndPartialSteps) {
     const Isotherm* isotherm;
     float field;
   } cases[] = {
-      {5.0f, &Lower, 1.0f},       // the whole first step, then a partial step of width 0
-      {4.0f, &Upper, 1.0f},
-      {7.8125f, &Lower, 1.25f},   // the moment interpolated at 1.25 is 12.5
-      {6.25f, &Upper, 1.25f},
-      {20.0f, &Lower, 3.0f},      // beyond the last point: the whole trapezoid sum
-      {20.0f, &Lower, 1.995f},    // 1.995 + 0.01 reaches the last point: the sum up to 2
+      {5.0f, &Lower, 1.0f},  // the whole first step, then a partial step of width 0
+      {4.0f, &Upper, 1.0f},    {7.8125f, &Lower, 1.25f},  // the moment interpolated at 1.25 is 12.5
+      {6.25f, &Upper, 1.25f},  {20.0f, &Lower, 3.0f},     // beyond the last point: the whole trapezoid sum
+      {20.0f, &Lower, 1.995f},  // 1.995 + 0.01 reaches the last point: the sum up to 2
       {0.0f, &Lower, 0.0f},
   };
   for (const Case& c : cases) {
@@ -65,8 +63,7 @@ TEST(InterpolateMoment, LinearBetweenTwoPoints) {
 
 TEST(InterpolateMomentDeathTest, EqualFieldsAreADivisionByZero) {
   const Isotherm flat = isotherm({{1, 10}, {1, 20}, {2, 30}});
-  EXPECT_EXIT(interpolateMoment(flat, 0, 0.5f), ::testing::ExitedWithCode(1),
-              "run-time error M6103: MATH");
+  EXPECT_EXIT(interpolateMoment(flat, 0, 0.5f), ::testing::ExitedWithCode(1), "run-time error M6103: MATH");
 }
 
 }  // namespace

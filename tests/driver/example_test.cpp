@@ -65,8 +65,9 @@ TEST(ExampleModel, IsThermodynamicallyConsistent) {
     EXPECT_NEAR(ex::fieldIntegral(temperature, field), simpson, 1e-6 * simpson) << temperature;
 
     const double dt = 1e-3;
-    const double dPhi = (ex::fieldIntegral(temperature + dt, field) -
-                         ex::fieldIntegral(temperature - dt, field)) / (2.0 * dt);
+    const double dPhi =
+        (ex::fieldIntegral(temperature + dt, field) - ex::fieldIntegral(temperature - dt, field)) /
+        (2.0 * dt);
     EXPECT_NEAR(dPhi, ex::entropyChange(temperature, field), 1e-5) << temperature;
 
     for (int k = 1; k + 1 < ex::RisingPointCount; ++k) {
@@ -91,14 +92,22 @@ TEST(ExampleReference, FollowsTheTableRules) {
     int decimals;
   };
   const Case cases[] = {
-      {"    .500", 0.5f, 8, 3},           {"  25.000", 25.0f, 8, 3},
-      {" 275.500", 275.5f, 8, 3},         {"  10.000", 9.9996f, 8, 3},
-      {" 1.00", 1.0f, 5, 2},              {"  .50", 0.5f, 5, 2},
-      {"-9.99", -9.99f, 5, 2},            {"*****", 99.995f, 5, 2},
-      {"  12345.680", 12345.678f, 11, 3}, {" 123456.800", 123456.789f, 11, 3},
-      {"      -.123", -0.123f, 11, 3},    {"     -3.142", -3.14159f, 11, 3},
-      {"       .000", -0.0004f, 11, 3},   {"      -.001", -0.0005f, 11, 3},
-      {"       .000", -0.0f, 11, 3},      {"***********", 12345678.0f, 11, 3},
+      {"    .500", 0.5f, 8, 3},
+      {"  25.000", 25.0f, 8, 3},
+      {" 275.500", 275.5f, 8, 3},
+      {"  10.000", 9.9996f, 8, 3},
+      {" 1.00", 1.0f, 5, 2},
+      {"  .50", 0.5f, 5, 2},
+      {"-9.99", -9.99f, 5, 2},
+      {"*****", 99.995f, 5, 2},
+      {"  12345.680", 12345.678f, 11, 3},
+      {" 123456.800", 123456.789f, 11, 3},
+      {"      -.123", -0.123f, 11, 3},
+      {"     -3.142", -3.14159f, 11, 3},
+      {"       .000", -0.0004f, 11, 3},
+      {"      -.001", -0.0005f, 11, 3},
+      {"       .000", -0.0f, 11, 3},
+      {"***********", 12345678.0f, 11, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, ex::referenceFixed(c.value, c.width, c.decimals)) << c.value;
@@ -187,8 +196,8 @@ TEST(ExampleRun, WritesTheExpectedTable) {
   const fs::path err = scratch.path() / "stderr";
   const fs::path status = scratch.path() / "status";
   const std::string command = "(cd '" + run.string() + "' && " + korvenal::testing::toolShellCommand() +
-                              " < /dev/null > '" + out.string() + "' 2> '" + err.string() + "'); echo $? > '" +
-                              status.string() + "'";
+                              " < /dev/null > '" + out.string() + "' 2> '" + err.string() +
+                              "'); echo $? > '" + status.string() + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
 
   // A run that dies at start-up leaves no table: that is a failure, with the
@@ -202,7 +211,8 @@ TEST(ExampleRun, WritesTheExpectedTable) {
         << name << " changed";
   }
   const auto files = std::distance(fs::directory_iterator(run), fs::directory_iterator());
-  EXPECT_EQ(static_cast<std::ptrdiff_t>(inputs.size()) + 1, files) << "files other than KORVENAL.dat left behind";
+  EXPECT_EQ(static_cast<std::ptrdiff_t>(inputs.size()) + 1, files)
+      << "files other than KORVENAL.dat left behind";
 
   EXPECT_EQ(ex::readWholeFile(ExpectedTablePath), table);
   expectAgreementWithModel(table);

@@ -6,10 +6,9 @@
 // that waits for each question before it answers. A run through the system
 // seam counts the writes.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,17 +32,22 @@ const OutputTo EveryOutput[] = {OutputTo::File, OutputTo::Pipe, OutputTo::SameFi
 
 std::string outputName(OutputTo output) {
   switch (output) {
-    case OutputTo::File: return "file";
-    case OutputTo::Pipe: return "pipe";
-    case OutputTo::SameFileAsError: return "same file as standard error";
-    case OutputTo::FullDevice: return "full device";
+    case OutputTo::File:
+      return "file";
+    case OutputTo::Pipe:
+      return "pipe";
+    case OutputTo::SameFileAsError:
+      return "same file as standard error";
+    case OutputTo::FullDevice:
+      return "full device";
   }
   return "?";
 }
 
 // Entry 300 K on a.dat: its heading lines, up to and including the pause.
 const std::string HeadingA300 = "Leyendo fichero: " + name50("a.dat") + "\r\nTemperatura:      300.000000" +
-                                "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" + PausePrompt;
+                                "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" +
+                                PausePrompt;
 
 const std::string EndOfFileInA = "\r\nrun-time error F6501: READ(a.dat)\r\n- end of file (after line 2)\r\n";
 
@@ -88,14 +92,12 @@ TEST(GatheredConsole, PauseCommandWritesBetweenTheMessages) {
   setup.input = "echo from the command\n\n";
   // The command's own line end: the POSIX shell's LF, cmd.exe's CR LF.
   const std::string commandOutput = testingWindowsTool() ? "from the command\r\n" : "from the command\n";
-  const std::string expected = HeadingA300 + commandOutput +
-                               "\r\n masa(g):    1.000000E-02" +
-                               "\r\nNo puntos totales:           2" +
-                               "\r\n     300.000000    0.000000E+00    0.000000E+00" +
-                               "\r\n     300.000000        1.000000       10.000000" +
-                               "\r\nNo de puntos para T =      300.000000           2" +
-                               "\r\n Puntos ordenados por el campo" +
-                               "\r\n No temperaturas           1\r\n" + PausePrompt + "\r\n";
+  const std::string expected =
+      HeadingA300 + commandOutput + "\r\n masa(g):    1.000000E-02" + "\r\nNo puntos totales:           2" +
+      "\r\n     300.000000    0.000000E+00    0.000000E+00" +
+      "\r\n     300.000000        1.000000       10.000000" +
+      "\r\nNo de puntos para T =      300.000000           2" + "\r\n Puntos ordenados por el campo" +
+      "\r\n No temperaturas           1\r\n" + PausePrompt + "\r\n";
   for (const OutputTo output : EveryOutput) {
     setup.output = output;
     const RunResult result = runTool(setup);
@@ -127,7 +129,8 @@ TEST(GatheredConsole, ScriptAnswersEachQuestionOnceShown) {
   const RunResult talked = runConversation(setup, prompts, {"a.dat\n", "\n", "\n", rows});
   setup.input = "a.dat\n\n\n" + rows;
   const RunResult redirected = runTool(setup);
-  ASSERT_NE(talked.status, -1) << "the run waited for an answer to a question it had not shown:\n" << talked.out;
+  ASSERT_NE(talked.status, -1) << "the run waited for an answer to a question it had not shown:\n"
+                               << talked.out;
   EXPECT_EQ(talked.out, redirected.out);
   EXPECT_EQ(talked.err, redirected.err);
   EXPECT_EQ(talked.status, redirected.status);
@@ -227,7 +230,9 @@ TEST(GatheredConsole, RedirectedCampaignWritesAFewBlocksPerPause) {
   // Each message is a line of its own, shown with one write (two with the
   // line end of the line before it).
   int lines = 0;
-  for (std::size_t at = direct.out.find("\r\n"); at != std::string::npos; at = direct.out.find("\r\n", at + 2)) ++lines;
+  for (std::size_t at = direct.out.find("\r\n"); at != std::string::npos;
+       at = direct.out.find("\r\n", at + 2))
+    ++lines;
   EXPECT_GT(lines, 300);
   EXPECT_GE(direct.writes, lines);
 }

@@ -52,8 +52,8 @@ class HostileInput : public ::testing::Test {
 
   // Writes `head`, then `filler` until the file holds `size` bytes, then
   // `tail`, and links `name` in the run's directory to it.
-  void linkBigFile(RunSetup& setup, const std::string& name, const std::string& head, const std::string& filler,
-                   std::size_t size, const std::string& tail = "") {
+  void linkBigFile(RunSetup& setup, const std::string& name, const std::string& head,
+                   const std::string& filler, std::size_t size, const std::string& tail = "") {
     const std::string path = scratch + "/" + name;
     std::ofstream out(path, std::ios::binary);
     out << head;
@@ -149,8 +149,8 @@ TEST_F(HostileInput, EndlessDigitsThatFitAreRead) {
               "1\r\na300.dat\r\n302\r\na302.dat\r\n");
   const std::string lastRow = row("300", "5E-", "9");
   const std::size_t split = lastRow.find("E-") + 2;
-  linkBigFile(setup, "a300.dat", Worked300 + lastRow.substr(0, split), "3", Worked300.size() + split + 10000000,
-              lastRow.substr(split) + "\r\n");
+  linkBigFile(setup, "a300.dat", Worked300 + lastRow.substr(0, split), "3",
+              Worked300.size() + split + 10000000, lastRow.substr(split) + "\r\n");
   RunResult result = runBounded(setup);
   // The last row's field is 0 (below 100 Oe, so its moment is 0 too): a falling
   // step that the rising branch does not keep.
@@ -161,12 +161,14 @@ TEST_F(HostileInput, EndlessDigitsThatFitAreRead) {
 // the rest are dropped; one more is out of range.
 TEST_F(HostileInput, LargestRepeatCountsEndWithTheirRead) {
   const std::string control =
-      "2147483647*0.01\r\n2147483647*1\r\n2147483647*1.0\r\n2147483647*300\r\na300.dat\r\n302\r\na302.dat\r\n";
+      "2147483647*0.01\r\n2147483647*1\r\n2147483647*1.0\r\n2147483647*300\r\na300.dat\r\n302\r\na302."
+      "dat\r\n";
   RunResult result = runBounded(twoIsotherms(control, Worked300, Worked302));
   expectSucceeds(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
 
   RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Worked300, Worked302));
-  expectReport(beyond, report("F6100: READ(KORVENAL.inp", "integer value out of range \"2147483648\" (line 1)"));
+  expectReport(beyond,
+               report("F6100: READ(KORVENAL.inp", "integer value out of range \"2147483648\" (line 1)"));
 }
 
 // NUL and Ctrl-Z bytes after the content of every line are ordinary bytes:
@@ -208,8 +210,10 @@ TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
   RunSetup nulBytes = twoIsotherms(WorkedControl, "", Worked302);
   linkBigFile(nulBytes, "a300.dat", "", std::string(1, '\0'), HundredMegabytes);
   expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", "end of file (after line 1)"));
-  expectReport(runBounded(twoIsotherms(WorkedControl, "", Worked302)), report("F6501: READ(a300.dat", "end of file"));
-  expectReport(runBounded(twoIsotherms("", Worked300, Worked302)), report("F6501: READ(KORVENAL.inp", "end of file"));
+  expectReport(runBounded(twoIsotherms(WorkedControl, "", Worked302)),
+               report("F6501: READ(a300.dat", "end of file"));
+  expectReport(runBounded(twoIsotherms("", Worked300, Worked302)),
+               report("F6501: READ(KORVENAL.inp", "end of file"));
 }
 
 // 10 000 entries: the first 100 are read, the rest never. Alternating 300 and
@@ -232,7 +236,8 @@ TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
 // a name it does not accept here, a file not found under wine (error 2).
 TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   const std::string longName(300, 'n');
-  RunResult result = runBounded(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
+  RunResult result =
+      runBounded(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
   expectReport(result, report("F6501: READ(" + longName.substr(0, 50), "end of file"));
   EXPECT_EQ(result.files.count(longName.substr(0, 50)), 1u);
 
@@ -240,10 +245,11 @@ TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   blank.arguments = {longName};
   // The system decides: a name this long is refused here, and not found under wine.
   if (testingWindowsTool()) {
-    expectReport(runBounded(blank), report("F6416: OPEN(" + longName.substr(0, 259), "file or folder not found"));
-  } else {
     expectReport(runBounded(blank),
-                 report("F6412: OPEN(" + longName.substr(0, 259), "file name or request not accepted by the system"));
+                 report("F6416: OPEN(" + longName.substr(0, 259), "file or folder not found"));
+  } else {
+    expectReport(runBounded(blank), report("F6412: OPEN(" + longName.substr(0, 259),
+                                           "file name or request not accepted by the system"));
   }
 }
 

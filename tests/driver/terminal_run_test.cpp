@@ -66,7 +66,8 @@ TEST(TerminalRun, EachMessageShowsBeforeThePauseWaits) {
   };
   const TerminalRun run = runOnTerminalAnswering(files, PausePrompt, {"\n", "\n"});
   const std::string firstEntry = "Leyendo fichero: " + name50("a.dat") + "\r\nTemperatura:      300.000000" +
-                                 "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" + PausePrompt;
+                                 "\r\n" + "\r\n" + name50("a.dat") + "\r\n=============" + "\r\n" +
+                                 PausePrompt;
   EXPECT_EQ(run.answered, 2u);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.screen.substr(0, firstEntry.size()), firstEntry);

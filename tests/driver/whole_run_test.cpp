@@ -1,6 +1,8 @@
 // The whole run from outside: the built executable in a fresh directory,
 // exact bytes of standard output, standard error, the exit status and every
 // file left behind.
+#include "support/whole_run.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +12,6 @@
 
 #include "support/run_harness.h"
 #include "support/run_text.h"
-#include "support/whole_run.h"
 
 namespace korvenal::testing {
 namespace {
@@ -18,26 +19,21 @@ namespace {
 // The console lines of one entry up to and including its pause prompt.
 std::string entryHeading(const std::string& name, const std::string& temperature15, bool first) {
   return std::string(first ? "" : "\r\n") + "Leyendo fichero: " + name50(name) +
-         "\r\nTemperatura: " + temperature15 + "\r\n" + "\r\n" + name50(name) +
-         "\r\n=============" + "\r\n" + PausePrompt;
+         "\r\nTemperatura: " + temperature15 + "\r\n" + "\r\n" + name50(name) + "\r\n=============" + "\r\n" +
+         PausePrompt;
 }
 
 std::string exampleEntry(const std::string& name, const std::string& t15, const std::string& m1,
                          const std::string& m2, bool first) {
-  return entryHeading(name, t15, first) +
-         "\r\n masa(g):    1.000000E-02" +
-         "\r\nNo puntos totales:           3" +
-         "\r\n" + t15 + "    0.000000E+00    0.000000E+00" +
-         "\r\n" + t15 + "        1.000000" + m1 +
-         "\r\n" + t15 + "        2.000000" + m2 +
-         "\r\nNo de puntos para T = " + t15 + "           3" +
-         "\r\n Puntos ordenados por el campo";
+  return entryHeading(name, t15, first) + "\r\n masa(g):    1.000000E-02" +
+         "\r\nNo puntos totales:           3" + "\r\n" + t15 + "    0.000000E+00    0.000000E+00" + "\r\n" +
+         t15 + "        1.000000" + m1 + "\r\n" + t15 + "        2.000000" + m2 +
+         "\r\nNo de puntos para T = " + t15 + "           3" + "\r\n Puntos ordenados por el campo";
 }
 
 std::string runEnd(int count) {
   const std::string digits = std::to_string(count);
-  return "\r\n No temperaturas " + blanks(11 - digits.size()) + digits + "\r\n" + PausePrompt +
-         "\r\n";
+  return "\r\n No temperaturas " + blanks(11 - digits.size()) + digits + "\r\n" + PausePrompt + "\r\n";
 }
 
 TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
@@ -48,8 +44,7 @@ TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
 
   const std::string expectedOut =
       exampleEntry("a300.dat", "     300.000000", "       10.000000", "       20.000000", true) +
-      exampleEntry("a302.dat", "     302.000000", "        8.000000", "       16.000000", false) +
-      runEnd(2);
+      exampleEntry("a302.dat", "     302.000000", "        8.000000", "       16.000000", false) + runEnd(2);
   EXPECT_EQ(result.out, expectedOut);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
@@ -92,14 +87,13 @@ TEST(WholeRun, NoFieldsGiveTheLabelAndBareTemperatures) {
 
 TEST(WholeRun, OneEntryGivesNoRows) {
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n"},
-                 {"a300.dat", Worked300}};
+  setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n"}, {"a300.dat", Worked300}};
   setup.input = "\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            exampleEntry("a300.dat", "     300.000000", "       10.000000", "       20.000000", true) +
-                runEnd(1));
+  EXPECT_EQ(
+      result.out,
+      exampleEntry("a300.dat", "     300.000000", "       10.000000", "       20.000000", true) + runEnd(1));
   EXPECT_EQ(result.files["KORVENAL.dat"], " T/B    " + blanks(8) + " 1.00\r\n");
 }
 
@@ -162,10 +156,10 @@ RunResult runOneFile(const std::string& data, int sweepSign = 1) {
 
 TEST(WholeRun, RowsWithinAQuarterDegreeAreKept) {
   RunResult result = runOneFile(dataFile({
-      row("300.25", "100", "1"),     // kept: exactly 0.25 above
-      row("299.75", "200", "2"),     // kept: exactly 0.25 below
-      row("300.2501", "300", "3"),   // dropped
-      row("299.7499", "400", "4"),   // dropped
+      row("300.25", "100", "1"),    // kept: exactly 0.25 above
+      row("299.75", "200", "2"),    // kept: exactly 0.25 below
+      row("300.2501", "300", "3"),  // dropped
+      row("299.7499", "400", "4"),  // dropped
   }));
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find(keptCountLine(2)), std::string::npos) << result.out;
@@ -181,9 +175,9 @@ TEST(WholeRun, AtMostOneHundredRowsAreKept) {
 
 TEST(WholeRun, FieldsBelowOneHundredOerstedAreZeroed) {
   RunResult result = runOneFile(dataFile({
-      row("300", "99.99", "5"),   // field and moment become 0
-      row("300", "100", "6"),     // field 0.01, moment kept
-      row("300", "10000", "7"),   // field 1.0
+      row("300", "99.99", "5"),  // field and moment become 0
+      row("300", "100", "6"),    // field 0.01, moment kept
+      row("300", "10000", "7"),  // field 1.0
   }));
   EXPECT_EQ(result.status, 0);
   const std::string t = "     300.000000";
@@ -196,47 +190,43 @@ TEST(WholeRun, FieldsBelowOneHundredOerstedAreZeroed) {
 
 // A file swept up, down and up again.
 const std::vector<std::string> UpDownUp = {
-    row("300", "0", "0"),     row("300", "10000", "1"), row("300", "20000", "2"),
-    row("300", "10000", "3"), row("300", "0", "4"),     row("300", "10000", "5"),
-    row("300", "20000", "6"),
+    row("300", "0", "0"), row("300", "10000", "1"), row("300", "20000", "2"), row("300", "10000", "3"),
+    row("300", "0", "4"), row("300", "10000", "5"), row("300", "20000", "6"),
 };
 
 TEST(WholeRun, RisingBranchKeepsTheFirstRowAndEveryRisingStep) {
   RunResult result = runOneFile(dataFile(UpDownUp), 1);
   const std::string t = "     300.000000";
-  EXPECT_NE(result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" +
-                            "\r\n" + t + "        1.000000        1.000000" +
-                            "\r\n" + t + "        2.000000        2.000000" +
-                            "\r\n" + t + "        1.000000        5.000000" +
-                            "\r\n" + t + "        2.000000        6.000000" +
-                            "\r\nNo de puntos para T = " + t + "           5" +
-                            "\r\n Puntos ordenados por el campo\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" + "\r\n" + t +
+                      "        1.000000        1.000000" + "\r\n" + t + "        2.000000        2.000000" +
+                      "\r\n" + t + "        1.000000        5.000000" + "\r\n" + t +
+                      "        2.000000        6.000000" + "\r\nNo de puntos para T = " + t + "           5" +
+                      "\r\n Puntos ordenados por el campo\r\n"),
+      std::string::npos)
       << result.out;
 }
 
 TEST(WholeRun, FallingBranchStartsAtTheFirstRowAndIsNotReversedFromZero) {
   RunResult result = runOneFile(dataFile(UpDownUp), -1);
   const std::string t = "     300.000000";
-  EXPECT_NE(result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" +
-                            "\r\n" + t + "        1.000000        3.000000" +
-                            "\r\n" + t + "    0.000000E+00    0.000000E+00" +
-                            "\r\nNo de puntos para T = " + t + "           3" +
-                            "\r\n Puntos ordenados por el campo\r\n"),
+  EXPECT_NE(result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" + "\r\n" + t +
+                            "        1.000000        3.000000" + "\r\n" + t +
+                            "    0.000000E+00    0.000000E+00" + "\r\nNo de puntos para T = " + t +
+                            "           3" + "\r\n Puntos ordenados por el campo\r\n"),
             std::string::npos)
       << result.out;
 }
 
 TEST(WholeRun, FallingSweepFromTheTopIsReversedAndListedAgain) {
-  RunResult result = runOneFile(
-      dataFile({row("300", "20000", "2"), row("300", "10000", "1"), row("300", "0", "0")}), -1);
+  RunResult result =
+      runOneFile(dataFile({row("300", "20000", "2"), row("300", "10000", "1"), row("300", "0", "0")}), -1);
   const std::string t = "     300.000000";
-  EXPECT_NE(result.out.find("\r\nNo de puntos para T = " + t + "           3" +
-                            "\r\n Puntos ordenados por el campo" +
-                            "\r\n   0.000000E+00    0.000000E+00" +
-                            "\r\n       1.000000        1.000000" +
-                            "\r\n       2.000000        2.000000\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("\r\nNo de puntos para T = " + t + "           3" +
+                      "\r\n Puntos ordenados por el campo" + "\r\n   0.000000E+00    0.000000E+00" +
+                      "\r\n       1.000000        1.000000" + "\r\n       2.000000        2.000000\r\n"),
+      std::string::npos)
       << result.out;
 }
 
@@ -257,10 +247,10 @@ TEST(WholeRun, FaultyRowIsDroppedWithTheRestOfItsLine) {
 TEST(WholeRun, RowWithAnEmptyNeededPositionIsDropped) {
   RunResult result = runOneFile(dataFile({
       row("300", "10000", "1"),
-      ",12.5,,20000,1.5,2.5,2,7,8,9",      // no temperature
-      ",12.5,300,,1.5,2.5,3,7,8,9",        // no field
-      ",12.5,300,30000,1.5,2.5,,7,8,9",    // no moment
-      ",12.5,300,40000/",                  // slash before the moment
+      ",12.5,,20000,1.5,2.5,2,7,8,9",    // no temperature
+      ",12.5,300,,1.5,2.5,3,7,8,9",      // no field
+      ",12.5,300,30000,1.5,2.5,,7,8,9",  // no moment
+      ",12.5,300,40000/",                // slash before the moment
       row("300", "50000", "5"),
   }));
   EXPECT_EQ(result.status, 0);
@@ -270,7 +260,8 @@ TEST(WholeRun, RowWithAnEmptyNeededPositionIsDropped) {
 // Pause replies: Enter goes on, one letter is never run, a longer reply is
 // run by the command interpreter before the run goes on.
 TEST(WholeRun, PauseRunsACommandOfTwoOrMoreCharacters) {
-  if (testingWindowsTool()) GTEST_SKIP() << "a POSIX shell command; the Windows case is WindowsRun.PauseCommandRunsThroughCmd";
+  if (testingWindowsTool())
+    GTEST_SKIP() << "a POSIX shell command; the Windows case is WindowsRun.PauseCommandRunsThroughCmd";
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
   setup.input = "touch made.txt  \t\n";
@@ -307,16 +298,18 @@ const std::string OneRow = dataFile({row("300", "10000", "1")});
 TEST(WholeRunNames, BlankNamesFromArgumentsThenThePrompt) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\n\r\n300\r\n   \r\n300\r\n\r\n"},
-                 {"a.dat", OneRow}, {"b.dat", OneRow}, {"c.dat", OneRow}};
+                 {"a.dat", OneRow},
+                 {"b.dat", OneRow},
+                 {"c.dat", OneRow}};
   setup.arguments = {"a.dat", "b.dat"};
   setup.input = "\n\n  \nc.dat\n\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 12? ";
-  const std::string thirdHeading = "\r\nLeyendo fichero: " + blanks(50) +
-                                   "\r\nTemperatura:      300.000000" + "\r\n" + prompt + prompt +
-                                   "\r\n" + "\r\n" + blanks(50) + "\r\n=============";
+  const std::string thirdHeading = "\r\nLeyendo fichero: " + blanks(50) + "\r\nTemperatura:      300.000000" +
+                                   "\r\n" + prompt + prompt + "\r\n" + "\r\n" + blanks(50) +
+                                   "\r\n=============";
   EXPECT_NE(result.out.find(thirdHeading), std::string::npos) << result.out;
   EXPECT_EQ(result.files.size(), 5u);  // nothing created for the names
 }
@@ -363,7 +356,8 @@ Files withControl(const std::string& control) {
 }
 
 const std::string EndOfFile = "end of file";
-const std::string DivideByZero = "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
+const std::string DivideByZero =
+    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
 const std::string FirstFieldHeader = " T/B    " + blanks(8) + " 1.00\r\n";
 
 // 20 fields and ten entries: the table's first full block is written while
@@ -398,7 +392,8 @@ const std::vector<FailingRun> FailingRuns = {
      {},
      AnyOutput},
     {"a mass looked up in a data file without the mass marker",
-     runWith({{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"}, {"a.dat", dataFile({row("300", "0", "0")})}},
+     runWith({{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n"},
+              {"a.dat", dataFile({row("300", "0", "0")})}},
              "\n\n"),
      report("F6501: READ(a.dat", EndOfFile + " (after line 5)"),
      {},
@@ -409,8 +404,8 @@ const std::vector<FailingRun> FailingRuns = {
     {"equal neighbouring temperatures",
      runWith({{"KORVENAL.inp", "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n300\r\na302.dat\r\n"},
               {"a300.dat", Worked300},
-              {"a302.dat",
-               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "8"), row("299.98", "20000", "16")})}},
+              {"a302.dat", dataFile({row("300.01", "0", "0"), row("300.02", "10000", "8"),
+                                     row("299.98", "20000", "16")})}},
              "\n\n\n"),
      DivideByZero,
      {{"KORVENAL.dat", WorkedHeader + " 300.000"}},
@@ -423,9 +418,11 @@ const std::vector<FailingRun> FailingRuns = {
     {"a zero mass is a division by zero",
      runWith({{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
               {"a300.dat",
-               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")}, "0")},
+               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "10"), row("299.98", "20000", "20")},
+                        "0")},
               {"a302.dat",
-               dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")}, "0")}},
+               dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")},
+                        "0")}},
              "\n\n\n"),
      DivideByZero,
      {{"KORVENAL.dat", FirstFieldHeader + " 301.000"}},
@@ -433,10 +430,10 @@ const std::vector<FailingRun> FailingRuns = {
     // -((4e37 - 5e37) / 2) / 0.001 = 5e39 does not fit a single-precision value.
     {"a value beyond single precision overflows the store",
      runWith({{"KORVENAL.inp", "0.001\r\n1 1\r\n1.0\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n"},
-              {"a300.dat",
-               dataFile({row("300.01", "0", "0"), row("300.02", "10000", "1E38"), row("299.98", "20000", "2E38")})},
-              {"a302.dat",
-               dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8E37"), row("301.98", "20000", "1.6E38")})}},
+              {"a300.dat", dataFile({row("300.01", "0", "0"), row("300.02", "10000", "1E38"),
+                                     row("299.98", "20000", "2E38")})},
+              {"a302.dat", dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8E37"),
+                                     row("301.98", "20000", "1.6E38")})}},
              "\n\n\n"),
      "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n",
      {{"KORVENAL.dat", FirstFieldHeader + " 301.000"}},
@@ -510,7 +507,8 @@ TEST(WholeRunFailure, FailsWithItsReportAndLeavesItsFiles) {
 // run drops to user nobody.
 TEST(WholeRunTable, ReadOnlyTableRefusesTheFirstWriteAndKeepsItsContent) {
   if (runningAsRoot() && testingWindowsTool()) {
-    GTEST_SKIP() << "permission case: wine's prefix belongs to root, and as root wine lets a read-only file be written";
+    GTEST_SKIP() << "permission case: wine's prefix belongs to root, and as root wine lets a read-only file "
+                    "be written";
   }
   if (runningAsRoot() && !canDropPrivileges()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   RunSetup setup;
@@ -519,7 +517,8 @@ TEST(WholeRunTable, ReadOnlyTableRefusesTheFirstWriteAndKeepsItsContent) {
   if (runningAsRoot()) setup.runAsUser = "nobody";
   setup.input = "\n";
   RunResult result = runTool(setup);
-  expectFails(result, 1, report("F6421: WRITE(KORVENAL.dat", "write refused: no write access or file locked"));
+  expectFails(result, 1,
+              report("F6421: WRITE(KORVENAL.dat", "write refused: no write access or file locked"));
   EXPECT_EQ(result.files, setup.files);
 }
 

@@ -78,13 +78,15 @@ TEST(DeviceRun, ConsoleAsDataFile) {
 TEST(WindowsRun, PrinterAndSerialNamesReachTheirSystemDevices) {
   if (!testingWindowsTool()) GTEST_SKIP() << "the system devices of these names exist on Windows only";
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n0 1\r\n\r\n300\r\nPRN\r\n300\r\nLPT1\r\n300\r\nLPT2\r\n300\r\nCOM1\r\n"
-                                  "300\r\nAUX.dat\r\n300\r\nline\r\n300\r\ncom3.log\r\n"},
+  setup.files = {{"KORVENAL.inp",
+                  "1\r\n0 1\r\n\r\n300\r\nPRN\r\n300\r\nLPT1\r\n300\r\nLPT2\r\n300\r\nCOM1\r\n"
+                  "300\r\nAUX.dat\r\n300\r\nline\r\n300\r\ncom3.log\r\n"},
                  {"port1.dat", rows(1)},
                  {"port2.dat", rows(2)},
                  {"serial1.dat", rows(3)},
                  {"serial3.dat", rows(4)}};
-  setup.deviceLinks = {{"lpt1", "port1.dat"}, {"lpt2", "port2.dat"}, {"com1", "serial1.dat"}, {"com3", "serial3.dat"}};
+  setup.deviceLinks = {
+      {"lpt1", "port1.dat"}, {"lpt2", "port2.dat"}, {"com1", "serial1.dat"}, {"com3", "serial3.dat"}};
   setup.input = std::string(8, '\n');
   const RunResult result = runTool(setup);
   EXPECT_EQ(result.err, "");
@@ -104,8 +106,9 @@ TEST(WindowsRun, PauseCommandRunsThroughCmd) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, " No temperaturas           0\r\n" + PausePrompt + "shown\r\n\r\n");
-  EXPECT_EQ(result.files, (std::map<std::string, std::string>{
-                              {"KORVENAL.inp", NoEntries}, {"KORVENAL.dat", NoEntriesTable}, {"made.txt", "made\r\n"}}));
+  EXPECT_EQ(result.files,
+            (std::map<std::string, std::string>{
+                {"KORVENAL.inp", NoEntries}, {"KORVENAL.dat", NoEntriesTable}, {"made.txt", "made\r\n"}}));
 }
 
 // Without COMSPEC, or when it names no program, "cmd.exe" is looked for in

@@ -31,9 +31,15 @@ void showMessage(ConsoleWriter& console, const std::vector<Item>& items) {
   beginMessage(console);
   for (const Item& item : items) {
     switch (item.kind) {
-      case Item::Kind::Text: addText(console, item.text); break;
-      case Item::Kind::Integer: addInteger(console, item.integer); break;
-      case Item::Kind::Real: addReal(console, item.real); break;
+      case Item::Kind::Text:
+        addText(console, item.text);
+        break;
+      case Item::Kind::Integer:
+        addInteger(console, item.integer);
+        break;
+      case Item::Kind::Real:
+        addReal(console, item.real);
+        break;
     }
   }
   endMessage(console);
@@ -91,15 +97,23 @@ TEST(ComposeFreeTest, FixedAndExponentForms) {
     float value;
   };
   const Case cases[] = {
-      {"9999999.000000", 9999999.0f},  {"1.000000E+07", 10000000.0f},
-      {"1.000000", 1.0f},              {"9.999999E-01", 0.99999994f},
-      {"77.300000", 77.3f},            {"3.400000E+38", 3.4e38f},
-      {"25.000000", 25.0f},            {"1234.568000", 1234.5678f},
-      {"5.000000E-01", 0.5f},          {"0.000000E+00", 0.0f},
-      {"0.000000E+00", -0.0f},         {"-1.230000E-02", -0.0123f},
-      {"1.401298E-45", 1.4e-45f},      {"1.000000E-02", 0.01f},  // 0.009999999776...
-      {"1.000000E+17", 1.0e17f},       // 99999998430674944
-      {"1#INF........", infinity},     {"1#INF........", -infinity},
+      {"9999999.000000", 9999999.0f},
+      {"1.000000E+07", 10000000.0f},
+      {"1.000000", 1.0f},
+      {"9.999999E-01", 0.99999994f},
+      {"77.300000", 77.3f},
+      {"3.400000E+38", 3.4e38f},
+      {"25.000000", 25.0f},
+      {"1234.568000", 1234.5678f},
+      {"5.000000E-01", 0.5f},
+      {"0.000000E+00", 0.0f},
+      {"0.000000E+00", -0.0f},
+      {"-1.230000E-02", -0.0123f},
+      {"1.401298E-45", 1.4e-45f},
+      {"1.000000E-02", 0.01f},    // 0.009999999776...
+      {"1.000000E+17", 1.0e17f},  // 99999998430674944
+      {"1#INF........", infinity},
+      {"1#INF........", -infinity},
       {"1#IND........", std::bit_cast<float>(0xFFC00000u)},
   };
   for (const Case& c : cases) {
@@ -119,9 +133,14 @@ TEST_F(ConsoleWriterTest, LongMessagesBreakAt79Columns) {
   showMessage(console, {text(std::string(70, 'd')), real(25.0f), integer(3)});
   showMessage(console, {text(std::string(60, 'e')), integer(3), real(25.0f)});
   const std::vector<std::string> expected = {
-      full, "", std::string(79, 'b'), std::string(21, 'c'),
-      std::string(70, 'd'), "     25.000000           3",
-      std::string(60, 'e') + "          3", "      25.000000",
+      full,
+      "",
+      std::string(79, 'b'),
+      std::string(21, 'c'),
+      std::string(70, 'd'),
+      "     25.000000           3",
+      std::string(60, 'e') + "          3",
+      "      25.000000",
   };
   EXPECT_EQ(expected, sink.calls(Call::Write));
 }

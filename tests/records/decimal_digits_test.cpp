@@ -21,7 +21,9 @@ using writer_test::SweepScale;
 
 float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
-std::string digitsOf(const DecimalDigits& form) { return {form.digits, static_cast<std::size_t>(form.count)}; }
+std::string digitsOf(const DecimalDigits& form) {
+  return {form.digits, static_cast<std::size_t>(form.count)};
+}
 
 // Describes how the form of `bits` differs from the exact reference, or "".
 std::string mismatch(std::uint32_t bits) {
@@ -59,22 +61,22 @@ TEST(DecimalDigitsTest, KnownValues) {
     std::uint32_t bits;
   };
   const Case cases[] = {
-      {"0", 0, ' ', 0x00000000},                   // +0
-      {"0", 0, ' ', 0x80000000},                   // -0 is unsigned
-      {"5", 0, ' ', 0x3F000000},                   // 0.5
-      {"5", 0, '-', 0xBF000000},                   // -0.5
-      {"25", 2, ' ', 0x41C80000},                  // 25.0
-      {"1", 1, ' ', 0x3F800000},                   // 1.0
-      {"10000000149011612", 0, ' ', 0x3DCCCCCD},   // 0.1f = 0.100000001490116119...
-      {"45600000768899918", -1, ' ', 0x3D3AC711},  // 0.0456f
-      {"34028234663852886", 39, ' ', 0x7F7FFFFF},  // largest finite
-      {"14012984643248171", -44, ' ', 0x00000001}, // smallest subnormal
-      {"11754942106924411", -37, ' ', 0x007FFFFF}, // largest subnormal
-      {"11754943508222875", -37, ' ', 0x00800000}, // smallest normal
-      {"10000003576278687", 1, ' ', 0x3F800003},   // ...8686|5: half goes up
-      {"10000008344650269", 1, ' ', 0x3F800007},   // ...0268|5: half goes up, not to even
-      {"7804939741618", -5, ' ', 0x3702F1F6},      // 78049397416179999|7: carry over four nines
-      {"140963912339", 27, '-', 0xEAE9348A},       // 14096391233899999|5: carry over five nines
+      {"0", 0, ' ', 0x00000000},                    // +0
+      {"0", 0, ' ', 0x80000000},                    // -0 is unsigned
+      {"5", 0, ' ', 0x3F000000},                    // 0.5
+      {"5", 0, '-', 0xBF000000},                    // -0.5
+      {"25", 2, ' ', 0x41C80000},                   // 25.0
+      {"1", 1, ' ', 0x3F800000},                    // 1.0
+      {"10000000149011612", 0, ' ', 0x3DCCCCCD},    // 0.1f = 0.100000001490116119...
+      {"45600000768899918", -1, ' ', 0x3D3AC711},   // 0.0456f
+      {"34028234663852886", 39, ' ', 0x7F7FFFFF},   // largest finite
+      {"14012984643248171", -44, ' ', 0x00000001},  // smallest subnormal
+      {"11754942106924411", -37, ' ', 0x007FFFFF},  // largest subnormal
+      {"11754943508222875", -37, ' ', 0x00800000},  // smallest normal
+      {"10000003576278687", 1, ' ', 0x3F800003},    // ...8686|5: half goes up
+      {"10000008344650269", 1, ' ', 0x3F800007},    // ...0268|5: half goes up, not to even
+      {"7804939741618", -5, ' ', 0x3702F1F6},       // 78049397416179999|7: carry over four nines
+      {"140963912339", 27, '-', 0xEAE9348A},        // 14096391233899999|5: carry over five nines
   };
   for (const Case& c : cases) {
     const DecimalDigits form = toDecimalDigits(fromBits(c.bits));
@@ -167,16 +169,16 @@ TEST(DecimalDigitsTest, RoundDigits) {
     int keep;
   };
   const Case cases[] = {
-      {"1234", 2, '-', false, "1234", 2, '-', 4},        // fewer digits than kept
+      {"1234", 2, '-', false, "1234", 2, '-', 4},  // fewer digits than kept
       {"1234", 2, '-', false, "1234", 2, '-', 9},
-      {"123", 2, ' ', false, "1234", 2, ' ', 3},         // 4 cuts
-      {"124", 2, '-', false, "1235", 2, '-', 3},         // 5 goes up, also when negative
-      {"130", 2, ' ', false, "12999", 2, ' ', 3},        // carry stops at the 2
-      {"1000", 3, ' ', true, "99951", 2, ' ', 3},        // all nines: "1" and 3 zeros
-      {"10", 1, '-', true, "96", 0, '-', 1},             // one nine
-      {"1", -3, ' ', true, "6", -3, ' ', 0},             // keep none, round up
+      {"123", 2, ' ', false, "1234", 2, ' ', 3},   // 4 cuts
+      {"124", 2, '-', false, "1235", 2, '-', 3},   // 5 goes up, also when negative
+      {"130", 2, ' ', false, "12999", 2, ' ', 3},  // carry stops at the 2
+      {"1000", 3, ' ', true, "99951", 2, ' ', 3},  // all nines: "1" and 3 zeros
+      {"10", 1, '-', true, "96", 0, '-', 1},       // one nine
+      {"1", -3, ' ', true, "6", -3, ' ', 0},       // keep none, round up
       {"1", -3, '-', true, "5000001", -3, '-', 0},
-      {"", -3, ' ', false, "4999999", -3, '-', 0},       // keep none, cut: no negative zero
+      {"", -3, ' ', false, "4999999", -3, '-', 0},  // keep none, cut: no negative zero
       {"1234568", 5, ' ', false, "12345677734375", 5, ' ', 7},
   };
   for (const Case& c : cases) {

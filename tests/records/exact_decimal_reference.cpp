@@ -137,7 +137,8 @@ std::string fixedField(float value, int width, int decimals) {
     units = stripLeadingZeros(head.empty() ? "0" : head);
   }
   // The same value in units of the last decimal place.
-  std::string scaled = units == "0" ? "0" : units + std::string(static_cast<std::size_t>(unit + decimals), '0');
+  std::string scaled =
+      units == "0" ? "0" : units + std::string(static_cast<std::size_t>(unit + decimals), '0');
   const bool negative = form.sign == '-' && scaled != "0";
   const auto places = static_cast<std::size_t>(decimals);
   if (scaled.size() < places) scaled = std::string(places - scaled.size(), '0') + scaled;

@@ -38,13 +38,20 @@ void expectFields(const std::vector<FieldCase>& cases) {
 // alignment, 7 significant digits then zeros, a carry into a new digit.
 TEST(FixedFormatTest, TableFieldShapes) {
   expectFields({
-      {"    .500", 0.5f, 8, 3},          {"  25.000", 25.0f, 8, 3},
-      {" 275.500", 275.5f, 8, 3},        {" 1.00", 1.0f, 5, 2},
-      {"  .50", 0.5f, 5, 2},             {"  .05", 0.05f, 5, 2},
-      {"  .00", 0.0f, 5, 2},             {"-1.00", -1.0f, 5, 2},
-      {"-9.99", -9.99f, 5, 2},           {"1234567.000", 1234567.0f, 11, 3},
-      {"  12345.680", 12345.678f, 11, 3}, {" 123456.800", 123456.789f, 11, 3},
-      {"  10.000", 9.9996f, 8, 3},       {"      -.123", -0.123f, 11, 3},
+      {"    .500", 0.5f, 8, 3},
+      {"  25.000", 25.0f, 8, 3},
+      {" 275.500", 275.5f, 8, 3},
+      {" 1.00", 1.0f, 5, 2},
+      {"  .50", 0.5f, 5, 2},
+      {"  .05", 0.05f, 5, 2},
+      {"  .00", 0.0f, 5, 2},
+      {"-1.00", -1.0f, 5, 2},
+      {"-9.99", -9.99f, 5, 2},
+      {"1234567.000", 1234567.0f, 11, 3},
+      {"  12345.680", 12345.678f, 11, 3},
+      {" 123456.800", 123456.789f, 11, 3},
+      {"  10.000", 9.9996f, 8, 3},
+      {"      -.123", -0.123f, 11, 3},
       {"     -3.142", -3.14159f, 11, 3},
   });
 }
@@ -66,11 +73,16 @@ TEST(FixedFormatTest, TooWideGivesAsterisks) {
 // 0.0005 in magnitude).
 TEST(FixedFormatTest, ZeroAndTinyValues) {
   expectFields({
-      {"       .000", 0.0f, 11, 3},     {"       .000", -0.0f, 11, 3},
-      {"       .000", 0.00001f, 11, 3}, {"       .000", -0.00001f, 11, 3},
-      {"       .000", -0.0004f, 11, 3}, {"      -.001", -0.0005f, 11, 3},
-      {"       .001", 0.0006f, 11, 3},  {"       .000", 1.4e-45f, 11, 3},
-      {"  .00", -0.004f, 5, 2},         {"  .00", 0.005f, 5, 2},  // 0.004999999888...
+      {"       .000", 0.0f, 11, 3},
+      {"       .000", -0.0f, 11, 3},
+      {"       .000", 0.00001f, 11, 3},
+      {"       .000", -0.00001f, 11, 3},
+      {"       .000", -0.0004f, 11, 3},
+      {"      -.001", -0.0005f, 11, 3},
+      {"       .001", 0.0006f, 11, 3},
+      {"       .000", 1.4e-45f, 11, 3},
+      {"  .00", -0.004f, 5, 2},
+      {"  .00", 0.005f, 5, 2},  // 0.004999999888...
       {"  .01", 0.0051f, 5, 2},
   });
 }
@@ -129,8 +141,9 @@ TEST(FixedFormatTest, AgreesWithExactReferenceNearRoundingBoundaries) {
       const int digitCount = 1 + static_cast<int>(random.below(8));
       const int place = -shape.decimals - 1 + static_cast<int>(random.below(10));
       const double top = std::pow(10.0, digitCount);
-      const double digits = random.below(4) == 0 ? top - 1 : std::floor(static_cast<double>(random.below(1u << 30)) /
-                                                                        (1u << 30) * top);
+      const double digits = random.below(4) == 0
+                                ? top - 1
+                                : std::floor(static_cast<double>(random.below(1u << 30)) / (1u << 30) * top);
       const double sign = random.below(2) == 0 ? 1.0 : -1.0;
       const double boundary = sign * (digits + 0.5) * std::pow(10.0, place);
       float value = static_cast<float>(boundary);
@@ -168,8 +181,8 @@ TEST(FixedFormatTest, AgreesWithExactReferenceOnEveryExponent) {
       const std::string got = textOf(editFixed(value, shape.width, shape.decimals));
       if (got != expected) {
         ++failures;
-        ADD_FAILURE() << std::hexfloat << value << " " << shape.width << "/" << shape.decimals << ": got \"" << got
-                      << "\", expected \"" << expected << "\"";
+        ADD_FAILURE() << std::hexfloat << value << " " << shape.width << "/" << shape.decimals << ": got \""
+                      << got << "\", expected \"" << expected << "\"";
       }
     }
   }

@@ -25,8 +25,14 @@ TEST(IntegerConversion, ValuesAndFailures) {
       {0, 0, "+"},
       {0, 0, "-"},
       {0, 0, ""},
-      {12, 0, std::string_view("12\x1a" "abc", 6)},  // byte 26 ends the number
-      {12, 0, std::string_view("12\0" "9", 4)},      // and so does byte 0
+      {12, 0,
+       std::string_view("12\x1a"
+                        "abc",
+                        6)},  // byte 26 ends the number
+      {12, 0,
+       std::string_view("12\0"
+                        "9",
+                        4)},  // and so does byte 0
       {255, 0, "16#FF"},
       {255, 0, "#ff"},
       {255, 0, "0#fF"},

@@ -45,7 +45,7 @@ class MemorySource final : public BlockSource {
   }
 
   int reads = 0;
-  int failingRead = 0;     // this read (counted from 1) fails
+  int failingRead = 0;      // this read (counted from 1) fails
   bool typedLines = false;  // each read delivers at most one line
 
  private:
@@ -56,8 +56,7 @@ class MemorySource final : public BlockSource {
 
 // A line source over in-memory bytes.
 struct MemoryInput {
-  explicit MemoryInput(std::string_view bytes, std::int32_t blockSize = FileBlockSize,
-                       DeviceMode mode = {})
+  explicit MemoryInput(std::string_view bytes, std::int32_t blockSize = FileBlockSize, DeviceMode mode = {})
       : source(bytes, blockSize) {
     attachLineSource(line, &source, mode);
   }

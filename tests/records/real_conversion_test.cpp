@@ -24,22 +24,47 @@ TEST(RealConversion, FormsAndFailures) {
     std::string_view text;
   };
   const Case cases[] = {
-      {1500.0f, 0, "1.5E3"},        {1500.0f, 0, "1.5e3"},      {1500.0f, 0, "1.5D3"},
-      {1500.0f, 0, "1.5d+3"},       {1500.0f, 0, "1.5+3"},      {1500.0f, 0, "1500"},
-      {0.0015f, 0, "1.5-3"},        {20000.0f, 0, "2+4"},       {0.5f, 0, ".5"},
-      {5.0f, 0, "5."},              {-0.25f, 0, "-.25"},        {7.0f, 0, "+0007.000"},
-      {1.0f, 0, "0.001E+3"},        {0.0f, 0, "1E-50"},         {0.0f, 0, "0E999999"},
-      {-0.0f, 0, "-0"},             {0.0f, 6103, "1.5Q3"},      {0.0f, 6103, "1.5E"},
-      {0.0f, 6103, "1.5E+"},        {0.0f, 6103, "1.5-"},       {0.0f, 6103, "E3"},
-      {0.0f, 6103, "+"},            {0.0f, 6103, "-"},          {0.0f, 6103, "."},
-      {0.0f, 6103, "+.E3"},         {0.0f, 6103, "1..5"},       {0.0f, 6103, "1.5E3.0"},
-      {0.0f, 6103, "Temperature"},  {0.0f, 6103, "1 5"},        {0.0f, 6103, "--1"},
-      {0.0f, 6104, "1E39"},         {0.0f, 6104, "-3.5E38"},    {0.0f, 6102, "1E400"},
-      {0.0f, 6102, "-1D309"},       {0.0f, 6102, "1.8E308"},
+      {1500.0f, 0, "1.5E3"},
+      {1500.0f, 0, "1.5e3"},
+      {1500.0f, 0, "1.5D3"},
+      {1500.0f, 0, "1.5d+3"},
+      {1500.0f, 0, "1.5+3"},
+      {1500.0f, 0, "1500"},
+      {0.0015f, 0, "1.5-3"},
+      {20000.0f, 0, "2+4"},
+      {0.5f, 0, ".5"},
+      {5.0f, 0, "5."},
+      {-0.25f, 0, "-.25"},
+      {7.0f, 0, "+0007.000"},
+      {1.0f, 0, "0.001E+3"},
+      {0.0f, 0, "1E-50"},
+      {0.0f, 0, "0E999999"},
+      {-0.0f, 0, "-0"},
+      {0.0f, 6103, "1.5Q3"},
+      {0.0f, 6103, "1.5E"},
+      {0.0f, 6103, "1.5E+"},
+      {0.0f, 6103, "1.5-"},
+      {0.0f, 6103, "E3"},
+      {0.0f, 6103, "+"},
+      {0.0f, 6103, "-"},
+      {0.0f, 6103, "."},
+      {0.0f, 6103, "+.E3"},
+      {0.0f, 6103, "1..5"},
+      {0.0f, 6103, "1.5E3.0"},
+      {0.0f, 6103, "Temperature"},
+      {0.0f, 6103, "1 5"},
+      {0.0f, 6103, "--1"},
+      {0.0f, 6104, "1E39"},
+      {0.0f, 6104, "-3.5E38"},
+      {0.0f, 6102, "1E400"},
+      {0.0f, 6102, "-1D309"},
+      {0.0f, 6102, "1.8E308"},
       // The range check comes before the form check, the form before the single range.
-      {0.0f, 6102, "1E400xyz"},     {0.0f, 6103, "1E39xyz"},
+      {0.0f, 6102, "1E400xyz"},
+      {0.0f, 6103, "1E39xyz"},
       // An exponent above 5200 counts as 5201, whatever its length.
-      {0.0f, 6102, "1E99999999999999999999"}, {0.0f, 0, "1E-99999999999999999999"},
+      {0.0f, 6102, "1E99999999999999999999"},
+      {0.0f, 0, "1E-99999999999999999999"},
   };
   for (const Case& c : cases) {
     const RealResult got = realFromText(c.text);
@@ -56,7 +81,7 @@ TEST(RealConversion, TinyValuesAndSignedZero) {
   EXPECT_EQ(bitsOf(-0.0f), bitsOf(realFromText("-0.000E5").value));
   EXPECT_EQ(bitsOf(-0.0f), bitsOf(realFromText("-1E-60").value));
   EXPECT_EQ(bitsOf(0.0f), bitsOf(realFromText("1E-330").value));  // below the double range too
-  EXPECT_EQ(0x00000001u, bitsOf(realFromText("1.4E-45").value));   // smallest subnormal
+  EXPECT_EQ(0x00000001u, bitsOf(realFromText("1.4E-45").value));  // smallest subnormal
   EXPECT_EQ(0x00800000u, bitsOf(realFromText("1.17549435E-38").value));
   EXPECT_EQ(0x80000001u, bitsOf(realFromText("-1D-45").value));
 }
@@ -101,15 +126,22 @@ TEST(RealConversion, AgreesWithCorrectRoundingUpTo17Digits) {
     for (int i = 0; i < digits; ++i) mantissa += static_cast<char>('0' + random() % 10);
     const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
     std::string text = random() % 2 ? "-" : "";
-    text += mantissa.substr(0, static_cast<std::size_t>(point)) + "." + mantissa.substr(static_cast<std::size_t>(point));
+    text += mantissa.substr(0, static_cast<std::size_t>(point)) + "." +
+            mantissa.substr(static_cast<std::size_t>(point));
     if (text.back() == '.' && random() % 2) text.pop_back();
     const int exponent = static_cast<int>(random() % 700) - 360;
     std::string canonical = text + "e" + std::to_string(exponent);
     switch (random() % 3) {
-      case 0: text += letters[random() % 4] + std::to_string(exponent); break;
-      case 1: text += (exponent < 0 ? "" : "+") + std::to_string(exponent); break;  // sign only
-      default: text += std::string(1, letters[random() % 4]) + (exponent < 0 ? "-" : "+") +
-                       std::to_string(std::abs(exponent)); break;
+      case 0:
+        text += letters[random() % 4] + std::to_string(exponent);
+        break;
+      case 1:
+        text += (exponent < 0 ? "" : "+") + std::to_string(exponent);
+        break;  // sign only
+      default:
+        text += std::string(1, letters[random() % 4]) + (exponent < 0 ? "-" : "+") +
+                std::to_string(std::abs(exponent));
+        break;
     }
     if (text == "." || text == "-.") continue;
     const RealResult want = reference(canonical);
@@ -130,7 +162,8 @@ TEST(RealConversion, OnlyTwentyFourSignificantDigitsCount) {
     const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
     const int exponent = static_cast<int>(random() % 100) - 50;
     const std::string text = "000" + mantissa.substr(0, static_cast<std::size_t>(point)) + "." +
-                             mantissa.substr(static_cast<std::size_t>(point)) + "E" + std::to_string(exponent);
+                             mantissa.substr(static_cast<std::size_t>(point)) + "E" +
+                             std::to_string(exponent);
     const std::string cut = mantissa.substr(0, 24) + "e" + std::to_string(exponent + point - 24);
     ASSERT_EQ(bitsOf(reference(cut).value), bitsOf(realFromText(text).value)) << text;
   }

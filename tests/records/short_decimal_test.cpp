@@ -68,13 +68,12 @@ TEST(ShortDecimal, TakesShortFormsWhole) {
 
 TEST(ShortDecimal, LeavesEverythingElseToTheGeneralPath) {
   for (const std::string_view text : {
-           "1234567890123456",      // 16 significant digits
-           "1.000000000000000",     // trailing zeros count as digits
-           "1e23", "1e-23",         // powers of ten a double does not hold
-           "1e00001",               // five exponent digits
-           "1.5E", "1.5E+", "2-",   // an exponent without digits
-           "1.5-+3", ".", "-", "+.", "", "E3",
-           "1.5Q3", "abc", "12x",   // characters after the form
+           "1234567890123456",                                         // 16 significant digits
+           "1.000000000000000",                                        // trailing zeros count as digits
+           "1e23", "1e-23",                                            // powers of ten a double does not hold
+           "1e00001",                                                  // five exponent digits
+           "1.5E", "1.5E+", "2-",                                      // an exponent without digits
+           "1.5-+3", ".", "-", "+.", "", "E3", "1.5Q3", "abc", "12x",  // characters after the form
        }) {
     EXPECT_EQ(NotShortDecimal, convertShortDecimal(text, 0).failure) << text;
   }
@@ -88,7 +87,8 @@ constexpr int Samples = 30000 * writer_test::SweepScale;
 // it takes most plain decimals.
 TEST(ShortDecimal, AgreesWithTheGeneralPath) {
   std::mt19937_64 random(6);
-  const std::string_view pieces[] = {"0", "1", "5", "9", "00", "0000", ".", "-", "+", "e", "E", "d", "D", "x"};
+  const std::string_view pieces[] = {"0", "1", "5", "9", "00", "0000", ".",
+                                     "-", "+", "e", "E", "d",  "D",    "x"};
   int taken = 0;
   int plain = 0;
   for (int n = 0; n < Samples; ++n) {

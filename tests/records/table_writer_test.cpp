@@ -53,9 +53,10 @@ TEST_F(TableWriterTest, HeaderAndRowLines) {
   writeHeader(writer, {1.0f, 2.5f});
   writeRow(writer, 301.0f, {50.0f, 78.125f});
   ASSERT_TRUE(close(writer));
-  EXPECT_EQ(" T/B             1.00         2.50\r\n"
-            " 301.000       50.000       78.125\r\n",
-            sink.written);
+  EXPECT_EQ(
+      " T/B             1.00         2.50\r\n"
+      " 301.000       50.000       78.125\r\n",
+      sink.written);
   ASSERT_EQ(9u, sink.events.size());
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(Call::BeginStatement, sink.events[i].call) << i;
   EXPECT_EQ(Call::Write, sink.events[8].call);

@@ -330,7 +330,7 @@ TEST(TextLine, ExampleTable) {
       {"run1.dat", 50, 50, "run1.dat                                          ", Ok, ""},
       {"", 14, 14, "##############", EndOfFile, ""},
       {"a,'\x1a\"b\nN\n", 5, 5, "a,'\x1a\"", Ok, "N\n"},  // bytes stay as they are
-      {"abcdefgh\nN\n", 6, 4, "cdef", Ok, "N\n"},          // wider field: its last 4
+      {"abcdefgh\nN\n", 6, 4, "cdef", Ok, "N\n"},         // wider field: its last 4
       {"ab\nN\n", 6, 4, "    ", Ok, "N\n"},
       {"abcdefgh\nN\n", 3, 5, "abc  ", Ok, "N\n"},
   };
@@ -369,16 +369,16 @@ TEST(ValueReader, FailuresSayWhereTheyHappened) {
   const Case cases[] = {
       {"1 2\nTemperature\n", "fff", error(6103), 2, "Temperature"},
       {"\n\n  x1\n", "f", error(6103), 3, "x1"},
-      {"x\nN\n", "f", error(6103), 1, "x"},                     // its line end does not count
-      {"1\r hidden\nx\n", "ff", error(6103), 2, "x"},          // a CR hides, the LF ends the line
+      {"x\nN\n", "f", error(6103), 1, "x"},            // its line end does not count
+      {"1\r hidden\nx\n", "ff", error(6103), 2, "x"},  // a CR hides, the LF ends the line
       {"\n0*5\n", "f", error(6502), 2, "0"},
       {"1\n'ab'\n", "ff", error(6504), 2, "ab"},
       {"1\n(2\n3)\n", "ff", error(6504), 2, "23"},
-      {"2*1.5\n", "fi", error(6101), 1, "1.5"},                 // the repeated value, at its second target
+      {"2*1.5\n", "fi", error(6101), 1, "1.5"},  // the repeated value, at its second target
       {longInput, "ff", error(6103), 3, longKept, true},
       {"", "f", EndOfFile, 0, ""},
       {"1 2\n\n 3 \n", "fffffff", EndOfFile, 3, ""},
-      {"1 2", "fff", EndOfFile, 1, ""},                          // the last line without its LF
+      {"1 2", "fff", EndOfFile, 1, ""},  // the last line without its LF
   };
   for (const Case& c : cases) {
     for (const std::int32_t block : {1, 3, FileBlockSize}) {

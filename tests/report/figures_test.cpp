@@ -1,12 +1,13 @@
 // The figures of small tables worked out by hand: straight pieces between
 // points make every figure exact (or a simple fraction).
+#include "report/figures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "report/figures.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
@@ -26,8 +27,8 @@ ReportFigures figuresOf(const std::string& text) {
 // Every figure in file order; a value within 1e-12 of the expected one, an
 // empty figure where None is expected.
 struct ExpectedFigures {
-  Expected field, peak, peakTemperature, coldTemperature, hotTemperature, fwhm, rcp, rc, tec3,
-      tec10, exponent;
+  Expected field, peak, peakTemperature, coldTemperature, hotTemperature, fwhm, rcp, rc, tec3, tec10,
+      exponent;
 };
 
 void expectFigures(const ExpectedFigures& expected, const FieldFigures& actual) {
@@ -58,9 +59,9 @@ void expectFigures(const ExpectedFigures& expected, const FieldFigures& actual) 
 // 310 K; the area between is 5 x 7.5 + 10 x 7.5 = 112.5. The best window
 // has equal values at both ends: 300 - a = (a + w - 300) / 2, so a = 300 - w/3;
 // its mean is 9.5 for 3 K and 25/3 for 10 K. n = ln(10/5) / ln(2/1) = 1.
-const std::string Triangle = tableText({"1.00", "2.00"}, {{"290.000", {".000", ".000"}},
-                                                          {"300.000", {"5.000", "10.000"}},
-                                                          {"320.000", {".000", ".000"}}});
+const std::string Triangle = tableText(
+    {"1.00", "2.00"},
+    {{"290.000", {".000", ".000"}}, {"300.000", {"5.000", "10.000"}}, {"320.000", {".000", ".000"}}});
 
 TEST(Figures, TriangleGivesExactWidthAreaAndWindows) {
   const ReportFigures figures = figuresOf(Triangle);
@@ -74,10 +75,9 @@ TEST(Figures, TriangleGivesExactWidthAreaAndWindows) {
 
 // The rows in the reverse order make the same curves and the same figures.
 TEST(Figures, DescendingTemperaturesGiveTheSameFigures) {
-  const ReportFigures figures = figuresOf(tableText({"1.00", "2.00"},
-                                                    {{"320.000", {".000", ".000"}},
-                                                     {"300.000", {"5.000", "10.000"}},
-                                                     {"290.000", {".000", ".000"}}}));
+  const ReportFigures figures = figuresOf(tableText(
+      {"1.00", "2.00"},
+      {{"320.000", {".000", ".000"}}, {"300.000", {"5.000", "10.000"}}, {"290.000", {".000", ".000"}}}));
   expectFigures({2.0, 10.0, 300.0, 295.0, 310.0, 15.0, 150.0, 112.5, 9.5, 25.0 / 3.0, 1.0},
                 figures.fields[1]);
 }
@@ -95,8 +95,7 @@ TEST(Figures, TieForThePeakTakesTheLowestTemperature) {
                                                                {"304.000", {"2.000"}},
                                                                {"306.000", {"4.000"}},
                                                                {"308.000", {"1.000"}}}));
-  expectFigures({1.0, 4.0, 302.0, 302.0 - 4.0 / 3.0, 304.0, 10.0 / 3.0, 40.0 / 3.0, 10.0, 3.1, None,
-                 None},
+  expectFigures({1.0, 4.0, 302.0, 302.0 - 4.0 / 3.0, 304.0, 10.0 / 3.0, 40.0 / 3.0, 10.0, 3.1, None, None},
                 figures.fields[0]);
   EXPECT_TRUE(figures.notes.empty());
 }
@@ -106,13 +105,11 @@ TEST(Figures, TieForThePeakTakesTheLowestTemperature) {
 // TEC3 is the mean from 300.5 to 303.5 (both ends 3.25): 2 x 1.5 x 3.625
 // over 3 K, 3.625.
 TEST(Figures, CurveThatNeverFallsToHalfHasNoWidth) {
-  const ReportFigures figures = figuresOf(tableText(
-      {"1.00"}, {{"300.000", {"3.000"}}, {"302.000", {"4.000"}}, {"304.000", {"3.000"}}}));
-  expectFigures({1.0, 4.0, 302.0, None, None, None, None, None, 3.625, None, None},
-                figures.fields[0]);
-  const std::vector<std::string> notes = {
-      "1.00 T: the curve does not fall to half its peak on the cold side",
-      "1.00 T: the curve does not fall to half its peak on the hot side"};
+  const ReportFigures figures = figuresOf(
+      tableText({"1.00"}, {{"300.000", {"3.000"}}, {"302.000", {"4.000"}}, {"304.000", {"3.000"}}}));
+  expectFigures({1.0, 4.0, 302.0, None, None, None, None, None, 3.625, None, None}, figures.fields[0]);
+  const std::vector<std::string> notes = {"1.00 T: the curve does not fall to half its peak on the cold side",
+                                          "1.00 T: the curve does not fall to half its peak on the hot side"};
   EXPECT_EQ(notes, figures.notes);
 }
 
@@ -122,19 +119,16 @@ TEST(Figures, CurveThatNeverFallsToHalfHasNoWidth) {
 // and n at 305 K compares it with the first field's 2.5 there:
 // ln(5 / 2.5) / ln(4 / 2) = 1.
 TEST(Figures, AsteriskCellsAreLeftOut) {
-  const ReportFigures figures = figuresOf(tableText({"2.00", "4.00"},
-                                                    {{"290.000", {".000", ".000"}},
-                                                     {"300.000", {"1.000", "***********"}},
-                                                     {"********", {"9.000", "9.000"}},
-                                                     {"305.000", {"2.500", "5.000"}},
-                                                     {"320.000", {".000", ".000"}}}));
+  const ReportFigures figures = figuresOf(tableText({"2.00", "4.00"}, {{"290.000", {".000", ".000"}},
+                                                                       {"300.000", {"1.000", "***********"}},
+                                                                       {"********", {"9.000", "9.000"}},
+                                                                       {"305.000", {"2.500", "5.000"}},
+                                                                       {"320.000", {".000", ".000"}}}));
   // Second field: 0 at 290, 5 at 305, 0 at 320 (slopes 1/3); half-peak at
   // 297.5 and 312.5; the best windows are centred on 305 K.
-  expectFigures({4.0, 5.0, 305.0, 297.5, 312.5, 15.0, 75.0, 56.25, 4.75, 25.0 / 6.0, 1.0},
-                figures.fields[1]);
-  const std::vector<std::string> notes = {
-      "line 4: the temperature shows asterisks; row left out",
-      "4.00 T: line 3 (300 K) shows asterisks; left out of the curve"};
+  expectFigures({4.0, 5.0, 305.0, 297.5, 312.5, 15.0, 75.0, 56.25, 4.75, 25.0 / 6.0, 1.0}, figures.fields[1]);
+  const std::vector<std::string> notes = {"line 4: the temperature shows asterisks; row left out",
+                                          "4.00 T: line 3 (300 K) shows asterisks; left out of the curve"};
   EXPECT_EQ(notes, figures.notes);
 }
 
@@ -160,28 +154,26 @@ TEST(Figures, HeaderOnlyGivesNoFigures) {
 // leave only field_T; so does an asterisk header field leave the field out.
 TEST(Figures, FieldsWithoutFigures) {
   const ReportFigures figures = figuresOf(tableText(
-      {"1.00", "2.00", "*****", "4.00"},
-      {{"290.000", {".000", "1.000", "***********", "-1.000"}},
-       {"292.000", {"-.500", "2.000", "***********", "-2.000"}},
-       {"292.000", {"-.250", "3.000", "***********", "-3.000"}}}));
+      {"1.00", "2.00", "*****", "4.00"}, {{"290.000", {".000", "1.000", "***********", "-1.000"}},
+                                          {"292.000", {"-.500", "2.000", "***********", "-2.000"}},
+                                          {"292.000", {"-.250", "3.000", "***********", "-3.000"}}}));
   const ExpectedFigures empty = {};
   for (std::size_t f = 0; f < 4; ++f) {
     ExpectedFigures expected = empty;
     expected.field = f == 2 ? Expected() : Expected(static_cast<double>(f + 1));
     expectFigures(expected, figures.fields[f]);
   }
-  const std::vector<std::string> notes = {
-      "1.00 T: the temperature 292 K repeats; no figures",
-      "2.00 T: the temperature 292 K repeats; no figures",
-      "field 3: line 2 (290 K) shows asterisks; left out of the curve",
-      "field 3: line 3 (292 K) shows asterisks; left out of the curve",
-      "field 3: line 4 (292 K) shows asterisks; left out of the curve",
-      "field 3: no values; no figures",
-      "4.00 T: the temperature 292 K repeats; no figures"};
+  const std::vector<std::string> notes = {"1.00 T: the temperature 292 K repeats; no figures",
+                                          "2.00 T: the temperature 292 K repeats; no figures",
+                                          "field 3: line 2 (290 K) shows asterisks; left out of the curve",
+                                          "field 3: line 3 (292 K) shows asterisks; left out of the curve",
+                                          "field 3: line 4 (292 K) shows asterisks; left out of the curve",
+                                          "field 3: no values; no figures",
+                                          "4.00 T: the temperature 292 K repeats; no figures"};
   EXPECT_EQ(notes, figures.notes);
 
-  const ReportFigures negative = figuresOf(tableText(
-      {"1.00"}, {{"290.000", {".000"}}, {"292.000", {"-.500"}}}));
+  const ReportFigures negative =
+      figuresOf(tableText({"1.00"}, {{"290.000", {".000"}}, {"292.000", {"-.500"}}}));
   expectFigures({1.0, None, None, None, None, None, None, None, None, None, None}, negative.fields[0]);
   EXPECT_EQ(std::vector<std::string>{"1.00 T: the peak is 0 or below; no figures"}, negative.notes);
 }
@@ -196,17 +188,14 @@ TEST(Figures, ExponentNeedsTwoPositiveFieldsAndValues) {
   const Case cases[] = {
       {2.0, "1.00", "2.00", "1.000", "4.000"},  // ln 4 / ln 2
       {0.5, "4.00", "1.00", "2.000", "1.000"},  // fields may fall: ln(1/2) / ln(1/4)
-      {None, "2.00", "2.00", "1.000", "4.000"},
-      {None, ".00", "2.00", "1.000", "4.000"},
-      {None, "-1.00", "2.00", "1.000", "4.000"},
-      {None, "*****", "2.00", "1.000", "4.000"},
-      {None, "1.00", "2.00", ".000", "4.000"},
-      {None, "1.00", "2.00", "-1.000", "4.000"},
+      {None, "2.00", "2.00", "1.000", "4.000"},       {None, ".00", "2.00", "1.000", "4.000"},
+      {None, "-1.00", "2.00", "1.000", "4.000"},      {None, "*****", "2.00", "1.000", "4.000"},
+      {None, "1.00", "2.00", ".000", "4.000"},        {None, "1.00", "2.00", "-1.000", "4.000"},
       {None, "1.00", "2.00", "***********", "4.000"},
   };
   for (const Case& c : cases) {
-    const ReportFigures figures = figuresOf(
-        tableText({c.previousField, c.field}, {{"300.000", {c.previousValue, c.value}}}));
+    const ReportFigures figures =
+        figuresOf(tableText({c.previousField, c.field}, {{"300.000", {c.previousValue, c.value}}}));
     const Cell n = figures.fields[1].exponent;
     ASSERT_EQ(c.n.has_value(), n.has_value()) << c.previousField << " " << c.previousValue;
     if (c.n) {

@@ -30,8 +30,8 @@ std::string fileText(const fs::path& path) {
 
 // Draws `svg` with headless Chromium into `folder`/plot.png at the plot's
 // own size; returns the PNG's path, or "" with the browser's log on failure.
-fs::path renderWithChromium(const std::string& chromium, const std::string& svg,
-                            const fs::path& folder, std::string& log) {
+fs::path renderWithChromium(const std::string& chromium, const std::string& svg, const fs::path& folder,
+                            std::string& log) {
   const fs::path source = folder / "plot.svg";
   const fs::path image = folder / "plot.png";
   std::ofstream(source, std::ios::binary) << svg;
@@ -42,9 +42,9 @@ fs::path renderWithChromium(const std::string& chromium, const std::string& svg,
       " --disable-background-networking --disable-component-update --disable-sync"
       " --force-color-profile=srgb --hide-scrollbars --user-data-dir=" +
       testing::quotedPath(folder / "profile") + " --screenshot=" + testing::quotedPath(image) +
-      " --window-size=" + std::to_string(PlotLayout::Width) + "," +
-      std::to_string(PlotLayout::Height) + " " + testing::quotedPath("file://" + source.string()) +
-      " > " + testing::quotedPath(folder / "log") + " 2>&1";
+      " --window-size=" + std::to_string(PlotLayout::Width) + "," + std::to_string(PlotLayout::Height) + " " +
+      testing::quotedPath("file://" + source.string()) + " > " + testing::quotedPath(folder / "log") +
+      " 2>&1";
   const int status = testing::shellStatus(command);
   log = fileText(folder / "log");
   return status == 0 && fs::exists(image) ? image : fs::path();
@@ -53,11 +53,10 @@ fs::path renderWithChromium(const std::string& chromium, const std::string& svg,
 // The pixel count of each colour inside the plotting frame.
 std::map<std::string, int> framePixels(const std::string& python, const fs::path& image,
                                        const std::vector<std::string>& colours, const fs::path& folder) {
-  std::string command = python + " " + testing::quotedPath(PixelCounter) + " " +
-                        testing::quotedPath(image) + " " + std::to_string(PlotLayout::FrameLeft) +
-                        " " + std::to_string(PlotLayout::FrameTop) + " " +
-                        std::to_string(PlotLayout::FrameRight) + " " +
-                        std::to_string(PlotLayout::FrameBottom);
+  std::string command = python + " " + testing::quotedPath(PixelCounter) + " " + testing::quotedPath(image) +
+                        " " + std::to_string(PlotLayout::FrameLeft) + " " +
+                        std::to_string(PlotLayout::FrameTop) + " " + std::to_string(PlotLayout::FrameRight) +
+                        " " + std::to_string(PlotLayout::FrameBottom);
   for (const std::string& colour : colours) command += " " + colour;
   command += " > " + testing::quotedPath(folder / "counts");
   std::map<std::string, int> counts;
@@ -80,8 +79,8 @@ TEST(Rendering, EveryCurvesColourAppearsInTheBrowsersPicture) {
   const ReportFigures figures = computeFigures(parse.table);
   testing::TemporaryFolder folder;
   std::string log;
-  const fs::path image = renderWithChromium(chromium, plotSvg(parse.table, figures, "KORVENAL.dat"),
-                                            folder.path(), log);
+  const fs::path image =
+      renderWithChromium(chromium, plotSvg(parse.table, figures, "KORVENAL.dat"), folder.path(), log);
   ASSERT_FALSE(image.empty()) << "Chromium drew nothing:\n" << log;
 
   std::vector<std::string> colours;

@@ -55,18 +55,18 @@ TEST(ReportRun, WritesPlotTableAndFiguresBesideTheTable) {
       "Table:   run3.csv\n"
       "Figures: run3-figures.csv\n",
       result.out);
-  ASSERT_EQ((std::vector<std::string>{"run3-figures.csv", "run3.csv", "run3.dat", "run3.svg"}),
-            [&] {
-              std::vector<std::string> names;
-              for (const auto& [name, bytes] : result.files) names.push_back(name);
-              return names;
-            }());
+  ASSERT_EQ((std::vector<std::string>{"run3-figures.csv", "run3.csv", "run3.dat", "run3.svg"}), [&] {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : result.files) names.push_back(name);
+    return names;
+  }());
   EXPECT_EQ(Triangle, result.files.at("run3.dat"));
   EXPECT_EQ("T_K,1,2\r\n290,0,0\r\n300,5,10\r\n305,3.75,\r\n320,0,0\r\n", result.files.at("run3.csv"));
-  EXPECT_EQ("field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
-            "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
-            "2,10,300,295,310,15,150,112.5,9.5,8.33333333,1\r\n",
-            result.files.at("run3-figures.csv"));
+  EXPECT_EQ(
+      "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
+      "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
+      "2,10,300,295,310,15,150,112.5,9.5,8.33333333,1\r\n",
+      result.files.at("run3-figures.csv"));
   // The plot is what the library draws for this table (its content is
   // checked in the plot tests).
   const report::TableParse parse = report::parseTable(Triangle);
@@ -80,16 +80,17 @@ TEST(ReportRun, DefaultTableWithHeaderOnly) {
   const RunResult result = runReport({{"KORVENAL.dat", header}});
   EXPECT_EQ(0, result.status);
   EXPECT_EQ("", result.err);
-  EXPECT_EQ("Figures of KORVENAL.dat (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n"
-            "field_T  peak  T_peak  T_cold  T_hot  FWHM  RCP  RC  TEC3  TEC10  n\n"
-            "   0.50     -       -       -      -     -    -   -     -      -  -\n"
-            "   5.00     -       -       -      -     -    -   -     -      -  -\n"
-            "Notes:\n"
-            "  the table has no rows: no figures\n"
-            "Plot:    KORVENAL.svg\n"
-            "Table:   KORVENAL.csv\n"
-            "Figures: KORVENAL-figures.csv\n",
-            result.out);
+  EXPECT_EQ(
+      "Figures of KORVENAL.dat (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n"
+      "field_T  peak  T_peak  T_cold  T_hot  FWHM  RCP  RC  TEC3  TEC10  n\n"
+      "   0.50     -       -       -      -     -    -   -     -      -  -\n"
+      "   5.00     -       -       -      -     -    -   -     -      -  -\n"
+      "Notes:\n"
+      "  the table has no rows: no figures\n"
+      "Plot:    KORVENAL.svg\n"
+      "Table:   KORVENAL.csv\n"
+      "Figures: KORVENAL-figures.csv\n",
+      result.out);
   EXPECT_EQ(4u, result.files.size());
   EXPECT_EQ("T_K,0.5,5\r\n", result.files.at("KORVENAL.csv"));
   EXPECT_EQ("field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n0.5,,,,,,,,,,\r\n5,,,,,,,,,,\r\n",

@@ -1,17 +1,18 @@
 // The plot: well-formed XML for any table, every field drawn in its own
 // colour with its markers and its ringed peak, a palette that keeps twenty
 // fields apart, and the title escaped.
+#include "report/svg_plot.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "report/figures.h"
 #include "report/report_table.h"
-#include "report/svg_plot.h"
 #include "report/table_text.h"
 #include "tool_run.h"
 
@@ -66,7 +67,7 @@ TEST(SvgPlot, IsWellFormedXmlForEveryKindOfTable) {
       {"no fields", tableText({}, {{"300.000", {}}})},
       {"one row", tableText({"1.00"}, {{"300.000", {"2.000"}}})},
       {"asterisks and negatives", tableText({"*****", "1.00"}, {{"300.000", {"***********", "-1.000"}},
-                                                               {"302.000", {"1.000", "-2.000"}}})},
+                                                                {"302.000", {"1.000", "-2.000"}}})},
   };
   for (const auto& [what, table] : tables) expectWellFormed(plotOf(table), what);
   expectWellFormed(plotOf(stackedTable(2), "a&b <\"c\">\x01\xff\xc3\xa9.dat"), "odd title");
@@ -75,10 +76,10 @@ TEST(SvgPlot, IsWellFormedXmlForEveryKindOfTable) {
 // Each field has its colour, one marker per point, its line, and one ring at
 // its peak; a field without a peak has no ring.
 TEST(SvgPlot, DrawsEveryFieldWithMarkersAndPeak) {
-  const std::string svg = plotOf(tableText({"1.00", "2.00", "3.00"},
-                                           {{"290.000", {"1.000", "2.000", "-1.000"}},
-                                            {"300.000", {"3.000", "***********", "-2.000"}},
-                                            {"310.000", {"1.000", "2.000", "-1.000"}}}));
+  const std::string svg =
+      plotOf(tableText({"1.00", "2.00", "3.00"}, {{"290.000", {"1.000", "2.000", "-1.000"}},
+                                                  {"300.000", {"3.000", "***********", "-2.000"}},
+                                                  {"310.000", {"1.000", "2.000", "-1.000"}}}));
   // Circles: field 1's three markers and its legend marker, and the rings
   // of fields 1 and 2 (field 3 never rises above 0).
   EXPECT_EQ(3u + 2u + 1u, occurrences(svg, "<circle"));
@@ -97,9 +98,8 @@ TEST(SvgPlot, DrawsEveryFieldWithMarkersAndPeak) {
 // The axes are scaled to the data with round ticks: 290..310 K by 5, and -dS
 // from 0 (always shown) to 3 by 0.5.
 TEST(SvgPlot, AxesFitTheDataWithRoundTicks) {
-  const std::string svg = plotOf(tableText({"1.00"}, {{"290.000", {"1.000"}},
-                                                      {"300.000", {"3.000"}},
-                                                      {"310.000", {"1.000"}}}));
+  const std::string svg =
+      plotOf(tableText({"1.00"}, {{"290.000", {"1.000"}}, {"300.000", {"3.000"}}, {"310.000", {"1.000"}}}));
   for (const char* label : {">290<", ">295<", ">300<", ">305<", ">310<", ">0.0<", ">0.5<", ">3.0<"}) {
     EXPECT_NE(std::string::npos, svg.find(label)) << label;
   }
@@ -127,9 +127,9 @@ TEST(SvgPlot, PaletteKeepsTwentyFieldsApart) {
   std::set<std::string_view> distinct;
   for (std::size_t f = 0; f < 20; ++f) {
     distinct.insert(curveColour(f));
-    for (const std::array<double, 3> other : {std::array<double, 3>{255, 255, 255},
-                                              std::array<double, 3>{0, 0, 0},
-                                              std::array<double, 3>{221, 221, 221}}) {
+    for (const std::array<double, 3> other :
+         {std::array<double, 3>{255, 255, 255}, std::array<double, 3>{0, 0, 0},
+          std::array<double, 3>{221, 221, 221}}) {
       EXPECT_GT(distance(rgb(curveColour(f)), other), 60.0) << curveColour(f);
     }
     for (std::size_t g = 0; g < f; ++g) {

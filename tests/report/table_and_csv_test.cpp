@@ -20,10 +20,13 @@ using testing::tableText;
 // before it; a hand-edited '+' is taken. Anything else is not a number.
 TEST(TableText, ReadsTheTablesNumberForms) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {".500", 0.5},    {"-.123", -0.123}, {"293.000", 293.0}, {"1234567.000", 1234567.0},
-      {"+2.5", 2.5},    {"1e2", 100.0},    {"", std::nullopt},  {"+", std::nullopt},
-      {"++1", std::nullopt}, {"1,5", std::nullopt}, {"1.5x", std::nullopt},
-      {"inf", std::nullopt}, {"nan", std::nullopt}, {"1#INF......", std::nullopt},
+      {".500", 0.5},           {"-.123", -0.123},
+      {"293.000", 293.0},      {"1234567.000", 1234567.0},
+      {"+2.5", 2.5},           {"1e2", 100.0},
+      {"", std::nullopt},      {"+", std::nullopt},
+      {"++1", std::nullopt},   {"1,5", std::nullopt},
+      {"1.5x", std::nullopt},  {"inf", std::nullopt},
+      {"nan", std::nullopt},   {"1#INF......", std::nullopt},
       {"1e999", std::nullopt}, {"0x10", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(expected, readNumber(text)) << text;
@@ -104,12 +107,13 @@ const std::string Triangle = tableText({"1.00", "2.00"}, {{"320.000", {".000", "
 TEST(Csv, TableKeepsItsRowsAndEmptiesAsterisks) {
   const TableParse parse = parseTable(Triangle);
   ASSERT_FALSE(parse.failure);
-  EXPECT_EQ("T_K,1,2\r\n"
-            "320,0,0\r\n"
-            "300,5,\r\n"
-            ",1,2\r\n"
-            "290,-0.001,0\r\n",
-            tableCsv(parse.table));
+  EXPECT_EQ(
+      "T_K,1,2\r\n"
+      "320,0,0\r\n"
+      "300,5,\r\n"
+      ",1,2\r\n"
+      "290,-0.001,0\r\n",
+      tableCsv(parse.table));
   EXPECT_EQ("T_K\r\n", tableCsv(parseTable(" T/B    \r\n").table));
 }
 
@@ -117,20 +121,21 @@ TEST(Csv, TableKeepsItsRowsAndEmptiesAsterisks) {
 // the figures test), and a second field with no values. The console rounds
 // as the C library does, to the nearest and ties to even: 56.25 -> "56.2".
 TEST(Csv, FiguresFileAndConsoleTable) {
-  const TableParse parse = parseTable(tableText({"1.00", "2.00"},
-                                                {{"290.000", {".000", "***********"}},
-                                                 {"300.000", {"5.000", "***********"}},
-                                                 {"320.000", {".000", "***********"}}}));
+  const TableParse parse = parseTable(tableText({"1.00", "2.00"}, {{"290.000", {".000", "***********"}},
+                                                                   {"300.000", {"5.000", "***********"}},
+                                                                   {"320.000", {".000", "***********"}}}));
   ASSERT_FALSE(parse.failure);
   const ReportFigures figures = computeFigures(parse.table);
-  EXPECT_EQ("field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
-            "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
-            "2,,,,,,,,,,\r\n",
-            figuresCsv(figures));
-  EXPECT_EQ("field_T   peak  T_peak  T_cold   T_hot   FWHM   RCP    RC   TEC3  TEC10  n\n"
-            "   1.00  5.000  300.00  295.00  310.00  15.00  75.0  56.2  4.750  4.167  -\n"
-            "   2.00      -       -       -       -      -     -     -      -      -  -\n",
-            figuresTable(figures));
+  EXPECT_EQ(
+      "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
+      "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
+      "2,,,,,,,,,,\r\n",
+      figuresCsv(figures));
+  EXPECT_EQ(
+      "field_T   peak  T_peak  T_cold   T_hot   FWHM   RCP    RC   TEC3  TEC10  n\n"
+      "   1.00  5.000  300.00  295.00  310.00  15.00  75.0  56.2  4.750  4.167  -\n"
+      "   2.00      -       -       -       -      -     -     -      -      -  -\n",
+      figuresTable(figures));
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ struct TableRowText {
   std::vector<std::string> values;
 };
 
-inline std::string tableText(const std::vector<std::string>& fields,
-                             const std::vector<TableRowText>& rows) {
+inline std::string tableText(const std::vector<std::string>& fields, const std::vector<TableRowText>& rows) {
   std::string text = headerLine(fields);
   for (const TableRowText& row : rows) text += rowLine(row.temperature, row.values);
   return text;

@@ -18,8 +18,7 @@ class TemporaryFolder {
   TemporaryFolder() {
     std::random_device entropy;
     for (;;) {
-      path_ = std::filesystem::temp_directory_path() /
-              ("korvenal-report-" + std::to_string(entropy()));
+      path_ = std::filesystem::temp_directory_path() / ("korvenal-report-" + std::to_string(entropy()));
       if (std::filesystem::create_directory(path_)) break;
     }
   }
@@ -60,10 +59,10 @@ inline std::string quotedPath(const std::filesystem::path& path) { return "'" + 
 
 // Skips the test visibly when a tool is missing, or fails it in CI, where
 // .ci/run installs the tool.
-#define KORVENAL_REQUIRE_TOOL(found, what)                                               \
-  do {                                                                                   \
-    if (!(found)) {                                                                      \
-      if (::korvenal::testing::runningInCi()) FAIL() << (what) << " is missing in CI";   \
-      GTEST_SKIP() << (what) << " is not installed here; the test needs it";            \
-    }                                                                                    \
+#define KORVENAL_REQUIRE_TOOL(found, what)                                             \
+  do {                                                                                 \
+    if (!(found)) {                                                                    \
+      if (::korvenal::testing::runningInCi()) FAIL() << (what) << " is missing in CI"; \
+      GTEST_SKIP() << (what) << " is not installed here; the test needs it";           \
+    }                                                                                  \
   } while (false)

@@ -23,8 +23,8 @@ TEST(Arithmetic, StoresWithoutFault) {
       {FLT_MAX, 0x1.fffffep127},
       {FLT_MAX, 0x1.fffffefffffffp127},  // just below the halfway point
       {-FLT_MAX, -0x1.fffffefffffffp127},
-      {0x1p-149f, 0x1p-149},              // smallest subnormal
-      {0.0f, 1e-50},                      // underflow to zero passes silently
+      {0x1p-149f, 0x1p-149},  // smallest subnormal
+      {0.0f, 1e-50},          // underflow to zero passes silently
       {0.1f, 0.1},
   };
   for (const Case& c : cases) EXPECT_EQ(storeSingle(c.value), c.expected) << c.value;
@@ -43,12 +43,9 @@ TEST(Arithmetic, FaultsEndTheRunWithTheirReport) {
   };
   const Case cases[] = {
       {overflow, [] { storeSingle(0x1.ffffffp127); }},  // halfway rounds to infinity
-      {overflow, [] { storeSingle(-1e39); }},
-      {overflow, [] { divideChecked(1e300, 1e-300); }},
-      {divide, [] { divideChecked(1.0, 0.0); }},
-      {divide, [] { divideChecked(-2.0, -0.0); }},
-      {invalid, [] { divideChecked(0.0, 0.0); }},
-      {invalid, [] { divideChecked(-0.0, 0.0); }},
+      {overflow, [] { storeSingle(-1e39); }},          {overflow, [] { divideChecked(1e300, 1e-300); }},
+      {divide, [] { divideChecked(1.0, 0.0); }},       {divide, [] { divideChecked(-2.0, -0.0); }},
+      {invalid, [] { divideChecked(0.0, 0.0); }},      {invalid, [] { divideChecked(-0.0, 0.0); }},
   };
   for (const Case& c : cases) {
     const testing::ChildRun run = testing::runInChild(c.fault);

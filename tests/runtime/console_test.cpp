@@ -63,7 +63,9 @@ TEST(ConsoleReply, TypedLines) {
 TEST(ConsoleReply, OnAPseudoTerminal) {
   testing::Terminal terminal;
   if (!testing::openTerminal(terminal)) GTEST_SKIP() << "no pseudo-terminal available";
-  const std::string typed = "hello\nx y\r\n\x04" "0123456789ABC\n";
+  const std::string typed =
+      "hello\nx y\r\n\x04"
+      "0123456789ABC\n";
   ASSERT_EQ(::write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   const testing::ChildRun run = runInChild(
       [] {
@@ -204,8 +206,9 @@ void consoleSession() {
 // at once leaves: the same bytes on standard output, the same report, the
 // same status.
 TEST(ConsoleOutput, GatheredFailuresMatchImmediateWrites) {
-  const std::string session = "Temperatura:      300.000000\r\nTemperatura:      302.000000\r\n\r\nPause\r\n"
-                              "UNIT 12? \r\n masa(g):    1.230000E-02\r\n";
+  const std::string session =
+      "Temperatura:      300.000000\r\nTemperatura:      302.000000\r\n\r\nPause\r\n"
+      "UNIT 12? \r\n masa(g):    1.230000E-02\r\n";
   for (const os::Status cause : {os::Status::NoSpace, os::Status::AccessDenied, os::Status::Other}) {
     for (std::int64_t limit = 0; limit <= static_cast<std::int64_t>(session.size()); ++limit) {
       testing::ChildRun runs[2];
@@ -219,7 +222,8 @@ TEST(ConsoleOutput, GatheredFailuresMatchImmediateWrites) {
           consoleSession();
         });
       }
-      const std::string where = "limit " + std::to_string(limit) + " cause " + std::to_string(static_cast<int>(cause));
+      const std::string where =
+          "limit " + std::to_string(limit) + " cause " + std::to_string(static_cast<int>(cause));
       EXPECT_EQ(runs[1].out, runs[0].out) << where;
       EXPECT_EQ(runs[1].err, runs[0].err) << where;
       EXPECT_EQ(runs[1].status, runs[0].status) << where;

@@ -32,7 +32,8 @@ TEST(FailureReport, WritesEachPieceAsItStands) {
        {'F', 6501, Statement::Open, "", "eof"}},
       {{"\r\n", "run-time error ", "F", "0042", ": CLOSE(", "a b", ")\r\n", "\r\n"},
        {'F', 42, Statement::Close, "a b", ""}},
-      {{"\r\n", "run-time error ", "M", "6103", ": MATH\r\n- ", "floating-point error: ", "divide by zero", "\r\n"},
+      {{"\r\n", "run-time error ", "M", "6103", ": MATH\r\n- ", "floating-point error: ", "divide by zero",
+        "\r\n"},
        {'M', 6103, Statement::Math, "", "floating-point error: divide by zero"}},
   };
   for (const Case& c : cases) {
@@ -125,15 +126,14 @@ TEST(ReadHandling, OtherOutcomesEndTheRun) {
   const Case cases[] = {
       {report('F', "6501", ": READ(", "KORVENAL.inp", "end of file (after line 3)"),
        ReadOutcome::endOfFile(6501, 3), ReadHandling::NoHandling},
-      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value (line 3)"), ReadOutcome::error(6103, 3),
-       ReadHandling::EndHandled},
+      {report('F', "6103", ": READ(", "KORVENAL.inp", "invalid real value (line 3)"),
+       ReadOutcome::error(6103, 3), ReadHandling::EndHandled},
       {report('F', "6405", ": READ(", "KORVENAL.inp", "read past the end of the file (after line 3)"),
        ReadOutcome::endOfFile(6405, 3), ReadHandling::NoHandling},
       // The faulty value in quotes: bytes outside printable ASCII as \xHH,
       // cut at 40 bytes with "..."; no line at all for a device (line 0).
       {report('F', "6101", ": READ(", "KORVENAL.inp", "invalid integer value \"4x\" (line 2)"),
-       ReadOutcome::error(6101, 2), ReadHandling::NoHandling, "KORVENAL.inp",
-       keepFaultyText("4x", 2)},
+       ReadOutcome::error(6101, 2), ReadHandling::NoHandling, "KORVENAL.inp", keepFaultyText("4x", 2)},
       {report('F', "6103", ": READ(", "CON", "invalid real value \"a\\x09b\\xFF\""),
        ReadOutcome::error(6103, 0), ReadHandling::NoHandling, "CON", keepFaultyText("a\tb\xff", 4)},
       {report('F', "6103", ": READ(", "KORVENAL.inp",

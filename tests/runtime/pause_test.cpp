@@ -57,12 +57,18 @@ TEST(Pause, FindingTheInterpreter) {
   };
   const Case cases[] = {
       {{{"C:\\cmd.exe", "C:\\cmd.exe", "/c", "dir x"}}, {{"COMSPEC", "C:\\cmd.exe"}}, {}, {}},
-      {{{"/i/sh", "/i/sh", "/c", "dir x"}}, {{"COMSPEC", "/i/sh"}}, {"cmd.exe"}, {{"/i/sh", SpawnStatus::Failed}}},
+      {{{"/i/sh", "/i/sh", "/c", "dir x"}},
+       {{"COMSPEC", "/i/sh"}},
+       {"cmd.exe"},
+       {{"/i/sh", SpawnStatus::Failed}}},
       {{{"/i/sh", "/i/sh", "/c", "dir x"}, {"cmd.exe", "cmd.exe", "/c", "dir x"}},
        {{"COMSPEC", "/i/sh"}},
        {"cmd.exe"},
        {{"/i/sh", SpawnStatus::NotFound}}},
-      {{{"/b/cmd.exe", "/b/cmd.exe", "/c", "dir x"}}, {{"PATH", "/a:/b:/c"}}, {"/b/cmd.exe", "/c/cmd.exe"}, {}},
+      {{{"/b/cmd.exe", "/b/cmd.exe", "/c", "dir x"}},
+       {{"PATH", "/a:/b:/c"}},
+       {"/b/cmd.exe", "/c/cmd.exe"},
+       {}},
       {{{"/a/cmd.exe", "/a/cmd.exe", "/c", "dir x"}, {"/b/cmd.exe", "/b/cmd.exe", "/c", "dir x"}},
        {{"PATH", "/a:/b"}},
        {"/a/cmd.exe", "/b/cmd.exe"},
@@ -129,7 +135,8 @@ TEST(Pause, LongRedirectedReplyKeeps128Characters) {
   testing::Installed installed(fake);
   pausePrompt();
   pausePrompt();
-  const Calls expected = {{"/bin/sh", "/bin/sh", "-c", reply.substr(0, 128)}, {"/bin/sh", "/bin/sh", "-c", "next"}};
+  const Calls expected = {{"/bin/sh", "/bin/sh", "-c", reply.substr(0, 128)},
+                          {"/bin/sh", "/bin/sh", "-c", "next"}};
   EXPECT_EQ(fake.spawned, expected);
   EXPECT_EQ(fake.out, Prompt + Prompt);
 }
@@ -143,8 +150,14 @@ TEST(Pause, OnAWindowsConsole) {
   const std::string longReply = "echo " + std::string(125, 'x');  // 130 characters
   testing::ScriptedConsoleOs fake;
   fake.variables = {{"COMSPEC", cmd}};
-  fake.typed = {"dir /w \t\r\n", "\r\n", "", longReply.substr(0, 128), longReply.substr(128) + "\r\n",
-                "y\r\n", std::string(127, 'z').append("\r"), "\n"};
+  fake.typed = {"dir /w \t\r\n",
+                "\r\n",
+                "",
+                longReply.substr(0, 128),
+                longReply.substr(128) + "\r\n",
+                "y\r\n",
+                std::string(127, 'z').append("\r"),
+                "\n"};
   testing::Installed installed(fake);
   for (int pause = 0; pause < 7; ++pause) pausePrompt();
   const Calls expected = {{cmd, cmd, "/c", "dir /w"},

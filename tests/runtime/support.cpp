@@ -163,7 +163,8 @@ bool ScriptedConsoleOs::isExecutableFile(const char* path) {
 
 os::SpawnStatus ScriptedConsoleOs::runAndWait(const char* program, const char* const* arguments) {
   std::vector<std::string> call{program};
-  for (const char* const* argument = arguments; *argument != nullptr; ++argument) call.emplace_back(*argument);
+  for (const char* const* argument = arguments; *argument != nullptr; ++argument)
+    call.emplace_back(*argument);
   spawned.push_back(call);
   const auto found = spawnResults.find(program);
   return found == spawnResults.end() ? os::SpawnStatus::Finished : found->second;
@@ -186,7 +187,9 @@ class MemorySink final : public ByteSink {
     bytes.append(reinterpret_cast<const char*>(from), static_cast<std::size_t>(count));
     return true;
   }
-  void writeIgnoringFailure(const unsigned char* from, std::int32_t count) override { writeBytes(from, count); }
+  void writeIgnoringFailure(const unsigned char* from, std::int32_t count) override {
+    writeBytes(from, count);
+  }
 };
 
 }  // namespace

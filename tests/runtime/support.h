@@ -4,14 +4,14 @@
 // builds on are already in place.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/os.h"
 #include "support/delegating_os.h"
@@ -65,7 +65,6 @@ bool openTerminal(Terminal& terminal);
 // The report exactly as standard error shows it.
 std::string report(char letter, const std::string& number, const std::string& label, const std::string& name,
                    const std::string& message);
-
 
 // A console in memory: standard input gives `typed` one chunk per read (a
 // chunk longer than the read takes the rest to the next read, as a terminal

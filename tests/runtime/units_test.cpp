@@ -21,7 +21,8 @@ using testing::runInChild;
 
 std::string prepared(const std::string& field) {
   char into[MaxNameLength];
-  return {into, static_cast<std::size_t>(prepareName(field.data(), static_cast<std::int32_t>(field.size()), into))};
+  return {into,
+          static_cast<std::size_t>(prepareName(field.data(), static_cast<std::int32_t>(field.size()), into))};
 }
 
 // Only spaces are trimmed, inner spaces stay, a NUL ends the name, and at
@@ -227,7 +228,8 @@ TEST_F(Units, ConnectionFailures) {
 // device's name.
 TEST_F(Units, MissingDeviceIsNotFound) {
   if (std::filesystem::exists("/dev/lp0")) GTEST_SKIP() << "this machine has a printer port";
-  expectReport(report('F', "6416", ": OPEN(", "PRN", "file or folder not found"), [&] { connect(12, "PRN.TXT"); });
+  expectReport(report('F', "6416", ": OPEN(", "PRN", "file or folder not found"),
+               [&] { connect(12, "PRN.TXT"); });
 }
 
 // The system's causes of a refused open map to their numbers; all three
@@ -287,7 +289,8 @@ TEST_F(Units, ReadOnlyTableRefusesTheFirstWrite) {
   });
   if (run.status == testing::SkippedStatus) GTEST_SKIP() << "cannot run as an unprivileged user here";
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, report('F', "6421", ": WRITE(", "KORVENAL.dat", "write refused: no write access or file locked"));
+  EXPECT_EQ(run.err,
+            report('F', "6421", ": WRITE(", "KORVENAL.dat", "write refused: no write access or file locked"));
   EXPECT_EQ(testing::readFile(dir / "KORVENAL.dat"), "old table\r\n");
 }
 
@@ -361,7 +364,8 @@ TEST_F(Units, BlankNamesFromArgumentsThenThePrompt) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "a.dat|c.dat|b.dat|d.dat|");
   EXPECT_EQ(run.out, prompt + prompt + prompt);
-  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"}) EXPECT_TRUE(std::filesystem::exists(dir / name));
+  for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"})
+    EXPECT_TRUE(std::filesystem::exists(dir / name));
 }
 
 // With the null device as standard input the prompt meets the end of input
@@ -370,8 +374,8 @@ TEST_F(Units, BlankNamesFromArgumentsThenThePrompt) {
 TEST_F(Units, PromptAtTheEndOfInput) {
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT -7? ";
   for (bool nullDevice : {true, false}) {
-    const testing::ChildRun run = runInChild([&] { connect(-7, " "); },
-                                             {nullDevice ? -1 : testing::inputOf("", false), -1});
+    const testing::ChildRun run =
+        runInChild([&] { connect(-7, " "); }, {nullDevice ? -1 : testing::inputOf("", false), -1});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, prompt);
     EXPECT_EQ(run.err, report('F', "6501", ": OPEN(", "", "end of file"));

@@ -75,9 +75,9 @@ TEST(SystemErrors, MeaningForTheConnectionRules) {
     std::uint32_t code;
   };
   const Case opens[] = {
-      {Status::NotFound, 2},        {Status::NotFound, 3},         {Status::AccessDenied, 5},
-      {Status::AccessDenied, 32},   {Status::AccessDenied, 33},    {Status::Exists, 80},
-      {Status::Exists, 183},        {Status::TooManyOpenFiles, 4}, {Status::InvalidArgument, 123},
+      {Status::NotFound, 2},         {Status::NotFound, 3},          {Status::AccessDenied, 5},
+      {Status::AccessDenied, 32},    {Status::AccessDenied, 33},     {Status::Exists, 80},
+      {Status::Exists, 183},         {Status::TooManyOpenFiles, 4},  {Status::InvalidArgument, 123},
       {Status::InvalidArgument, 87}, {Status::InvalidArgument, 206}, {Status::NoSpace, 112},
       {Status::Other, 1117},
   };
@@ -85,8 +85,8 @@ TEST(SystemErrors, MeaningForTheConnectionRules) {
 
   // A write through a handle opened read-only is refused with 5.
   const Case writes[] = {
-      {Status::NoSpace, 112}, {Status::NoSpace, 39},  {Status::AccessDenied, 5},
-      {Status::AccessDenied, 33}, {Status::Other, 109}, {Status::Other, 6},
+      {Status::NoSpace, 112},     {Status::NoSpace, 39}, {Status::AccessDenied, 5},
+      {Status::AccessDenied, 33}, {Status::Other, 109},  {Status::Other, 6},
   };
   for (const Case& c : writes) EXPECT_EQ(writeStatus(c.code), c.expected) << c.code;
 

@@ -22,7 +22,9 @@ class DelegatingOs : public os::Os {
   bool isFolder(os::Handle handle) override { return real.isFolder(handle); }
   bool isRegularFile(os::Handle handle) override { return real.isRegularFile(handle); }
   bool identity(os::Handle handle, os::FileIdentity& into) override { return real.identity(handle, into); }
-  bool identityOfName(const char* name, os::FileIdentity& into) override { return real.identityOfName(name, into); }
+  bool identityOfName(const char* name, os::FileIdentity& into) override {
+    return real.identityOfName(name, into);
+  }
   os::NameType typeOfName(const char* name) override { return real.typeOfName(name); }
   os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override {
     return real.read(handle, into, capacity);

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "support/run_harness.h"
@@ -35,8 +35,8 @@ TerminalRun runTerminal(const std::map<std::string, std::string>& files, const s
   struct termios mode;
   std::memset(&mode, 0, sizeof mode);
   mode.c_iflag = 0;
-  mode.c_oflag = 0;                 // bytes out exactly as written
-  mode.c_lflag = ICANON;            // typed lines, no echo
+  mode.c_oflag = 0;       // bytes out exactly as written
+  mode.c_lflag = ICANON;  // typed lines, no echo
   mode.c_cflag = CS8 | CREAD;
   mode.c_cc[VEOF] = 4;
   mode.c_cc[VMIN] = 1;

@@ -43,7 +43,8 @@ std::map<std::string, std::string> regularFilesIn(const std::string& directory) 
 
 // Wine needs its own settings in the environment of the run; everything
 // else the run sees is the test's choice.
-constexpr const char* WineSettings[] = {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "WINESERVER", "HOME", "USER"};
+constexpr const char* WineSettings[] = {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES",
+                                        "WINESERVER", "HOME",      "USER"};
 
 // /tmp/x/korvenal.exe -> Z:\tmp\x\korvenal.exe: the root of the Linux file
 // system is drive Z: under wine.
@@ -143,7 +144,8 @@ std::string readToEnd(int descriptor) {
   std::string bytes;
   char block[4096];
   ssize_t got = 0;
-  while ((got = read(descriptor, block, sizeof block)) > 0) bytes.append(block, static_cast<std::size_t>(got));
+  while ((got = read(descriptor, block, sizeof block)) > 0)
+    bytes.append(block, static_cast<std::size_t>(got));
   return bytes;
 }
 
@@ -223,7 +225,8 @@ RunResult runTool(const RunSetup& setup) {
   const std::string outPath = captures + "/out";
   const std::string errPath = captures + "/err";
   int outPipe[2] = {-1, -1};
-  if (setup.output == OutputTo::Pipe && pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (setup.output == OutputTo::Pipe && pipe2(outPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -267,8 +270,8 @@ RunResult runTool(const RunSetup& setup) {
   return result;
 }
 
-RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts, const std::vector<std::string>& replies,
-                          int patienceSeconds) {
+RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts,
+                          const std::vector<std::string>& replies, int patienceSeconds) {
   RunResult result;
   result.directory = makeTemporaryDirectory("korvenal-talk-");
   for (const auto& [name, bytes] : setup.files) writeFile(result.directory + "/" + name, bytes);

@@ -13,19 +13,19 @@ namespace korvenal::testing {
 
 // Where the run's standard output goes.
 enum class OutputTo {
-  File,              // a regular file of its own
-  Pipe,              // a pipe that the harness reads while the run goes on
-  SameFileAsError,   // one file for standard output and standard error
-  FullDevice,        // /dev/full: every write finds no space
+  File,             // a regular file of its own
+  Pipe,             // a pipe that the harness reads while the run goes on
+  SameFileAsError,  // one file for standard output and standard error
+  FullDevice,       // /dev/full: every write finds no space
 };
 
 struct RunSetup {
-  std::string program = KORVENAL_EXE;        // the executable to run
-  std::map<std::string, std::string> files;  // name -> exact bytes
-  std::vector<std::string> folders;          // empty folders to make
+  std::string program = KORVENAL_EXE;                         // the executable to run
+  std::map<std::string, std::string> files;                   // name -> exact bytes
+  std::vector<std::string> folders;                           // empty folders to make
   std::vector<std::pair<std::string, std::string>> symlinks;  // name -> target
-  std::vector<std::string> readOnly;         // files to make read-only (mode 0444)
-  std::optional<std::string> input;          // standard input bytes; nullopt: /dev/null
+  std::vector<std::string> readOnly;                          // files to make read-only (mode 0444)
+  std::optional<std::string> input;                           // standard input bytes; nullopt: /dev/null
   std::vector<std::string> arguments;
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
   std::string runAsUser;  // non-empty: run through setpriv as this user (needs root)
@@ -63,8 +63,8 @@ std::string toolShellCommand();
 // with one of `prompts`, the next of `replies` is written to standard input (after the
 // last one, standard input is closed). A run that shows nothing new for
 // `patienceSeconds` while it waits is killed; its status is then -1.
-RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts, const std::vector<std::string>& replies,
-                          int patienceSeconds = 10);
+RunResult runConversation(const RunSetup& setup, const std::vector<std::string>& prompts,
+                          const std::vector<std::string>& replies, int patienceSeconds = 10);
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

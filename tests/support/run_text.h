@@ -21,8 +21,7 @@ inline std::string crlfLines(const std::vector<std::string>& lines) {
 
 // A data row: empty comment, time stamp, temperature, field, two other
 // columns, the moment, and more columns after it.
-inline std::string row(const std::string& temperature, const std::string& field,
-                       const std::string& moment) {
+inline std::string row(const std::string& temperature, const std::string& field, const std::string& moment) {
   return ",12.5," + temperature + "," + field + ",1.5,2.5," + moment + ",7,8,9";
 }
 

@@ -27,7 +27,8 @@ inline const std::string Worked300 =
 inline const std::string Worked302 =
     dataFile({row("302.01", "0", "0"), row("302.02", "10000", "8"), row("301.98", "20000", "16")});
 inline const std::string WorkedControl = "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n302\r\na302.dat\r\n";
-inline const Files WorkedFiles = {{"KORVENAL.inp", WorkedControl}, {"a300.dat", Worked300}, {"a302.dat", Worked302}};
+inline const Files WorkedFiles = {
+    {"KORVENAL.inp", WorkedControl}, {"a300.dat", Worked300}, {"a302.dat", Worked302}};
 
 inline const std::string WorkedHeader = " T/B    " + blanks(8) + " 1.00" + blanks(8) + " 1.25\r\n";
 inline const std::string WorkedRow = " 301.000" + blanks(2) + "     50.000" + blanks(2) + "     78.125\r\n";

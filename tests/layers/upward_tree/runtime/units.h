@@ -1,3 +1,3 @@
 #pragma once
-#include "records/failure_catalogue.h"
 #include "driver/run_driver.h"
+#include "records/failure_catalogue.h"
