@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace korvenal::os {
 
@@ -41,6 +43,14 @@ struct Opened {
   Status status = Status::Ok;
 };
 
+// A file opened by a program that only reads what it is handed: what the name
+// reached, and a handle only when that is a regular file (status Ok).
+struct OpenedForReading {
+  Handle handle = InvalidHandle;
+  Status status = Status::Ok;         // why the open failed; Ok when it did not
+  NameType type = NameType::Missing;  // what the open reached, seen through the handle
+};
+
 // The identity of an open file: the same file whatever name reached it.
 struct FileIdentity {
   std::uint64_t volume = 0;
@@ -68,6 +78,31 @@ class Os {
   // The type of what `name` refers to (following links), without opening it.
   // Missing when neither the name nor a folder of its path exists.
   virtual NameType typeOfName(const char* name) = 0;
+
+  // Opens `name` for reading without waiting for anything (a FIFO opens at
+  // once) and keeps it only when, seen through the handle after the open, it
+  // is a regular file; anything else is closed again and told by its type.
+  // So no name swapped in between a look and the open can make it block.
+  virtual OpenedForReading openRegularForReading(const char* name) = 0;
+
+  // Files written beside their final name and put in place at the end. A
+  // temporary file is made with `createExclusive`, which refuses any name
+  // already taken, a link included.
+  // Puts `from` in the place of `to` in one step, replacing a file (or the
+  // link itself, never its target) under that name; both in one folder.
+  virtual Status rename(const char* from, const char* to) = 0;
+  virtual Status removeFile(const char* name) = 0;
+  virtual Status makeFolder(const char* name) = 0;
+  // Removes an empty folder.
+  virtual Status removeFolder(const char* name) = 0;
+  // The names of a folder's entries, "." and ".." left out, in the system's
+  // order; false when the folder cannot be listed.
+  virtual bool listFolder(const char* name, std::vector<std::string>& into) = 0;
+  // Whether the system's permission check lets this process write `name` (a
+  // file, or a folder to make files in), asked without writing anything.
+  virtual bool mayWrite(const char* name) = 0;
+  // A number no other running process has, for temporary names.
+  virtual std::int64_t processId() = 0;
 
   // Blocks. A read of 0 bytes with status Ok is the end of the input.
   virtual Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) = 0;

@@ -1,6 +1,7 @@
 // The POSIX implementation of the system seam: the only file that talks to
 // the operating system directly. Reads and writes interrupted by a signal are
 // retried; a close is never retried (the descriptor is gone either way).
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/os.h"
 
@@ -102,6 +104,16 @@ Opened openWith(const char* name, int flags) {
 
 bool statOf(Handle handle, struct stat& into) { return ::fstat(descriptor(handle), &into) == 0; }
 
+NameType typeOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return NameType::RegularFile;
+  if (S_ISDIR(mode)) return NameType::Folder;
+  if (S_ISFIFO(mode)) return NameType::Fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NameType::Device;
+  return NameType::Other;
+}
+
+Status statusOf(int result) { return result == 0 ? Status::Ok : openStatus(errno); }
+
 class PosixOs final : public Os {
  public:
   bool exists(const char* name) override {
@@ -144,12 +156,48 @@ class PosixOs final : public Os {
     if (::stat(name, &info) != 0) {
       return errno == ENOENT || errno == ENOTDIR ? NameType::Missing : NameType::Other;
     }
-    if (S_ISREG(info.st_mode)) return NameType::RegularFile;
-    if (S_ISDIR(info.st_mode)) return NameType::Folder;
-    if (S_ISFIFO(info.st_mode)) return NameType::Fifo;
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return NameType::Device;
-    return NameType::Other;
+    return typeOfMode(info.st_mode);
   }
+
+  // O_NONBLOCK makes the open of a FIFO return at once; a regular file's
+  // reads do not heed the flag, so it stays as it is.
+  OpenedForReading openRegularForReading(const char* name) override {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+      const bool missing = errno == ENOENT || errno == ENOTDIR;
+      return {InvalidHandle, openStatus(errno), missing ? NameType::Missing : NameType::Other};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      ::close(fd);
+      return {InvalidHandle, Status::Other, NameType::Other};
+    }
+    const NameType type = typeOfMode(info.st_mode);
+    if (type != NameType::RegularFile) {
+      ::close(fd);
+      return {InvalidHandle, Status::AccessDenied, type};
+    }
+    return {fd, Status::Ok, type};
+  }
+
+  Status rename(const char* from, const char* to) override { return statusOf(::rename(from, to)); }
+  Status removeFile(const char* name) override { return statusOf(::unlink(name)); }
+  Status makeFolder(const char* name) override { return statusOf(::mkdir(name, 0777)); }
+  Status removeFolder(const char* name) override { return statusOf(::rmdir(name)); }
+
+  bool listFolder(const char* name, std::vector<std::string>& into) override {
+    DIR* folder = ::opendir(name);
+    if (folder == nullptr) return false;
+    while (const dirent* entry = ::readdir(folder)) {
+      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+      into.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    return true;
+  }
+
+  bool mayWrite(const char* name) override { return ::access(name, W_OK) == 0; }
+  std::int64_t processId() override { return static_cast<std::int64_t>(::getpid()); }
 
   Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) override {
     for (;;) {

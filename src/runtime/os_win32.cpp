@@ -136,6 +136,83 @@ class Win32Os final : public Os {
     return known;
   }
 
+  // Opening never waits on Windows; what was opened is judged by its handle:
+  // a disk file that is not a folder is a regular file.
+  OpenedForReading openRegularForReading(const char* name) override {
+    const HANDLE handle = CreateFileA(name, GENERIC_READ, NoSharingRestriction, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const std::uint32_t code = lastError();
+      const bool missing = code == win32::error::FileNotFound || code == win32::error::PathNotFound;
+      const DWORD attributes = GetFileAttributesA(name);
+      const bool folder =
+          attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return {InvalidHandle, win32::openStatus(code),
+              folder ? NameType::Folder : (missing ? NameType::Missing : NameType::Other)};
+    }
+    NameType type = NameType::Other;
+    switch (GetFileType(handle)) {
+      case FILE_TYPE_DISK:
+        type = isFolder(wrap(handle)) ? NameType::Folder : NameType::RegularFile;
+        break;
+      case FILE_TYPE_CHAR:
+        type = NameType::Device;
+        break;
+      case FILE_TYPE_PIPE:
+        type = NameType::Fifo;
+        break;
+      default:
+        break;
+    }
+    if (type != NameType::RegularFile) {
+      CloseHandle(handle);
+      return {InvalidHandle, Status::AccessDenied, type};
+    }
+    return {wrap(handle), Status::Ok, type};
+  }
+
+  Status rename(const char* from, const char* to) override {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0) return Status::Ok;
+    return win32::openStatus(lastError());
+  }
+
+  Status removeFile(const char* name) override {
+    return DeleteFileA(name) != 0 ? Status::Ok : win32::openStatus(lastError());
+  }
+
+  Status makeFolder(const char* name) override {
+    return CreateDirectoryA(name, nullptr) != 0 ? Status::Ok : win32::openStatus(lastError());
+  }
+
+  Status removeFolder(const char* name) override {
+    return RemoveDirectoryA(name) != 0 ? Status::Ok : win32::openStatus(lastError());
+  }
+
+  bool listFolder(const char* name, std::vector<std::string>& into) override {
+    const std::string pattern = std::string(name) + "\\*";
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return lastError() == win32::error::FileNotFound;
+    do {
+      const std::string entry = found.cFileName;
+      if (entry != "." && entry != "..") into.push_back(entry);
+    } while (FindNextFileA(search, &found) != 0);
+    FindClose(search);
+    return true;
+  }
+
+  // Windows keeps no per-user permission in the attributes: a file marked
+  // read-only refuses writes; a folder's read-only mark does not stop files
+  // being made in it.
+  bool mayWrite(const char* name) override {
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+    return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  }
+
+  std::int64_t processId() override { return static_cast<std::int64_t>(GetCurrentProcessId()); }
+
   Transfer read(Handle handle, unsigned char* into, std::int64_t capacity) override {
     DWORD got = 0;
     const auto wanted = static_cast<DWORD>(capacity > 0x7fffffff ? 0x7fffffff : capacity);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "runtime/os.h"
 
@@ -26,6 +28,18 @@ class DelegatingOs : public os::Os {
     return real.identityOfName(name, into);
   }
   os::NameType typeOfName(const char* name) override { return real.typeOfName(name); }
+  os::OpenedForReading openRegularForReading(const char* name) override {
+    return real.openRegularForReading(name);
+  }
+  os::Status rename(const char* from, const char* to) override { return real.rename(from, to); }
+  os::Status removeFile(const char* name) override { return real.removeFile(name); }
+  os::Status makeFolder(const char* name) override { return real.makeFolder(name); }
+  os::Status removeFolder(const char* name) override { return real.removeFolder(name); }
+  bool listFolder(const char* name, std::vector<std::string>& into) override {
+    return real.listFolder(name, into);
+  }
+  bool mayWrite(const char* name) override { return real.mayWrite(name); }
+  std::int64_t processId() override { return real.processId(); }
   os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override {
     return real.read(handle, into, capacity);
   }
