@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "driver/driver_state.h"
 #include "records/fixed_field_reader.h"
 #include "records/value_reader.h"
 #include "runtime/arithmetic.h"
@@ -88,12 +89,6 @@ RawPoint pointFromRow(const RowCells& cells) {
   return point;
 }
 
-// The data file is read in large blocks: it may hold a whole measurement
-// campaign, and one system call per 1024 bytes would cost more than the rows.
-// One data file is read at a time and its unit is released after its rows,
-// so a single buffer serves every file.
-unsigned char rowBlocks[LargeBlockSize];
-
 // The same loop as readRows, telling the watcher of every row; kept apart
 // so that the unwatched loop stays as lean as it is.
 RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
@@ -113,7 +108,9 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
 
 }  // namespace
 
-void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, rowBlocks, LargeBlockSize); }
+// The data file is read in large blocks: it may hold a whole measurement
+// campaign, and one system call per 1024 bytes would cost more than the rows.
+void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, driverState().rowBlocks, LargeBlockSize); }
 
 RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   readInLargeBlocks(line);

@@ -48,7 +48,5 @@ int main(int argc, char** argv) {
   }
   korvenal::setUpArithmetic();
   korvenal::connectConsole();
-  const int status = korvenal::run();
-  korvenal::exitRun(status);
-  return status;
+  korvenal::exitRun(korvenal::run());
 }
