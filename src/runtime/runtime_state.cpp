@@ -8,14 +8,25 @@ namespace {
 
 RuntimeState state;
 
+// Makes `part` anew in place, as large parts are, without a temporary on
+// the stack.
+template <typename Part>
+void renew(Part& part) {
+  std::destroy_at(&part);
+  std::construct_at(&part);
+}
+
 }  // namespace
 
 RuntimeState& runtimeState() { return state; }
 
-// Made anew in place: the object is too large for a temporary on the stack.
+// The unit table is the largest part by far; its slots are freed, not made
+// anew byte by byte (a slot is made whole when it is next connected).
 void resetRuntimeState() {
-  std::destroy_at(&state);
-  std::construct_at(&state);
+  resetUnitTable(state.units);
+  renew(state.console);
+  renew(state.end);
+  renew(state.system);
 }
 
 namespace os {

@@ -350,6 +350,12 @@ void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count
   os::system().write(unit->handle, bytes, count);
 }
 
+void resetUnitTable(UnitTable& units) {
+  for (Unit& unit : units.slots) unit.connected = false;
+  units.nextArgument = 0;
+  units.allReleased = false;
+}
+
 void connectUnit(int number, const char* name, std::int32_t nameLength) {
   char prepared[MaxNameLength + 1];
   std::int32_t length = prepareName(name, nameLength, prepared);

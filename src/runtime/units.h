@@ -79,6 +79,10 @@ struct DeviceMatch {
 };
 DeviceMatch reservedDevice(std::string_view name);
 
+// Puts `units` back as a fresh process has it: every slot free, no argument
+// taken. A slot is made whole when it is next connected, so its bytes stay.
+void resetUnitTable(UnitTable& units);
+
 // Connects unit `number` to the file named by the blank-padded `name` field.
 // A failure ends the run with the OPEN report.
 void connectUnit(int number, const char* name, std::int32_t nameLength);
