@@ -2,8 +2,9 @@
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
 // input by the marker "~~~~". Each input runs in this process, as main runs
 // it, so libFuzzer sees its coverage directly:
-// - every global of the product is put back as it was before the first run
-//   (see product_state.h), so each run starts fresh;
+// - the runtime's and the driver's state objects, which hold everything the
+//   product keeps between calls, are put back as a fresh process has them,
+//   so each run starts fresh;
 // - the run's end reaches the system seam's exitProcess, which jumps back here
 //   instead of ending the process; the exit path has already released every
 //   unit, and any file the run still holds is closed after it. The jump skips
@@ -55,13 +56,14 @@
 #include <utility>
 #include <vector>
 
+#include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "fuzz_support.h"
-#include "product_state.h"
 #include "runtime/arithmetic.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/os.h"
+#include "runtime/runtime_state.h"
 #include "support/delegating_os.h"
 
 namespace korvenal::fuzz {
@@ -72,7 +74,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view Marker = "~~~~";
 constexpr int MaxHeldFiles = 64;
 
-ProductState productState;
 std::string runDirectory;  // where the run's files are
 std::jmp_buf runEnd;       // where exitProcess goes back to
 int endStatus = -1;        // the status the run ended with
@@ -340,7 +341,8 @@ Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mo
   static ConfinedOs confined(os::system());
   prepare(parts);
   outputMode = mode;
-  productState.restore();
+  resetRuntimeState();
+  resetDriverState();
   os::replaceSystem(&confined);
   endStatus = -1;
   if (setjmp(runEnd) == 0) {
@@ -392,11 +394,6 @@ std::string scratchFolder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace korvenal::fuzz;
-  std::string problem;
-  if (!productState.capture(problem)) {
-    std::fprintf(stderr, "fuzz_whole_run: cannot reset the product between runs: %s\n", problem.c_str());
-    std::abort();
-  }
   runDirectory = scratchFolder() + "/korvenal-fuzz-" + std::to_string(::getpid());
   fs::create_directories(runDirectory);
   standard = {memoryFile("in"), memoryFile("out"), memoryFile("err")};

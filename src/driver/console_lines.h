@@ -1,18 +1,29 @@
-// The shapes of the run's console messages, each one record on the console.
+// The run's console messages, each one record on the console.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "records/console_writer.h"
+#include "runtime/console.h"
+
 namespace korvenal {
 
-void showText(std::string_view text);
-void showTexts(std::string_view first, std::string_view second);
-void showTextReal(std::string_view text, float value);
-void showTextInteger(std::string_view text, std::int32_t value);
-void showTextRealInteger(std::string_view text, float value, std::int32_t count);
-void showReals(float first, float second);
-void showReals(float first, float second, float third);
-void showEmptyLine();
+// One item of a message: a text at its full length, a real or an integer in
+// its column.
+inline void addItem(ConsoleWriter& out, std::string_view text) { addText(out, text); }
+inline void addItem(ConsoleWriter& out, float value) { addReal(out, value); }
+inline void addItem(ConsoleWriter& out, std::int32_t value) { addInteger(out, value); }
+
+// Shows one message made of `items` in order; no item gives an empty line.
+//   showMessage("No de puntos para T = ", 25.0f, 37)
+//     -> "No de puntos para T =       25.000000          37"
+template <typename... Items>
+void showMessage(const Items&... items) {
+  ConsoleWriter& out = console();
+  beginMessage(out);
+  (addItem(out, items), ...);
+  endMessage(out);
+}
 
 }  // namespace korvenal

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "driver/driver_state.h"
 #include "records/fixed_field_reader.h"
+#include "records/read_failure.h"
 #include "records/value_reader.h"
 #include "runtime/arithmetic.h"
 
@@ -42,9 +44,29 @@ struct RowCells {
   float moment = 0.0f;
 };
 
+bool isFailedSystemRead(const ReadOutcome& outcome) {
+  return outcome.kind == ReadOutcome::Kind::Error && outcome.number == failure::SystemReadFailed;
+}
+
+// A row whose read failed. A failed system read ends the data and goes to
+// `stopped`; any other fault drops the rest of the line the faulty value
+// stood on, so that the next row starts on a line of its own, unless a
+// failed system read stops that too.
+RowRead endFaultyRow(ValueRead& read, const ReadOutcome& fault, ReadOutcome& stopped) {
+  ReadOutcome problem = fault;
+  if (!isFailedSystemRead(problem) && !read.lineEndTaken) {
+    if (const int dropped = finishLine(*read.line); dropped < 0) problem = sourceFailure(*read.line, dropped);
+  }
+  if (!isFailedSystemRead(problem)) return RowRead::Faulty;
+  stopped = problem;
+  return RowRead::EndOfData;
+}
+
 // One free-form read of seven values. A row is complete only when the
 // temperature, field and moment positions each received a value from it.
-// `stopped` receives a failed system read, which ends the data.
+// A failed system read, wherever in the row it happens (inside a value,
+// after the seventh, in the rest of a line dropped), ends the data and goes
+// to `stopped`, for the caller to report.
 RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   ValueRead read;
   beginRead(read, line);
@@ -54,20 +76,14 @@ RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   for (int position = 0; position < 7; ++position) {
     const ReadOutcome outcome = readReal(read, *targets[position]);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return RowRead::EndOfData;
-    if (outcome.kind == ReadOutcome::Kind::Error) {
-      if (outcome.number == failure::SystemReadFailed) {
-        stopped = outcome;
-        return RowRead::EndOfData;
-      }
-      // Drop the rest of the line the faulty value stood on, so that the next
-      // row starts on a line of its own.
-      if (!read.lineEndTaken) finishLine(*read.line);
-      return RowRead::Faulty;
-    }
+    if (outcome.kind == ReadOutcome::Kind::Error) return endFaultyRow(read, outcome, stopped);
     const bool needed = position == 2 || position == 3 || position == 6;
     if (needed && !read.lastTargetAssigned) kept = false;
   }
-  if (!endRead(read).isOk()) return RowRead::EndOfData;
+  if (const ReadOutcome ended = endRead(read); !ended.isOk()) {
+    if (isFailedSystemRead(ended)) stopped = ended;
+    return RowRead::EndOfData;
+  }
   return kept ? RowRead::Complete : RowRead::Faulty;
 }
 
@@ -88,12 +104,6 @@ RawPoint pointFromRow(const RowCells& cells) {
   return point;
 }
 
-// The data file is read in large blocks: it may hold a whole measurement
-// campaign, and one system call per 1024 bytes would cost more than the rows.
-// One data file is read at a time and its unit is released after its rows,
-// so a single buffer serves every file.
-unsigned char rowBlocks[LargeBlockSize];
-
 // The same loop as readRows, telling the watcher of every row; kept apart
 // so that the unwatched loop stays as lean as it is.
 RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
@@ -113,7 +123,9 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
 
 }  // namespace
 
-void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, rowBlocks, LargeBlockSize); }
+// The data file is read in large blocks: it may hold a whole measurement
+// campaign, and one system call per 1024 bytes would cost more than the rows.
+void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, driverState().rowBlocks, LargeBlockSize); }
 
 RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   readInLargeBlocks(line);

@@ -1,5 +1,5 @@
-// The process entry: answer --help or --version, or set up arithmetic and
-// the console, perform the run, end through the one exit path.
+// The process entry: answer a lone option, or set up arithmetic and the
+// console, perform the run, end through the one exit path.
 #include <cstdint>
 #include <string_view>
 
@@ -15,40 +15,71 @@ constexpr std::string_view Usage =
     "Usage: korvenal [NAME...]\r\n"
     "Computes the magnetic entropy change table KORVENAL.dat from the control file\r\n"
     "KORVENAL.inp and the magnetometer data files it names, in the current directory.\r\n"
-    "Each NAME is used, in order, for a data file name left blank in KORVENAL.inp.\r\n"
+    "Each NAME is used, in order, for a data file name left blank in KORVENAL.inp;\r\n"
+    "a name that begins with - is given as ./-name.\r\n"
     "\r\n"
-    "  -h, --help   show this text and exit\r\n"
-    "  --version    show the version and exit\r\n"
+    "  -h, --help, /?   show this text and exit\r\n"
+    "  --version        show the version and exit\r\n"
     "\r\n"
     "korvenal-check, run with the same arguments, tells what the run will do with the files.\r\n";
 
 constexpr std::string_view Version = "korvenal " KORVENAL_VERSION "\r\n";
 
-// The text that the only argument asks for, or an empty view when the
-// argument is a name like any other.
-std::string_view answerFor(int argc, char** argv) {
-  if (argc != 2) return {};
-  const std::string_view word = argv[1];
-  if (word == "--help" || word == "-h") return Usage;
-  if (word == "--version") return Version;
-  return {};
+constexpr std::string_view UnknownOption = "korvenal: unknown option ";
+
+// What a lone argument asks for. Any other command line is the run's, every
+// argument a name.
+enum class Request { Run, ShowUsage, ShowVersion, RefuseOption };
+
+Request requestOf(korvenal::os::Os& system) {
+  if (system.argumentCount() != 1) return Request::Run;
+  const std::string_view word = system.argument(0);
+  if (word == "--help" || word == "-h" || word == "/?") return Request::ShowUsage;
+  if (word == "--version") return Request::ShowVersion;
+  if (word.starts_with('-')) return Request::RefuseOption;
+  return Request::Run;
+}
+
+void writeOutput(korvenal::os::Os& system, std::string_view text) {
+  system.write(system.standardHandle(korvenal::os::StandardStream::Output),
+               reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::int64_t>(text.size()));
+}
+
+// "-v" -> "korvenal: unknown option -v\r\n" and the usage, the option shown
+// as a report shows a value: cut at 40 bytes, other bytes as \xHH.
+[[noreturn]] void refuseOption(std::string_view option) {
+  constexpr std::size_t Capacity = UnknownOption.size() + korvenal::ShownTextCapacity + 2 + Usage.size();
+  char text[Capacity];
+  std::size_t length = 0;
+  const auto add = [&](std::string_view piece) {
+    for (const char c : piece) text[length++] = c;
+  };
+  add(UnknownOption);
+  length += static_cast<std::size_t>(korvenal::showValueText(option, false, text + length));
+  add("\r\n");
+  add(Usage);
+  korvenal::refuseCommandLine({text, length});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   korvenal::os::setCommandLine(argc, argv);
-  // Usage and version only: no file is read or written.
-  if (const std::string_view answer = answerFor(argc, argv); !answer.empty()) {
-    korvenal::os::Os& system = korvenal::os::system();
-    system.write(system.standardHandle(korvenal::os::StandardStream::Output),
-                 reinterpret_cast<const unsigned char*>(answer.data()),
-                 static_cast<std::int64_t>(answer.size()));
-    return 0;
+  // A lone option: no file is read or written.
+  korvenal::os::Os& system = korvenal::os::system();
+  switch (requestOf(system)) {
+    case Request::ShowUsage:
+      writeOutput(system, Usage);
+      return 0;
+    case Request::ShowVersion:
+      writeOutput(system, Version);
+      return 0;
+    case Request::RefuseOption:
+      refuseOption(system.argument(0));
+    case Request::Run:
+      break;
   }
   korvenal::setUpArithmetic();
   korvenal::connectConsole();
-  const int status = korvenal::run();
-  korvenal::exitRun(status);
-  return status;
+  korvenal::exitRun(korvenal::run());
 }

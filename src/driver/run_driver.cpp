@@ -3,7 +3,6 @@
 #include "driver/run_driver.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -27,38 +26,11 @@ constexpr int DataUnit = 12;
 constexpr char ControlFileName[] = "KORVENAL.inp";
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
 
-// "at most 20 fields are allowed", the number being the table's own limit.
-class TooManyFieldsMessage {
- public:
-  constexpr TooManyFieldsMessage() {
-    static_assert(MaxFields > 0 && MaxFields < 1000);
-    add("at most ");
-    if (MaxFields >= 100) addDigit(MaxFields / 100);
-    if (MaxFields >= 10) addDigit(MaxFields / 10 % 10);
-    addDigit(MaxFields % 10);
-    add(" fields are allowed");
-  }
-  constexpr std::string_view text() const { return {bytes_, length_}; }
-
- private:
-  constexpr void add(std::string_view piece) {
-    for (const char c : piece) bytes_[length_++] = c;
-  }
-  constexpr void addDigit(int digit) { bytes_[length_++] = static_cast<char>('0' + digit); }
-
-  char bytes_[40] = {};
-  std::size_t length_ = 0;
-};
-constexpr TooManyFieldsMessage TooManyFields;
+constexpr MessageText TooManyFields = tooManyFieldsMessage(MaxFields);
 
 // Ends the run when the control file asks for more fields than the table holds.
-void refuseTooManyFields(const Unit& control) {
-  RunFailure refusal;
-  refusal.number = failure::IntegerOverflow;
-  refusal.statement = Statement::Read;
-  refusal.unitName = control.name();
-  refusal.message = TooManyFields.text();
-  failReport(refusal);
+[[noreturn]] void refuseTooManyFields(const Unit& control) {
+  failReport({'F', failure::IntegerOverflow, Statement::Read, control.name(), TooManyFields.view()});
 }
 
 // A read that must succeed: any failure ends the run with its report, which
@@ -96,13 +68,13 @@ struct DataFile {
 // magnitude, the rows at the entry's temperature. A failure ends the run.
 DataFile readDataFile(const IsothermEntry& entry, float mass) {
   const std::string_view name(entry.dataFileName, FileNameWidth);
-  showTexts("Leyendo fichero: ", name);
-  showTextReal("Temperatura: ", entry.nominalTemperature);
+  showMessage("Leyendo fichero: ", name);
+  showMessage("Temperatura: ", entry.nominalTemperature);
   connectUnit(DataUnit, entry.dataFileName, FileNameWidth);
   Unit& data = connectedUnit(DataUnit);
-  showEmptyLine();
-  showText(name);
-  showText("=============");
+  showMessage();
+  showMessage(name);
+  showMessage("=============");
   pausePrompt();
   // The header too, so a campaign's data file takes a single read; not when
   // the file is also standard output, which grows as the run shows messages.
@@ -116,31 +88,31 @@ DataFile readDataFile(const IsothermEntry& entry, float mass) {
     require(found.outcome, data, found.text);
     file.mass = found.grams;
   }
-  showTextReal(" masa(g): ", file.mass);
+  showMessage(" masa(g): ", file.mass);
 
   require(skipToRows(*data.input, header), data);
   const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
   require(rows.outcome, data);
   file.rows = rows.kept;
   releaseUnit(DataUnit);
-  showTextInteger("No puntos totales: ", file.rows.count);
+  showMessage("No puntos totales: ", file.rows.count);
   return file;
 }
 
 // The branch's points with the entry's temperature, then how many there are.
 void showBranch(float temperature, const Isotherm& branch) {
   for (std::int32_t k = 0; k < branch.count; ++k) {
-    showReals(temperature, branch.points[k].field, branch.points[k].moment);
+    showMessage(temperature, branch.points[k].field, branch.points[k].moment);
   }
-  showTextRealInteger("No de puntos para T = ", temperature, branch.count);
+  showMessage("No de puntos para T = ", temperature, branch.count);
 }
 
 // The points again when putting them in order reversed them.
 void showOrdered(const Isotherm& ordered, bool reversed) {
-  showText(" Puntos ordenados por el campo");
+  showMessage(" Puntos ordenados por el campo");
   if (!reversed) return;
   for (std::int32_t k = 0; k < ordered.count; ++k)
-    showReals(ordered.points[k].field, ordered.points[k].moment);
+    showMessage(ordered.points[k].field, ordered.points[k].moment);
 }
 
 // One entry: its data file (which may give the mass), its branch in order
@@ -180,7 +152,7 @@ int run() {
   releaseUnit(ControlUnit);
 
   // The count, the last pause, the table.
-  showTextInteger(" No temperaturas ", tables.temperatureCount);
+  showMessage(" No temperaturas ", tables.temperatureCount);
   pausePrompt();
   writeEntropyTable(tables);
   return 0;

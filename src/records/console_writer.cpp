@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "records/decimal_digits.h"
+#include "records/integer_text.h"
 
 namespace korvenal {
 namespace {
@@ -63,17 +64,10 @@ void put(FieldText& text, char c) {
   text.bytes[text.length++] = c;
 }
 
-FieldText integerText(std::int32_t value) {
-  char reversed[12];
-  int count = 0;
-  std::int64_t magnitude = value < 0 ? -std::int64_t{value} : std::int64_t{value};
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+FieldText integerField(std::int32_t value) {
+  const IntegerText digits = integerText(value);
   FieldText text;
-  if (value < 0) put(text, '-');
-  while (count > 0) put(text, reversed[--count]);
+  for (const char c : digits.view()) put(text, c);
   return text;
 }
 
@@ -127,7 +121,7 @@ void addText(ConsoleWriter& console, std::string_view text) {
 }
 
 void addInteger(ConsoleWriter& console, std::int32_t value) {
-  addNumber(console, integerText(value), IntegerWidth);
+  addNumber(console, integerField(value), IntegerWidth);
 }
 
 void addReal(ConsoleWriter& console, float value) { addNumber(console, composeFree(value), RealWidth); }

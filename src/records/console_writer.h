@@ -21,7 +21,7 @@ inline constexpr std::int32_t ConsoleRecordSize = 132;
 struct ConsoleWriter {
   ByteSink* out = nullptr;
   bool linePending = false;  // a shown line still lacks its line end
-  bool failed = false;       // a record write failed while the run was ending
+  bool failed = false;       // the sink refused a record: no more are written
   // Per message.
   std::int32_t pendingBlanks = 1;
   std::int32_t columnsLeft = LineWidth;

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#include "records/integer_text.h"
 
 namespace korvenal {
 
@@ -105,6 +108,44 @@ constexpr std::string_view messageIn(const CatalogueEntry (&list)[Size], int num
 constexpr std::string_view failureMessage(int number) {
   const std::string_view message = messageIn(FailureMessages, number);
   return message.empty() ? UnknownFailureMessage : message;
+}
+
+// The length of the longest message in `list`.
+template <std::size_t Size>
+constexpr std::size_t longestMessageIn(const CatalogueEntry (&list)[Size]) {
+  std::size_t longest = 0;
+  for (const CatalogueEntry& entry : list)
+    longest = entry.message.size() > longest ? entry.message.size() : longest;
+  return longest;
+}
+
+// The length of the longest message failureMessage gives.
+constexpr std::size_t longestFailureMessage() {
+  const std::size_t listed = longestMessageIn(FailureMessages);
+  return listed > UnknownFailureMessage.size() ? listed : UnknownFailureMessage.size();
+}
+
+// A message made of fixed words and a number, in fixed room.
+struct MessageText {
+  static constexpr std::int32_t Capacity = 64;
+  std::int32_t length = 0;
+  char bytes[Capacity] = {};
+
+  constexpr void add(std::string_view piece) {
+    for (const char c : piece) bytes[length++] = c;
+  }
+  constexpr std::string_view view() const { return {bytes, static_cast<std::size_t>(length)}; }
+};
+
+// The control file asks for more table fields than the table's `limit`
+// (reported as IntegerOverflow on the control file):
+//   20 -> "at most 20 fields are allowed"
+constexpr MessageText tooManyFieldsMessage(std::int64_t limit) {
+  MessageText text;
+  text.add("at most ");
+  text.add(integerText(limit).view());
+  text.add(" fields are allowed");
+  return text;
 }
 
 // The name of the arithmetic fault `number`.

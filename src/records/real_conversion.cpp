@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "records/failure_catalogue.h"
+#include "records/integer_text.h"
 
 namespace korvenal {
 
@@ -26,9 +27,10 @@ constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6, 
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::int64_t ExactPowerLimit = 22;
 constexpr std::int32_t ExactDigitLimit = 15;  // 10^15 < 2^53: the digits are an exact double
-
-// Writes `value` in decimal at `out`; returns the end.
-char* writeExponent(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
+// Every double lies between 10^-325 and 10^309 in magnitude: a leading digit
+// whose decimal exponent is beyond this either way leaves no doubt (beyond
+// the range, or below the smallest subnormal).
+constexpr std::int64_t DecimalExponentLimit = 400;
 
 }  // namespace
 
@@ -39,8 +41,7 @@ RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals) {
     std::int64_t scale = form.pointShift + exponent;  // value = 0.ddd x 10^scale
     if (!form.pointSeen) scale -= impliedDecimals;
     // 1.0 has scale 1: the decimal exponent of the leading digit is scale - 1.
-    if (scale - 1 > ExponentCap) return {0.0f, failure::RealBeyondDouble};
-    if (scale - 1 > 400) return {0.0f, failure::RealBeyondDouble};
+    if (scale - 1 > DecimalExponentLimit) return {0.0f, failure::RealBeyondDouble};
     const std::int64_t power = scale - form.digitCount;  // value = ddd x 10^power
     if (form.digitCount <= ExactDigitLimit && power >= -ExactPowerLimit && power <= ExactPowerLimit) {
       // Exact digits and an exact power: one correctly rounded operation.
@@ -49,13 +50,14 @@ RealResult convertReal(const RealForm& form, std::int32_t impliedDecimals) {
         digits = digits * 10 + static_cast<std::uint64_t>(form.digits[i] - '0');
       const auto exactDigits = static_cast<double>(digits);
       magnitude = power < 0 ? exactDigits / ExactPowersOfTen[-power] : exactDigits * ExactPowersOfTen[power];
-    } else if (scale - 1 >= -400) {
+    } else if (scale - 1 >= -DecimalExponentLimit) {
       // "ddd" "e" exponent: at most 24 digits, so a short fixed text.
-      char text[KeptMantissaDigits + 32];
+      char text[KeptMantissaDigits + 1 + IntegerText::Capacity];
       char* end = text;
       for (std::int32_t i = 0; i < form.digitCount; ++i) *end++ = form.digits[i];
       *end++ = 'e';
-      end = writeExponent(end, power);
+      const IntegerText exponentText = integerText(power);
+      for (const char c : exponentText.view()) *end++ = c;
       const auto parsed = std::from_chars(text, end, magnitude);
       if (parsed.ec == std::errc::result_out_of_range) {
         if (scale > 0) return {0.0f, failure::RealBeyondDouble};

@@ -16,7 +16,7 @@ struct TableWriter {
   ByteSink* sink = nullptr;
   std::int32_t pendingBlanks = 0;  // blank positions asked for, not yet written
   bool inStatement = false;        // a write has begun and not been finished
-  bool failed = false;             // a block write failed while the run was ending
+  bool failed = false;             // the sink refused a block: no more are written
   std::int32_t used = 0;
   unsigned char buffer[TableBlockSize] = {};
 };

@@ -5,142 +5,40 @@
 #include <cstring>
 
 #include "runtime/os.h"
+#include "runtime/runtime_state.h"
 
 namespace korvenal {
 namespace {
 
+ConsoleState& state() { return runtimeState().console; }
+
 os::Handle standard(os::StandardStream stream) { return os::system().standardHandle(stream); }
 
-// Console records go to standard output. A full device or a refused write
-// ends the run; any other short write of the console goes unreported, and so
-// does any failure of a write made without looking at the result (a line end).
-//
-// On a terminal every write goes out at once. To a file, a pipe or the null
-// device the writes are gathered in a fixed block and written together when
-// the block is full or the order of the bytes could be seen (flushConsole).
-// The block remembers where each write ends and whether its failure counts,
-// so a failed block write is judged exactly as the single write would have
-// been, and the writes after an unreported failure are still tried:
-//   "Pause ...\r\n" (counts), "\r\n" (ignored), "masa..." (counts)
-//   device full in the "\r\n" -> ignored; the write goes on from "masa...",
-//   which finds the device full -> reported.
-class ConsoleOutput final : public ByteSink {
- public:
-  bool gathering = false;
-
-  bool beginStatement() override { return true; }
-
-  bool writeBytes(const unsigned char* bytes, std::int32_t count) override { return put(bytes, count, true); }
-
-  void writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) override {
-    put(bytes, count, false);
-  }
-
-  // Writes out the gathered block. False when a failure was reported while
-  // the run was already ending.
-  bool flush() {
-    std::int32_t from = 0;
-    std::int32_t piece = 0;
-    while (from < used) {
-      const os::Transfer put = writeOut(gathered + from, used - from);
-      if (put.status == os::Status::Ok && put.count == used - from) break;
-      const std::int64_t failedAt = from + std::clamp<std::int64_t>(put.count, 0, used - from);
-      while (piece < pieceCount && pieces[piece].end <= failedAt) ++piece;
-      if (piece == pieceCount) break;
-      if (pieces[piece].counts && reportable(put.status)) {
-        clear();
-        return reported(put.status);
-      }
-      from = pieces[piece++].end;
-    }
-    clear();
-    return true;
-  }
-
-  void clear() {
-    used = 0;
-    pieceCount = 0;
-  }
-
- private:
-  // The largest block written at once, and how many writes it remembers.
-  static constexpr std::int32_t GatherCapacity = 16 * 1024;
-  static constexpr std::int32_t MaxPieces = GatherCapacity / 8;
-
-  struct Piece {
-    std::int32_t end = 0;  // offset in `gathered` just after the write
-    bool counts = false;   // its failure is reported
-  };
-
-  static os::Transfer writeOut(const unsigned char* bytes, std::int64_t count) {
-    return os::system().write(standard(os::StandardStream::Output), bytes, count);
-  }
-
-  static bool reportable(os::Status status) {
-    return status == os::Status::NoSpace || status == os::Status::AccessDenied;
-  }
-
-  static bool reported(os::Status status) {
-    failUnhandled(status == os::Status::NoSpace ? failure::DiskFull : failure::WriteRefused, Statement::Write,
-                  "CON");
-    return false;
-  }
-
-  // One write straight to standard output, judged as above.
-  static bool writeNow(const unsigned char* bytes, std::int32_t count, bool counts) {
-    const os::Transfer put = writeOut(bytes, count);
-    if (!counts || (put.status == os::Status::Ok && put.count == count) || !reportable(put.status))
-      return true;
-    return reported(put.status);
-  }
-
-  bool put(const unsigned char* bytes, std::int32_t count, bool counts) {
-    if (!gathering) return writeNow(bytes, count, counts);
-    if (count <= 0) return true;
-    if (count > GatherCapacity - used || pieceCount == MaxPieces) {
-      if (!flush()) return false;
-      if (count > GatherCapacity) return writeNow(bytes, count, counts);
-    }
-    std::memcpy(gathered + used, bytes, static_cast<std::size_t>(count));
-    used += count;
-    pieces[pieceCount++] = {used, counts};
-    return true;
-  }
-
-  std::int32_t used = 0;
-  std::int32_t pieceCount = 0;
-  unsigned char gathered[GatherCapacity] = {};
-  Piece pieces[MaxPieces] = {};
-};
-
-class ConsoleInputSource final : public BlockSource {
- public:
-  // Whatever the console showed goes out before standard input is read.
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
-    flushConsole();
-    const os::Transfer got = os::system().read(standard(os::StandardStream::Input), into, capacity);
-    if (got.status != os::Status::Ok) return {0, true};
-    return {static_cast<std::int32_t>(got.count), false};
-  }
-};
-
-ConsoleOutput output;
-ConsoleInputSource inputSource;
-ConsoleWriter writer;
-LineSource input;
-bool connected = false;
-bool outputIdentified = false;
-os::FileIdentity outputIdentity;  // the file standard output writes to
-bool inputInteractive = false;
-bool outputInteractive = false;
-
-void ensureConnected() {
-  if (!connected) connectConsole();
+os::Transfer writeOut(const unsigned char* bytes, std::int64_t count) {
+  return os::system().write(standard(os::StandardStream::Output), bytes, count);
 }
 
-std::int32_t reportEnd(Statement statement, std::string_view unitName) {
-  failUnhandled(failure::EndOfFile, statement, unitName);
-  return -1;
+// A full device or a refused write ends the run; any other short write of the
+// console goes unreported, and so does any failure of a write made without
+// looking at the result (a line end).
+bool reportable(os::Status status) {
+  return status == os::Status::NoSpace || status == os::Status::AccessDenied;
+}
+
+[[noreturn]] void reportWrite(os::Status status) {
+  failUnhandled(status == os::Status::NoSpace ? failure::DiskFull : failure::WriteRefused, Statement::Write,
+                "CON");
+}
+
+// One write straight to standard output, judged as above.
+void writeNow(const unsigned char* bytes, std::int32_t count, bool counts) {
+  const os::Transfer put = writeOut(bytes, count);
+  if (counts && !(put.status == os::Status::Ok && put.count == count) && reportable(put.status))
+    reportWrite(put.status);
+}
+
+void ensureConnected() {
+  if (!state().connected) connectConsole();
 }
 
 // One read of a typed line. "abc\n" or "abc\r\n" -> "abc"; a read that fills
@@ -165,6 +63,7 @@ std::int32_t readTypedLine(char* buffer, std::int32_t capacity, bool& ended) {
 // the byte after it along (the LF of CR LF). `problem` receives the failure
 // number when no line was left (end of file) or the read failed.
 std::int32_t readRedirectedLine(char* buffer, std::int32_t capacity, int& problem) {
+  LineSource& input = state().input;
   std::int32_t stored = 0;
   bool any = false;
   for (;;) {
@@ -187,57 +86,118 @@ std::int32_t readRedirectedLine(char* buffer, std::int32_t capacity, int& proble
 
 }  // namespace
 
+// The gathered block remembers where each write ends and whether its failure
+// counts, so a failed block write is judged exactly as the single write
+// would have been, and the writes after an unreported failure are still
+// tried:
+//   "Pause ...\r\n" (counts), "\r\n" (ignored), "masa..." (counts)
+//   device full in the "\r\n" -> ignored; the write goes on from "masa...",
+//   which finds the device full -> reported.
+bool ConsoleOutput::writeBytes(const unsigned char* bytes, std::int32_t count) {
+  put(bytes, count, true);
+  return true;
+}
+
+void ConsoleOutput::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
+  put(bytes, count, false);
+}
+
+void ConsoleOutput::flush() {
+  std::int32_t from = 0;
+  std::int32_t piece = 0;
+  while (from < used) {
+    const os::Transfer put = writeOut(gathered + from, used - from);
+    if (put.status == os::Status::Ok && put.count == used - from) break;
+    const std::int64_t failedAt = from + std::clamp<std::int64_t>(put.count, 0, used - from);
+    while (piece < pieceCount && pieces[piece].end <= failedAt) ++piece;
+    if (piece == pieceCount) break;
+    if (pieces[piece].counts && reportable(put.status)) {
+      clear();
+      reportWrite(put.status);
+    }
+    from = pieces[piece++].end;
+  }
+  clear();
+}
+
+void ConsoleOutput::clear() {
+  used = 0;
+  pieceCount = 0;
+}
+
+void ConsoleOutput::put(const unsigned char* bytes, std::int32_t count, bool counts) {
+  if (!gathering) return writeNow(bytes, count, counts);
+  if (count <= 0) return;
+  if (count > GatherCapacity - used || pieceCount == MaxPieces) {
+    flush();
+    if (count > GatherCapacity) return writeNow(bytes, count, counts);
+  }
+  std::memcpy(gathered + used, bytes, static_cast<std::size_t>(count));
+  used += count;
+  pieces[pieceCount++] = {used, counts};
+}
+
+// Whatever the console showed goes out before standard input is read.
+BlockRead ConsoleInputSource::readBlock(unsigned char* into, std::int32_t capacity) {
+  flushConsole();
+  const os::Transfer got = os::system().read(standard(os::StandardStream::Input), into, capacity);
+  if (got.status != os::Status::Ok) return {0, true};
+  return {static_cast<std::int32_t>(got.count), false};
+}
+
 // Interactive means a character device: a terminal, and also the null device.
 // Output is gathered unless it goes to a terminal. Anything still gathered
 // from an earlier connection is dropped.
 void connectConsole() {
   os::Os& system = os::system();
-  inputInteractive = system.isCharacterDevice(standard(os::StandardStream::Input));
-  outputInteractive = system.isCharacterDevice(standard(os::StandardStream::Output));
-  output.clear();
-  output.gathering = !system.isTerminal(standard(os::StandardStream::Output));
-  outputIdentified = system.identity(standard(os::StandardStream::Output), outputIdentity);
-  writer = ConsoleWriter{};
-  writer.out = &output;
-  attachLineSource(input, &inputSource,
-                   DeviceMode{true, inputInteractive, inputInteractive && outputInteractive});
-  connected = true;
+  ConsoleState& console = state();
+  console.inputInteractive = system.isCharacterDevice(standard(os::StandardStream::Input));
+  console.outputInteractive = system.isCharacterDevice(standard(os::StandardStream::Output));
+  console.output.clear();
+  console.output.gathering = !system.isTerminal(standard(os::StandardStream::Output));
+  console.outputIdentified = system.identity(standard(os::StandardStream::Output), console.outputIdentity);
+  console.writer = ConsoleWriter{};
+  console.writer.out = &console.output;
+  attachLineSource(
+      console.input, &console.inputSource,
+      DeviceMode{true, console.inputInteractive, console.inputInteractive && console.outputInteractive});
+  console.connected = true;
 }
 
 ConsoleWriter& console() {
   ensureConnected();
-  return writer;
+  return state().writer;
 }
 
 LineSource& consoleInput() {
   ensureConnected();
-  return input;
+  return state().input;
 }
 
 bool inputIsInteractive() {
   ensureConnected();
-  return inputInteractive;
+  return state().inputInteractive;
 }
 
 bool outputIsInteractive() {
   ensureConnected();
-  return outputInteractive;
+  return state().outputInteractive;
 }
 
-bool flushConsole() {
+void flushConsole() {
   ensureConnected();
-  return output.flush();
+  state().output.flush();
 }
 
 bool isConsoleOutput(const os::FileIdentity& identity) {
   ensureConnected();
-  return outputIdentified && identity == outputIdentity;
+  return state().outputIdentified && identity == state().outputIdentity;
 }
 
 void writePrompt(std::string_view text) {
   ensureConnected();
-  output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()),
-                    static_cast<std::int32_t>(text.size()));
+  state().output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<std::int32_t>(text.size()));
 }
 
 std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement,
@@ -245,26 +205,21 @@ std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement sta
   // The prompt is out before the user is asked, even when the reply is
   // already buffered.
   flushConsole();
-  if (inputInteractive) {
+  if (state().inputInteractive) {
     bool ended = false;
     const std::int32_t count = readTypedLine(buffer, capacity, ended);
-    if (ended && interactiveEndEndsRun) return reportEnd(statement, unitName);
+    if (ended && interactiveEndEndsRun) failUnhandled(failure::EndOfFile, statement, unitName);
     return count;
   }
   int problem = 0;
   const std::int32_t count = readRedirectedLine(buffer, capacity, problem);
-  if (problem == failure::EndOfFile) return reportEnd(statement, unitName);
-  if (problem != 0) {
-    failUnhandled(problem, statement, unitName);
-    return -1;
-  }
+  if (problem != 0) failUnhandled(problem, statement, unitName);
   return count;
 }
 
 std::int32_t readConsoleLine(char* buffer, std::int32_t capacity, Statement statement,
                              std::string_view unitName) {
-  const std::int32_t count = readConsoleReply(buffer, capacity, statement, unitName, false);
-  return count < 0 ? 0 : count;
+  return readConsoleReply(buffer, capacity, statement, unitName, false);
 }
 
 }  // namespace korvenal

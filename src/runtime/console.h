@@ -12,6 +12,61 @@
 
 namespace korvenal {
 
+// Console records go to standard output (see console.cpp for how a failed
+// write is judged). On a terminal every write goes out at once; to a file, a
+// pipe or the null device the writes are gathered in a fixed block and
+// written together when the block is full or the order of the bytes could be
+// seen (flushConsole).
+class ConsoleOutput final : public ByteSink {
+ public:
+  bool gathering = false;
+
+  bool beginStatement() override { return true; }
+  bool writeBytes(const unsigned char* bytes, std::int32_t count) override;
+  void writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) override;
+
+  // Writes out the gathered block.
+  void flush();
+  // Drops what is gathered.
+  void clear();
+
+ private:
+  // The largest block written at once, and how many writes it remembers.
+  static constexpr std::int32_t GatherCapacity = 16 * 1024;
+  static constexpr std::int32_t MaxPieces = GatherCapacity / 8;
+
+  struct Piece {
+    std::int32_t end = 0;  // offset in `gathered` just after the write
+    bool counts = false;   // its failure is reported
+  };
+
+  void put(const unsigned char* bytes, std::int32_t count, bool counts);
+
+  std::int32_t used = 0;
+  std::int32_t pieceCount = 0;
+  unsigned char gathered[GatherCapacity] = {};
+  Piece pieces[MaxPieces] = {};
+};
+
+// Standard input as the console's block source.
+class ConsoleInputSource final : public BlockSource {
+ public:
+  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
+};
+
+// The console connection, kept in the runtime's state object.
+struct ConsoleState {
+  ConsoleOutput output;
+  ConsoleInputSource inputSource;
+  ConsoleWriter writer;
+  LineSource input;
+  bool connected = false;
+  bool outputIdentified = false;
+  os::FileIdentity outputIdentity;  // the file standard output writes to
+  bool inputInteractive = false;
+  bool outputInteractive = false;
+};
+
 // Makes the console connection(s) from the standard handles; once, at start-up.
 void connectConsole();
 // The writer of progress messages on standard output.
@@ -26,8 +81,8 @@ bool outputIsInteractive();
 // bytes could be seen: before standard input is read, before a command runs,
 // before a failure report, at the end of the run. A full device or a refused
 // write ends the run with the report for the console, as a single write
-// would; false only when that report came while the run was already ending.
-bool flushConsole();
+// would.
+void flushConsole();
 // Whether `identity` is the file that standard output writes to.
 bool isConsoleOutput(const os::FileIdentity& identity);
 // Writes a prompt to standard output, not as a message record.
@@ -41,8 +96,6 @@ std::int32_t readConsoleLine(char* buffer, std::int32_t capacity, Statement stat
 // The same read; with `interactiveEndEndsRun` a read of 0 bytes from an
 // interactive standard input ends the run with the end-of-file report as
 // well (the file-name prompt), instead of giving an empty line (the pause).
-// Returns -1 when the end of input was reported while the run was already
-// ending.
 std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement,
                               std::string_view unitName, bool interactiveEndEndsRun);
 

@@ -1,22 +1,45 @@
 // The failure report and the one way out of the process.
 #include "runtime/failure.h"
 
+#include <cstddef>
+#include <cstdlib>
+
+#include "records/integer_text.h"
 #include "runtime/console.h"
 #include "runtime/os.h"
+#include "runtime/runtime_state.h"
 #include "runtime/units.h"
 
 namespace korvenal {
 namespace {
 
-bool ending = false;
-
 // Arithmetic messages are this fixed prefix followed by the fault's name.
 constexpr std::string_view MathPrefix = "floating-point error: ";
+constexpr std::size_t MathMessageCapacity = MathPrefix.size() + longestMessageIn(FaultNames);
 
-void writePiece(std::string_view piece) {
+// A read's message: the catalogue's words, a shown value in quotes, where.
+constexpr std::string_view QuoteBefore = " \"";
+constexpr std::string_view QuoteAfter = "\"";
+constexpr std::string_view LinePrefix = " (line ";
+constexpr std::string_view AfterLinePrefix = " (after line ";
+constexpr std::string_view LineSuffix = ")";
+constexpr std::size_t ReadMessageCapacity = longestFailureMessage() + QuoteBefore.size() + ShownTextCapacity +
+                                            QuoteAfter.size() + AfterLinePrefix.size() +
+                                            IntegerText::Capacity + LineSuffix.size();
+
+RunEnd& runEnd() { return runtimeState().end; }
+
+// Ends the process with `status` through the system seam.
+[[noreturn]] void endProcess(int status) {
+  os::system().exitProcess(status);
+  std::abort();  // the seam's exit does not return
+}
+
+// Writes `piece` to standard error; a failure to write the report itself is
+// ignored, and the run still ends.
+void writeError(std::string_view piece) {
   if (piece.empty()) return;
   os::Os& system = os::system();
-  // A failure to write the report itself is ignored; the run still ends.
   system.write(system.standardHandle(os::StandardStream::Error),
                reinterpret_cast<const unsigned char*>(piece.data()), static_cast<std::int64_t>(piece.size()));
 }
@@ -42,16 +65,6 @@ void append(char* into, std::int32_t& length, std::string_view piece) {
   for (const char c : piece) into[length++] = c;
 }
 
-void appendNumber(char* into, std::int32_t& length, std::int64_t value) {
-  char digits[20];
-  std::int32_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && count < 20);
-  while (count > 0) into[length++] = digits[--count];
-}
-
 // The message of a failed read: the catalogue's words, the faulty value in
 // quotes, and where in the file.
 //   InvalidInteger, "4x", line 2       -> invalid integer value "4x" (line 2)
@@ -60,16 +73,24 @@ std::int32_t readMessage(const ReadOutcome& outcome, const FaultyText& text, cha
   std::int32_t length = 0;
   append(into, length, failureMessage(outcome.number));
   if (outcome.kind == ReadOutcome::Kind::Error && text.length > 0) {
-    append(into, length, " \"");
+    append(into, length, QuoteBefore);
     length += showValueText(text.view(), text.longer, into + length);
-    append(into, length, "\"");
+    append(into, length, QuoteAfter);
   }
   if (outcome.line > 0) {
-    append(into, length, outcome.kind == ReadOutcome::Kind::EndOfFile ? " (after line " : " (line ");
-    appendNumber(into, length, outcome.line);
-    append(into, length, ")");
+    append(into, length, outcome.kind == ReadOutcome::Kind::EndOfFile ? AfterLinePrefix : LinePrefix);
+    append(into, length, integerText(outcome.line).view());
+    append(into, length, LineSuffix);
   }
   return length;
+}
+
+// The four digits of a report's number: 42 -> "0042". Below 10000 in
+// magnitude, the number after a leading 1 has exactly four digits.
+IntegerText fourDigits(int number) {
+  int rest = number % 10000;
+  if (rest < 0) rest = -rest;
+  return integerText(10000 + rest);
 }
 
 }  // namespace
@@ -98,42 +119,33 @@ std::int32_t showValueText(std::string_view text, bool longer, char* into) {
 void writeReport(const RunFailure& failure) {
   // Standard error may be the same file as standard output: what the console
   // showed goes first. If that write itself fails, its report stands instead.
-  if (!flushConsole()) return;
-  char digits[4];
-  int rest = failure.number % 10000;
-  if (rest < 0) rest = -rest;
-  for (int i = 3; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  writePiece("\r\n");
-  writePiece("run-time error ");
-  writePiece(std::string_view(&failure.letter, 1));
-  writePiece(std::string_view(digits, 4));
-  writePiece(labelOf(failure.statement));
+  flushConsole();
+  writeError("\r\n");
+  writeError("run-time error ");
+  writeError(std::string_view(&failure.letter, 1));
+  writeError(fourDigits(failure.number).view().substr(1));
+  writeError(labelOf(failure.statement));
   if (failure.statement != Statement::Math) {
-    writePiece(failure.unitName);
-    writePiece(failure.message.empty() ? ")\r\n" : ")\r\n- ");
+    writeError(failure.unitName);
+    writeError(failure.message.empty() ? ")\r\n" : ")\r\n- ");
   }
   std::string_view message = failure.message;
   if (failure.statement == Statement::Math && message.substr(0, MathPrefix.size()) == MathPrefix) {
-    writePiece(MathPrefix);
+    writeError(MathPrefix);
     message.remove_prefix(MathPrefix.size());
   }
-  writePiece(message);
-  writePiece("\r\n");
+  writeError(message);
+  writeError("\r\n");
 }
 
 ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
                               const FaultyText& text) {
   if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
   if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
-  // The longest message: the catalogue's words, a shown value, a line number.
-  char message[128 + ShownTextCapacity];
+  char message[ReadMessageCapacity];
   const std::int32_t length = readMessage(outcome, text, message);
   failReport({'F', outcome.number, Statement::Read, unitName,
               std::string_view(message, static_cast<std::size_t>(length))});
-  return ReadOutcome::error(outcome.number, outcome.line);
 }
 
 void failUnhandled(int number, Statement statement, std::string_view unitName) {
@@ -142,33 +154,37 @@ void failUnhandled(int number, Statement statement, std::string_view unitName) {
 
 void failReport(const RunFailure& failure) {
   writeReport(failure);
-  exitRun(1);
+  exitRun(FailedStatus);
 }
 
 void failArithmetic(ArithmeticFault fault) {
-  const std::string_view name = faultName(static_cast<int>(fault));
-  char message[64];
-  std::size_t length = 0;
-  for (char c : MathPrefix) message[length++] = c;
-  for (char c : name) message[length++] = c;
-  writeReport({'M', static_cast<int>(fault), Statement::Math, {}, std::string_view(message, length)});
-  exitRun(1);
-  // Only reached while the end-of-run release already runs; no computation
-  // may go on after the fault, so the process ends here with status 1.
-  for (;;) os::system().exitProcess(1);
+  char message[MathMessageCapacity];
+  std::int32_t length = 0;
+  append(message, length, MathPrefix);
+  append(message, length, faultName(static_cast<int>(fault)));
+  const std::string_view text(message, static_cast<std::size_t>(length));
+  failReport({'M', static_cast<int>(fault), Statement::Math, {}, text});
+}
+
+void refuseCommandLine(std::string_view text) {
+  writeError(text);
+  endProcess(UsageStatus);
 }
 
 void exitRun(int status) {
-  if (ending) return;
+  RunEnd& end = runEnd();
+  // A report made while the units are being released: the release goes no
+  // further, and the run ends as it was ending.
+  if (end.begun) endProcess(end.status);
   // What the console gathered belongs to the run: a failure to write it is
   // reported, and ends the run with status 1, before the release.
   flushConsole();
-  ending = true;
+  end = {true, status};
   releaseAllUnits();
   flushConsole();
-  os::system().exitProcess(status);
+  endProcess(status);
 }
 
-bool runIsEnding() { return ending; }
+bool runIsEnding() { return runEnd().begun; }
 
 }  // namespace korvenal

@@ -29,6 +29,18 @@ struct RunFailure {
   std::string_view message;
 };
 
+// The exit status of a run that ended with a failure report, and of a
+// command line that is not understood (nothing was read or written).
+inline constexpr int FailedStatus = 1;
+inline constexpr int UsageStatus = 2;
+
+// How the run is ending, kept in the runtime's state object: once exitRun
+// has begun, the status it ends with.
+struct RunEnd {
+  bool begun = false;
+  int status = 0;
+};
+
 // Writes the report to standard error, piece by piece, unbuffered.
 void writeReport(const RunFailure& failure);
 
@@ -46,27 +58,33 @@ std::int32_t showValueText(std::string_view text, bool longer, char* into);
 // the handling takes back, is returned as it is. Any other failure writes the
 // READ report and ends the run with status 1 (its message names the line and
 // the faulty value: `invalid integer value "4x" (line 2)`, `end of file
-// (after line 7)`; no line for a device); it returns (as an Error) only
-// while the end-of-run release is already running, and the caller then stops.
-// `text` is the faulty value the read kept, when the failure is about one.
+// (after line 7)`; no line for a device). `text` is the faulty value the read
+// kept, when the failure is about one.
 ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
                               const FaultyText& text = {});
 
 // A failed statement nothing takes back: writes its report with the
-// catalogue's message and ends the run with status 1 (returns only while the
-// end-of-run release is already running).
-void failUnhandled(int number, Statement statement, std::string_view unitName);
+// catalogue's message and ends the run with status 1.
+[[noreturn]] void failUnhandled(int number, Statement statement, std::string_view unitName);
 
-// Writes `failure` as a report and ends the run with status 1 (returns only
-// while the end-of-run release is already running).
-void failReport(const RunFailure& failure);
+// Writes `failure` as a report and ends the run with status 1. A report made
+// while the run is already ending (a unit's release failed) ends the process
+// at once, with the status the run was ending with: the release goes no
+// further.
+[[noreturn]] void failReport(const RunFailure& failure);
 
 // A trapped arithmetic fault: reports it and ends the run.
 [[noreturn]] void failArithmetic(ArithmeticFault fault);
 
+// A command line the program does not understand, before anything is read
+// or written: `text` on standard error, then the process ends with
+// UsageStatus. No unit is connected, so there is nothing to release.
+[[noreturn]] void refuseCommandLine(std::string_view text);
+
 // Ends the process: releases every unit once, then exits with `status`.
-// Called again while the release runs (a report made during it), it returns.
-void exitRun(int status);
+// Called again while the release runs (from a report made during it), it
+// ends the process with the status the run was already ending with.
+[[noreturn]] void exitRun(int status);
 
 // True once exitRun has started.
 bool runIsEnding();

@@ -162,6 +162,15 @@ struct Shell {
 };
 Shell lastResortShell();
 
+// What the seam keeps, part of the runtime's state object: the
+// implementation a test installed, and the command line's arguments (the
+// words after the program name) as main recorded them.
+struct SystemState {
+  Os* replacement = nullptr;  // nullptr: the platform's own implementation
+  std::vector<std::string> arguments;
+};
+SystemState& systemState();
+
 // The active implementation: the platform's own unless a test installed another.
 Os& system();
 // Installs `replacement` (nullptr restores the default); returns the previous one.

@@ -21,9 +21,6 @@ extern char** environ;
 namespace korvenal::os {
 namespace {
 
-int commandCount = 0;
-char** commandArguments = nullptr;
-
 int descriptor(Handle handle) { return static_cast<int>(handle); }
 
 // errno of a failed open or creation -> the connection rules' cause.
@@ -242,11 +239,11 @@ class PosixOs final : public Os {
 
   bool isTerminal(Handle handle) override { return ::isatty(descriptor(handle)) == 1; }
 
-  int argumentCount() override { return commandCount > 1 ? commandCount - 1 : 0; }
+  int argumentCount() override { return static_cast<int>(systemState().arguments.size()); }
 
   const char* argument(int index) override {
     if (index < 0 || index >= argumentCount()) return nullptr;
-    return commandArguments[index + 1];
+    return systemState().arguments[static_cast<std::size_t>(index)].c_str();
   }
 
   const char* environment(const char* name) override { return std::getenv(name); }
@@ -281,12 +278,15 @@ class PosixOs final : public Os {
   [[noreturn]] void exitProcess(int status) override { ::_exit(status); }
 };
 
+// Stateless: what the seam keeps is in its SystemState.
 PosixOs posixOs;
-Os* active = &posixOs;
 
 }  // namespace
 
-Os& system() { return *active; }
+Os& system() {
+  Os* const replacement = systemState().replacement;
+  return replacement != nullptr ? *replacement : posixOs;
+}
 
 // Printers and serial ports are reached through the system's device files.
 const char* systemDevicePath(SystemDevice device) {
@@ -320,16 +320,15 @@ const char* interpreterName() { return "cmd.exe"; }
 Shell lastResortShell() { return {"/bin/sh", "-c"}; }
 
 Os* replaceSystem(Os* replacement) {
-  Os* previous = active;
-  active = replacement != nullptr ? replacement : &posixOs;
+  Os* const previous = &system();
+  systemState().replacement = replacement;
   return previous;
 }
 
 // Besides the arguments, start-up ignores the broken-pipe signal, so that a
 // closed standard output is an ordinary failed console write.
 void setCommandLine(int argc, char** argv) {
-  commandCount = argc;
-  commandArguments = argv;
+  systemState().arguments.assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   ::signal(SIGPIPE, SIG_IGN);
 }
 

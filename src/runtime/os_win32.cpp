@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/os.h"
@@ -18,8 +19,6 @@
 
 namespace korvenal::os {
 namespace {
-
-std::vector<std::string> commandWords;  // the program name first
 
 HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(handle)); }
 Handle wrap(HANDLE handle) { return static_cast<Handle>(reinterpret_cast<std::intptr_t>(handle)); }
@@ -94,7 +93,8 @@ class EnvironmentValues {
   std::array<Entry, 8> entries;
 };
 
-EnvironmentValues environmentValues;
+// The longest command line a process can be started with, its NUL included.
+constexpr std::size_t CommandLineCapacity = 32768;
 
 class Win32Os final : public Os {
  public:
@@ -282,13 +282,11 @@ class Win32Os final : public Os {
     return GetConsoleMode(native(handle), &mode) != 0;
   }
 
-  int argumentCount() override {
-    return commandWords.size() > 1 ? static_cast<int>(commandWords.size() - 1) : 0;
-  }
+  int argumentCount() override { return static_cast<int>(systemState().arguments.size()); }
 
   const char* argument(int index) override {
     if (index < 0 || index >= argumentCount()) return nullptr;
-    return commandWords[static_cast<std::size_t>(index) + 1].c_str();
+    return systemState().arguments[static_cast<std::size_t>(index)].c_str();
   }
 
   const char* environment(const char* name) override { return environmentValues.lookUp(name); }
@@ -301,7 +299,7 @@ class Win32Os final : public Os {
   // The child's command line is the words joined by blanks, unquoted; it gets
   // the run's environment, standard handles and current directory.
   SpawnStatus runAndWait(const char* program, const char* const* arguments) override {
-    static char commandLine[32768];
+    char commandLine[CommandLineCapacity];
     if (!win32::joinCommandLine(arguments, commandLine, sizeof commandLine)) return SpawnStatus::Failed;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -317,14 +315,21 @@ class Win32Os final : public Os {
   }
 
   [[noreturn]] void exitProcess(int status) override { ExitProcess(static_cast<UINT>(status)); }
+
+ private:
+  EnvironmentValues environmentValues;
 };
 
+// What the seam keeps is in its SystemState; the object itself holds only
+// the environment values it has handed out.
 Win32Os win32Os;
-Os* active = &win32Os;
 
 }  // namespace
 
-Os& system() { return *active; }
+Os& system() {
+  Os* const replacement = systemState().replacement;
+  return replacement != nullptr ? *replacement : win32Os;
+}
 
 // Every reserved name reaches the device of the system's own name.
 const char* systemDevicePath(SystemDevice device) {
@@ -363,13 +368,17 @@ const char* interpreterName() { return (GetVersion() & 0x80000000u) != 0 ? "comm
 Shell lastResortShell() { return {}; }
 
 Os* replaceSystem(Os* replacement) {
-  Os* previous = active;
-  active = replacement != nullptr ? replacement : &win32Os;
+  Os* const previous = &system();
+  systemState().replacement = replacement;
   return previous;
 }
 
 // The arguments come from the command line the system gives, split by the C
 // runtime's rules, not from the C runtime's own copy.
-void setCommandLine(int, char**) { commandWords = win32::splitCommandLine(GetCommandLineA()); }
+void setCommandLine(int, char**) {
+  std::vector<std::string> words = win32::splitCommandLine(GetCommandLineA());
+  if (!words.empty()) words.erase(words.begin());  // the program name
+  systemState().arguments = std::move(words);
+}
 
 }  // namespace korvenal::os

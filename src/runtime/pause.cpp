@@ -86,7 +86,7 @@ void pausePrompt() {
 // system's last-resort shell, where it has one. Exit status and failures to start are ignored.
 void runCommandLine(std::string_view commandLine) {
   flushConsole();  // the command may write to the console too
-  static char command[CommandCapacity];
+  char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
   os::Os& system = os::system();
   const char* comspec = system.environment("COMSPEC");

@@ -7,15 +7,15 @@
 #include <limits>
 
 #include "records/console_writer.h"
+#include "records/integer_text.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/runtime_state.h"
 
 namespace korvenal {
 namespace {
 
-std::array<Unit, UnitSlots> slots;
-int nextArgument = 0;  // command-line arguments used for blank names so far
-bool allReleased = false;
+UnitTable& table() { return runtimeState().units; }
 
 struct ReservedName {
   std::string_view name;
@@ -91,14 +91,14 @@ int writeFailure(os::Status status) {
 }
 
 Unit* findConnected(int number) {
-  for (Unit& unit : slots) {
+  for (Unit& unit : table().slots) {
     if (unit.connected && unit.number == number) return &unit;
   }
   return nullptr;
 }
 
 Unit* firstFreeSlot() {
-  for (Unit& unit : slots) {
+  for (Unit& unit : table().slots) {
     if (!unit.connected) return &unit;
   }
   return nullptr;
@@ -143,30 +143,27 @@ Granted openWithFallBack(const char* name, bool create) {
   return granted;
 }
 
-// Writes "UNIT " and `number` in decimal after the prompt's first line.
+// The prompt for a blank name: its first line, then "UNIT ", the unit's
+// number and "? ".
+//   12 -> "File name missing or blank - please enter file name\r\nUNIT 12? "
+constexpr std::string_view NamePromptStart = "File name missing or blank - please enter file name\r\nUNIT ";
+constexpr std::string_view NamePromptEnd = "? ";
+
 void writeNamePrompt(int number) {
-  char text[96] = "File name missing or blank - please enter file name\r\nUNIT ";
-  std::int32_t length = 0;
-  while (text[length] != '\0') ++length;
-  if (number < 0) text[length++] = '-';
-  char digits[12];
-  std::int32_t count = 0;
-  long magnitude = number < 0 ? -static_cast<long>(number) : number;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (count > 0) text[length++] = digits[--count];
-  text[length++] = '?';
-  text[length++] = ' ';
-  writePrompt({text, static_cast<std::size_t>(length)});
+  const IntegerText digits = integerText(number);
+  char text[NamePromptStart.size() + IntegerText::Capacity + NamePromptEnd.size()];
+  std::size_t length = 0;
+  for (const std::string_view piece : {NamePromptStart, digits.view(), NamePromptEnd}) {
+    for (const char c : piece) text[length++] = c;
+  }
+  writePrompt({text, length});
 }
 
 // A name for a blank name field: the next command-line argument, then the
-// console prompt until a name is given. -1 when the end of the console input
-// was reported while the run was already ending.
+// console prompt until a name is given.
 std::int32_t obtainName(int number, char* into) {
   os::Os& system = os::system();
+  int& nextArgument = table().nextArgument;
   if (nextArgument < system.argumentCount()) {
     const char* argument = system.argument(nextArgument++);
     const std::int32_t length =
@@ -180,32 +177,29 @@ std::int32_t obtainName(int number, char* into) {
   for (;;) {
     writeNamePrompt(number);
     const std::int32_t count = readConsoleReply(reply, ReplyCapacity, Statement::Open, {}, true);
-    if (count < 0) return -1;
     const std::int32_t length = prepareName(reply, count, into);
     if (length > 0) return length;
   }
 }
 
-// Writes out the buffered text, closes the handle and frees the slot. False
-// when a failure was reported while the run was already ending.
-bool releaseSlot(Unit& unit) {
+// Writes out the buffered text, closes the handle and frees the slot. A
+// failed write ends the run (see reportWrite).
+void releaseSlot(Unit& unit) {
   unit.releasing = true;
-  if (unit.endAtWritePosition && !unit.writeFailed && !close(unit.output)) return false;
+  if (unit.endAtWritePosition && !unit.writeFailed) close(unit.output);
   if (unit.device != DeviceName::Console && unit.device != DeviceName::StandardError) {
     os::system().close(unit.handle);
   }
   unit.connected = false;
   unit.releasing = false;
   unit.handle = os::InvalidHandle;
-  return true;
 }
 
 // The failed text is given up, so the end-of-run release closes the unit
 // without writing it again (and without a second report).
-bool reportWrite(Unit& unit, os::Status status) {
+[[noreturn]] void reportWrite(Unit& unit, os::Status status) {
   unit.writeFailed = true;
   failUnhandled(writeFailure(status), unit.releasing ? Statement::Close : Statement::Write, unit.name());
-  return false;
 }
 
 // Opens the handle of a connection: standard handles for the console and
@@ -331,7 +325,7 @@ bool UnitIo::beginStatement() {
     if (system.isRegularFile(self.handle)) {
       const os::Status cut =
           self.access == Access::ReadOnly ? os::Status::AccessDenied : system.truncateAtPosition(self.handle);
-      if (cut != os::Status::Ok) return reportWrite(self, cut);
+      if (cut != os::Status::Ok) reportWrite(self, cut);
     }
     self.endAtWritePosition = true;
   }
@@ -348,7 +342,7 @@ bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
       put.status != os::Status::AccessDenied) {
     return true;
   }
-  return reportWrite(*unit, put.status == os::Status::Ok ? os::Status::Other : put.status);
+  reportWrite(*unit, put.status == os::Status::Ok ? os::Status::Other : put.status);
 }
 
 void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
@@ -356,11 +350,16 @@ void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count
   os::system().write(unit->handle, bytes, count);
 }
 
+void resetUnitTable(UnitTable& units) {
+  for (Unit& unit : units.slots) unit.connected = false;
+  units.nextArgument = 0;
+  units.allReleased = false;
+}
+
 void connectUnit(int number, const char* name, std::int32_t nameLength) {
-  static char prepared[MaxNameLength + 1];
+  char prepared[MaxNameLength + 1];
   std::int32_t length = prepareName(name, nameLength, prepared);
   if (length == 0) length = obtainName(number, prepared);
-  if (length < 0) return;
   prepared[length] = '\0';
 
   const DeviceMatch device = reservedDevice({prepared, static_cast<std::size_t>(length)});
@@ -370,7 +369,7 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
   }
   const std::string_view preparedName(prepared, static_cast<std::size_t>(length));
   if (number < -32767 || number > 32767)
-    return failUnhandled(failure::InvalidArgument, Statement::Open, preparedName);
+    failUnhandled(failure::InvalidArgument, Statement::Open, preparedName);
 
   // The file may already be connected: to another unit it is refused, to
   // this one the connection stays as it is.
@@ -378,42 +377,42 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
   const bool exists = device.device == DeviceName::None && os::system().exists(prepared);
   const bool known = exists && os::system().identityOfName(prepared, identity);
   Unit* self = findConnected(number);
-  for (Unit& unit : slots) {
+  for (Unit& unit : table().slots) {
     if (!unit.connected || &unit == self) continue;
     const bool conflict = device.device != DeviceName::None
                               ? device.device != DeviceName::Null && sameDevice(unit, device)
                               : known && sameFile(unit, identity);
-    if (conflict) return failUnhandled(failure::ConnectedElsewhere, Statement::Open, preparedName);
+    if (conflict) failUnhandled(failure::ConnectedElsewhere, Statement::Open, preparedName);
   }
   if (self != nullptr) {
     const bool same =
         device.device != DeviceName::None ? sameDevice(*self, device) : known && sameFile(*self, identity);
     if (same) return;
-    if (!releaseSlot(*self)) return;
+    releaseSlot(*self);
   }
 
   Unit* slot = firstFreeSlot();
-  if (slot == nullptr) return failUnhandled(failure::TooManyOpenFiles, Statement::Open, preparedName);
+  if (slot == nullptr) failUnhandled(failure::TooManyOpenFiles, Statement::Open, preparedName);
   const Connection connection = openConnection(prepared, device, exists);
-  if (connection.failureNumber != 0)
-    return failUnhandled(connection.failureNumber, Statement::Open, preparedName);
+  if (connection.failureNumber != 0) failUnhandled(connection.failureNumber, Statement::Open, preparedName);
   fillUnit(*slot, number, preparedName, device, connection);
   slot->sharesConsole = device.device == DeviceName::Console || device.device == DeviceName::StandardError ||
                         (known && isConsoleOutput(identity));
 }
 
-bool releaseUnit(int number) {
-  Unit* unit = findConnected(number);
-  return unit == nullptr || releaseSlot(*unit);
+void releaseUnit(int number) {
+  if (Unit* unit = findConnected(number); unit != nullptr) releaseSlot(*unit);
 }
 
-// A failure reported here does not end the process again; the release stops
-// at that unit and the console's last line end is not written.
+// A failure reported here ends the process at once with the status the run
+// was ending with: the release stops at that unit and the console's last
+// line end is not written.
 void releaseAllUnits() {
-  if (allReleased) return;
-  allReleased = true;
-  for (Unit& unit : slots) {
-    if (unit.connected && !releaseSlot(unit)) return;
+  UnitTable& units = table();
+  if (units.allReleased) return;
+  units.allReleased = true;
+  for (Unit& unit : units.slots) {
+    if (unit.connected) releaseSlot(unit);
   }
   endOfRun(console());
 }

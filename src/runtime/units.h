@@ -55,6 +55,15 @@ struct Unit {
   std::string_view name() const { return {fileName, static_cast<std::size_t>(fileNameLength)}; }
 };
 
+// The unit table, kept in the runtime's state object: the slots, how many
+// command-line arguments blank names have taken, and whether the end-of-run
+// release has run.
+struct UnitTable {
+  Unit slots[UnitSlots];
+  int nextArgument = 0;
+  bool allReleased = false;
+};
+
 // Name preparation: the field's characters up to `length`, at most
 // MaxNameLength of them and up to a NUL, without leading and trailing spaces
 // (only the space character; a tab stays). Writes them to `into` (room for
@@ -70,13 +79,16 @@ struct DeviceMatch {
 };
 DeviceMatch reservedDevice(std::string_view name);
 
+// Puts `units` back as a fresh process has it: every slot free, no argument
+// taken. A slot is made whole when it is next connected, so its bytes stay.
+void resetUnitTable(UnitTable& units);
+
 // Connects unit `number` to the file named by the blank-padded `name` field.
 // A failure ends the run with the OPEN report.
 void connectUnit(int number, const char* name, std::int32_t nameLength);
 // Writes out buffered text, closes the file and frees the slot. Nothing when
-// the unit is not connected. False when a failure was reported while the run
-// was already ending.
-bool releaseUnit(int number);
+// the unit is not connected.
+void releaseUnit(int number);
 // The end-of-run release, once: every slot in order, then the console's last
 // line end.
 void releaseAllUnits();

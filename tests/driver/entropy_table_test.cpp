@@ -21,13 +21,18 @@ TEST(IntegrateMoment, WholeAndPartialSteps) {
     float expected;
     const Isotherm* isotherm;
     float field;
-  } cases[] = {
-      {5.0f, &Lower, 1.0f},  // the whole first step, then a partial step of width 0
-      {4.0f, &Upper, 1.0f},    {7.8125f, &Lower, 1.25f},  // the moment interpolated at 1.25 is 12.5
-      {6.25f, &Upper, 1.25f},  {20.0f, &Lower, 3.0f},     // beyond the last point: the whole trapezoid sum
-      {20.0f, &Lower, 1.995f},  // 1.995 + 0.01 reaches the last point: the sum up to 2
-      {0.0f, &Lower, 0.0f},
   };
+  // clang-format off
+  const Case cases[] = {
+      {5.0f,    &Lower, 1.0f},    // the whole first step, then a partial step of width 0
+      {4.0f,    &Upper, 1.0f},
+      {7.8125f, &Lower, 1.25f},   // the moment interpolated at 1.25 is 12.5
+      {6.25f,   &Upper, 1.25f},
+      {20.0f,   &Lower, 3.0f},    // beyond the last point: the whole trapezoid sum
+      {20.0f,   &Lower, 1.995f},  // 1.995 + 0.01 reaches the last point: the sum up to 2
+      {0.0f,    &Lower, 0.0f},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(integrateMoment(*c.isotherm, c.field), c.expected) << c.field;
   }

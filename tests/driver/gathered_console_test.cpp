@@ -15,10 +15,12 @@
 #include <map>
 #include <string>
 
+#include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "runtime/arithmetic.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/runtime_state.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
@@ -181,6 +183,8 @@ Counted runCounting(const Files& files, bool terminal) {
     dup2(null, 0);
     dup2(out, 1);
     dup2(null, 2);
+    resetRuntimeState();
+    resetDriverState();
     static CountingOs counting;
     counting.terminal = terminal;
     counting.report = counts[1];

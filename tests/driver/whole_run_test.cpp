@@ -16,25 +16,24 @@
 namespace korvenal::testing {
 namespace {
 
-// The console lines of one entry up to and including its pause prompt.
-std::string entryHeading(const std::string& name, const std::string& temperature15, bool first) {
-  return std::string(first ? "" : "\r\n") + "Leyendo fichero: " + name50(name) +
-         "\r\nTemperatura: " + temperature15 + "\r\n" + "\r\n" + name50(name) + "\r\n=============" + "\r\n" +
-         PausePrompt;
-}
-
-std::string exampleEntry(const std::string& name, const std::string& t15, const std::string& m1,
-                         const std::string& m2, bool first) {
-  return entryHeading(name, t15, first) + "\r\n masa(g):    1.000000E-02" +
-         "\r\nNo puntos totales:           3" + "\r\n" + t15 + "    0.000000E+00    0.000000E+00" + "\r\n" +
-         t15 + "        1.000000" + m1 + "\r\n" + t15 + "        2.000000" + m2 +
-         "\r\nNo de puntos para T = " + t15 + "           3" + "\r\n Puntos ordenados por el campo";
-}
-
-std::string runEnd(int count) {
-  const std::string digits = std::to_string(count);
-  return "\r\n No temperaturas " + blanks(11 - digits.size()) + digits + "\r\n" + PausePrompt + "\r\n";
-}
+// The console of the worked example's first entry: its heading up to the
+// pause, the mass, the rows kept, the branch and its count (a data file name
+// is shown in 50 columns).
+const std::string WorkedConsole300 =
+    "Leyendo fichero: a300.dat                                          \r\n"
+    "Temperatura:      300.000000\r\n"
+    "\r\n"
+    "a300.dat                                          \r\n"
+    "=============\r\n"
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+    "\r\n"
+    " masa(g):    1.000000E-02\r\n"
+    "No puntos totales:           3\r\n"
+    "     300.000000    0.000000E+00    0.000000E+00\r\n"
+    "     300.000000        1.000000       10.000000\r\n"
+    "     300.000000        2.000000       20.000000\r\n"
+    "No de puntos para T =      300.000000           3\r\n"
+    " Puntos ordenados por el campo";
 
 TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
   RunSetup setup;
@@ -42,9 +41,25 @@ TEST(WholeRun, TwoIsothermsGiveTheWorkedTable) {
   setup.input = "\n\n\n";
   RunResult result = runTool(setup);
 
-  const std::string expectedOut =
-      exampleEntry("a300.dat", "     300.000000", "       10.000000", "       20.000000", true) +
-      exampleEntry("a302.dat", "     302.000000", "        8.000000", "       16.000000", false) + runEnd(2);
+  const std::string expectedOut = WorkedConsole300 +
+                                  "\r\n"
+                                  "Leyendo fichero: a302.dat                                          \r\n"
+                                  "Temperatura:      302.000000\r\n"
+                                  "\r\n"
+                                  "a302.dat                                          \r\n"
+                                  "=============\r\n"
+                                  "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+                                  "\r\n"
+                                  " masa(g):    1.000000E-02\r\n"
+                                  "No puntos totales:           3\r\n"
+                                  "     302.000000    0.000000E+00    0.000000E+00\r\n"
+                                  "     302.000000        1.000000        8.000000\r\n"
+                                  "     302.000000        2.000000       16.000000\r\n"
+                                  "No de puntos para T =      302.000000           3\r\n"
+                                  " Puntos ordenados por el campo\r\n"
+                                  " No temperaturas           2\r\n"
+                                  "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+                                  "\r\n";
   EXPECT_EQ(result.out, expectedOut);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
@@ -68,10 +83,13 @@ TEST(WholeRun, NoEntriesGiveTheHeaderAlone) {
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
   setup.input = "\n";
   RunResult result = runTool(setup);
-  EXPECT_EQ(result.out, " No temperaturas           0\r\n" + PausePrompt + "\r\n");
+  EXPECT_EQ(result.out,
+            " No temperaturas           0\r\n"
+            "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+            "\r\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B    " + blanks(8) + " 2.50\r\n");
+  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B             2.50\r\n");
 }
 
 TEST(WholeRun, NoFieldsGiveTheLabelAndBareTemperatures) {
@@ -91,10 +109,12 @@ TEST(WholeRun, OneEntryGivesNoRows) {
   setup.input = "\n\n";
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(
-      result.out,
-      exampleEntry("a300.dat", "     300.000000", "       10.000000", "       20.000000", true) + runEnd(1));
-  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B    " + blanks(8) + " 1.00\r\n");
+  EXPECT_EQ(result.out, WorkedConsole300 +
+                            "\r\n"
+                            " No temperaturas           1\r\n"
+                            "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+                            "\r\n");
+  EXPECT_EQ(result.files["KORVENAL.dat"], " T/B             1.00\r\n");
 }
 
 TEST(WholeRun, OnlyTheFirstHundredEntriesAreRead) {
@@ -108,13 +128,15 @@ TEST(WholeRun, OnlyTheFirstHundredEntriesAreRead) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.files.count("never.dat"), 0u);
-  ASSERT_GE(result.out.size(), runEnd(100).size());
-  EXPECT_EQ(result.out.substr(result.out.size() - runEnd(100).size()), runEnd(100));
+  EXPECT_TRUE(
+      result.out.ends_with("\r\n"
+                           " No temperaturas         100\r\n"
+                           "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+                           "\r\n"))
+      << result.out;
   // 99 rows of empty isotherms: a zero of either sign is written as .000.
-  std::string table = " T/B    " + blanks(8) + " 1.00\r\n";
-  for (int i = 1; i <= 99; ++i) {
-    table += " " + std::to_string(200 + i) + ".500" + blanks(2) + "       .000\r\n";
-  }
+  std::string table = " T/B             1.00\r\n";
+  for (int i = 1; i <= 99; ++i) table += " " + std::to_string(200 + i) + ".500         .000\r\n";
   EXPECT_EQ(result.files["KORVENAL.dat"], table);
 }
 
@@ -132,18 +154,13 @@ TEST(WholeRun, MassFromTheFirstDataFileIsKeptForTheRest) {
   EXPECT_EQ(result.err, "");
   // 12.5 mg is 0.0125 g: the value is -((4 - 5) / 2) / 0.0125 = 40.
   EXPECT_EQ(result.files["KORVENAL.dat"],
-            " T/B    " + blanks(8) + " 1.00\r\n 301.000" + blanks(2) + "     40.000\r\n");
+            " T/B             1.00\r\n"
+            " 301.000       40.000\r\n");
   // Both files show the looked-up mass.
   const std::string massLine = "\r\n masa(g):    1.250000E-02\r\n";
   const std::size_t first = result.out.find(massLine);
   ASSERT_NE(first, std::string::npos) << result.out;
   EXPECT_NE(result.out.find(massLine, first + 1), std::string::npos);
-}
-
-// Count of kept rows, as the console's "No puntos totales" line shows it.
-std::string keptCountLine(int count) {
-  const std::string digits = std::to_string(count);
-  return "\r\nNo puntos totales: " + blanks(11 - digits.size()) + digits + "\r\n";
 }
 
 RunResult runOneFile(const std::string& data, int sweepSign = 1) {
@@ -162,7 +179,7 @@ TEST(WholeRun, RowsWithinAQuarterDegreeAreKept) {
       row("299.7499", "400", "4"),  // dropped
   }));
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find(keptCountLine(2)), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\r\nNo puntos totales:           2\r\n"), std::string::npos) << result.out;
 }
 
 TEST(WholeRun, AtMostOneHundredRowsAreKept) {
@@ -170,7 +187,7 @@ TEST(WholeRun, AtMostOneHundredRowsAreKept) {
   for (int i = 0; i < 150; ++i) rows.push_back(row("300", std::to_string(1000 + 10 * i), "1"));
   RunResult result = runOneFile(dataFile(rows));
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find(keptCountLine(100)), std::string::npos);
+  EXPECT_NE(result.out.find("\r\nNo puntos totales:         100\r\n"), std::string::npos) << result.out;
 }
 
 TEST(WholeRun, FieldsBelowOneHundredOerstedAreZeroed) {
@@ -180,40 +197,45 @@ TEST(WholeRun, FieldsBelowOneHundredOerstedAreZeroed) {
       row("300", "10000", "7"),  // field 1.0
   }));
   EXPECT_EQ(result.status, 0);
-  const std::string t = "     300.000000";
-  EXPECT_NE(result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" + "\r\n" + t +
-                            "    1.000000E-02        6.000000" + "\r\n" + t +
-                            "        1.000000        7.000000\r\n"),
+  EXPECT_NE(result.out.find("\r\n"
+                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
+                            "     300.000000    1.000000E-02        6.000000\r\n"
+                            "     300.000000        1.000000        7.000000\r\n"),
             std::string::npos)
       << result.out;
 }
 
 // A file swept up, down and up again.
+// clang-format off
 const std::vector<std::string> UpDownUp = {
-    row("300", "0", "0"), row("300", "10000", "1"), row("300", "20000", "2"), row("300", "10000", "3"),
-    row("300", "0", "4"), row("300", "10000", "5"), row("300", "20000", "6"),
+    row("300", "0", "0"),     row("300", "10000", "1"), row("300", "20000", "2"),
+    row("300", "10000", "3"), row("300", "0", "4"),
+    row("300", "10000", "5"), row("300", "20000", "6"),
 };
+// clang-format on
 
 TEST(WholeRun, RisingBranchKeepsTheFirstRowAndEveryRisingStep) {
   RunResult result = runOneFile(dataFile(UpDownUp), 1);
-  const std::string t = "     300.000000";
-  EXPECT_NE(
-      result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" + "\r\n" + t +
-                      "        1.000000        1.000000" + "\r\n" + t + "        2.000000        2.000000" +
-                      "\r\n" + t + "        1.000000        5.000000" + "\r\n" + t +
-                      "        2.000000        6.000000" + "\r\nNo de puntos para T = " + t + "           5" +
-                      "\r\n Puntos ordenados por el campo\r\n"),
-      std::string::npos)
+  EXPECT_NE(result.out.find("\r\n"
+                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
+                            "     300.000000        1.000000        1.000000\r\n"
+                            "     300.000000        2.000000        2.000000\r\n"
+                            "     300.000000        1.000000        5.000000\r\n"
+                            "     300.000000        2.000000        6.000000\r\n"
+                            "No de puntos para T =      300.000000           5\r\n"
+                            " Puntos ordenados por el campo\r\n"),
+            std::string::npos)
       << result.out;
 }
 
 TEST(WholeRun, FallingBranchStartsAtTheFirstRowAndIsNotReversedFromZero) {
   RunResult result = runOneFile(dataFile(UpDownUp), -1);
-  const std::string t = "     300.000000";
-  EXPECT_NE(result.out.find("\r\n" + t + "    0.000000E+00    0.000000E+00" + "\r\n" + t +
-                            "        1.000000        3.000000" + "\r\n" + t +
-                            "    0.000000E+00    0.000000E+00" + "\r\nNo de puntos para T = " + t +
-                            "           3" + "\r\n Puntos ordenados por el campo\r\n"),
+  EXPECT_NE(result.out.find("\r\n"
+                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
+                            "     300.000000        1.000000        3.000000\r\n"
+                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
+                            "No de puntos para T =      300.000000           3\r\n"
+                            " Puntos ordenados por el campo\r\n"),
             std::string::npos)
       << result.out;
 }
@@ -221,12 +243,13 @@ TEST(WholeRun, FallingBranchStartsAtTheFirstRowAndIsNotReversedFromZero) {
 TEST(WholeRun, FallingSweepFromTheTopIsReversedAndListedAgain) {
   RunResult result =
       runOneFile(dataFile({row("300", "20000", "2"), row("300", "10000", "1"), row("300", "0", "0")}), -1);
-  const std::string t = "     300.000000";
-  EXPECT_NE(
-      result.out.find("\r\nNo de puntos para T = " + t + "           3" +
-                      "\r\n Puntos ordenados por el campo" + "\r\n   0.000000E+00    0.000000E+00" +
-                      "\r\n       1.000000        1.000000" + "\r\n       2.000000        2.000000\r\n"),
-      std::string::npos)
+  EXPECT_NE(result.out.find("\r\n"
+                            "No de puntos para T =      300.000000           3\r\n"
+                            " Puntos ordenados por el campo\r\n"
+                            "   0.000000E+00    0.000000E+00\r\n"
+                            "       1.000000        1.000000\r\n"
+                            "       2.000000        2.000000\r\n"),
+            std::string::npos)
       << result.out;
 }
 
@@ -239,7 +262,7 @@ TEST(WholeRun, FaultyRowIsDroppedWithTheRestOfItsLine) {
   }));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find(keptCountLine(1)), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\r\nNo puntos totales:           1\r\n"), std::string::npos) << result.out;
 }
 
 // A row whose temperature, field or moment position is empty is dropped:
@@ -254,7 +277,7 @@ TEST(WholeRun, RowWithAnEmptyNeededPositionIsDropped) {
       row("300", "50000", "5"),
   }));
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find(keptCountLine(2)), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\r\nNo puntos totales:           2\r\n"), std::string::npos) << result.out;
 }
 
 // Pause replies: Enter goes on, one letter is never run, a longer reply is
@@ -268,7 +291,10 @@ TEST(WholeRun, PauseRunsACommandOfTwoOrMoreCharacters) {
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.files.count("made.txt"), 1u);
-  EXPECT_EQ(result.out, " No temperaturas           0\r\n" + PausePrompt + "\r\n");
+  EXPECT_EQ(result.out,
+            " No temperaturas           0\r\n"
+            "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+            "\r\n");
 }
 
 TEST(WholeRun, PauseReplyOfOneLetterIsNotRun) {
@@ -306,10 +332,18 @@ TEST(WholeRunNames, BlankNamesFromArgumentsThenThePrompt) {
   RunResult result = runTool(setup);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 12? ";
-  const std::string thirdHeading = "\r\nLeyendo fichero: " + blanks(50) + "\r\nTemperatura:      300.000000" +
-                                   "\r\n" + prompt + prompt + "\r\n" + "\r\n" + blanks(50) +
-                                   "\r\n=============";
+  // The third entry: its blank name shown as 50 blanks, the prompt asked
+  // twice (the blank reply asks again).
+  const std::string thirdHeading =
+      "\r\n"
+      "Leyendo fichero:                                                   \r\n"
+      "Temperatura:      300.000000\r\n"
+      "File name missing or blank - please enter file name\r\n"
+      "UNIT 12? File name missing or blank - please enter file name\r\n"
+      "UNIT 12? \r\n"
+      "\r\n"
+      "                                                  \r\n"
+      "=============";
   EXPECT_NE(result.out.find(thirdHeading), std::string::npos) << result.out;
   EXPECT_EQ(result.files.size(), 5u);  // nothing created for the names
 }
@@ -358,7 +392,7 @@ Files withControl(const std::string& control) {
 const std::string EndOfFile = "end of file";
 const std::string DivideByZero =
     "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";
-const std::string FirstFieldHeader = " T/B    " + blanks(8) + " 1.00\r\n";
+const std::string FirstFieldHeader = " T/B             1.00\r\n";
 
 // 20 fields and ten entries: the table's first full block is written while
 // the rows are.
@@ -475,7 +509,9 @@ const std::vector<FailingRun> FailingRuns = {
      withLink(runWith({{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}}, "\n"), "KORVENAL.dat", "/dev/full"),
      report("F6422: CLOSE(KORVENAL.dat", "no space left on the device"),
      {},
-     exactly(" No temperaturas           0\r\n" + PausePrompt + "\r\n")},
+     exactly(" No temperaturas           0\r\n"
+             "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+             "\r\n")},
     // A write that fails while the table is being written (the first full
     // block) is reported once; the end-of-run release does not try it again.
     {"a failed block write of the table",

@@ -37,23 +37,18 @@ void expectFields(const std::vector<FieldCase>& cases) {
 // Values in the table's three field shapes: no '0' before the point, right
 // alignment, 7 significant digits then zeros, a carry into a new digit.
 TEST(FixedFormatTest, TableFieldShapes) {
+  // clang-format off
   expectFields({
-      {"    .500", 0.5f, 8, 3},
-      {"  25.000", 25.0f, 8, 3},
-      {" 275.500", 275.5f, 8, 3},
-      {" 1.00", 1.0f, 5, 2},
-      {"  .50", 0.5f, 5, 2},
-      {"  .05", 0.05f, 5, 2},
-      {"  .00", 0.0f, 5, 2},
-      {"-1.00", -1.0f, 5, 2},
-      {"-9.99", -9.99f, 5, 2},
-      {"1234567.000", 1234567.0f, 11, 3},
-      {"  12345.680", 12345.678f, 11, 3},
-      {" 123456.800", 123456.789f, 11, 3},
-      {"  10.000", 9.9996f, 8, 3},
-      {"      -.123", -0.123f, 11, 3},
+      {"    .500", 0.5f, 8, 3},           {"  25.000", 25.0f, 8, 3},
+      {" 275.500", 275.5f, 8, 3},         {" 1.00", 1.0f, 5, 2},
+      {"  .50", 0.5f, 5, 2},              {"  .05", 0.05f, 5, 2},
+      {"  .00", 0.0f, 5, 2},              {"-1.00", -1.0f, 5, 2},
+      {"-9.99", -9.99f, 5, 2},            {"1234567.000", 1234567.0f, 11, 3},
+      {"  12345.680", 12345.678f, 11, 3}, {" 123456.800", 123456.789f, 11, 3},
+      {"  10.000", 9.9996f, 8, 3},        {"      -.123", -0.123f, 11, 3},
       {"     -3.142", -3.14159f, 11, 3},
   });
+  // clang-format on
 }
 
 // A text wider than its field becomes asterisks, also when only the
@@ -72,19 +67,16 @@ TEST(FixedFormatTest, TooWideGivesAsterisks) {
 // sign; from half a unit on they round to one unit (-0.0005f lies just above
 // 0.0005 in magnitude).
 TEST(FixedFormatTest, ZeroAndTinyValues) {
+  // clang-format off
   expectFields({
-      {"       .000", 0.0f, 11, 3},
-      {"       .000", -0.0f, 11, 3},
-      {"       .000", 0.00001f, 11, 3},
-      {"       .000", -0.00001f, 11, 3},
-      {"       .000", -0.0004f, 11, 3},
-      {"      -.001", -0.0005f, 11, 3},
-      {"       .001", 0.0006f, 11, 3},
-      {"       .000", 1.4e-45f, 11, 3},
-      {"  .00", -0.004f, 5, 2},
-      {"  .00", 0.005f, 5, 2},  // 0.004999999888...
+      {"       .000", 0.0f, 11, 3},     {"       .000", -0.0f, 11, 3},
+      {"       .000", 0.00001f, 11, 3}, {"       .000", -0.00001f, 11, 3},
+      {"       .000", -0.0004f, 11, 3}, {"      -.001", -0.0005f, 11, 3},
+      {"       .001", 0.0006f, 11, 3},  {"       .000", 1.4e-45f, 11, 3},
+      {"  .00", -0.004f, 5, 2},         {"  .00", 0.005f, 5, 2},  // 0.004999999888...
       {"  .01", 0.0051f, 5, 2},
   });
+  // clang-format on
 }
 
 // Infinities and NaNs: the special text, filled with '.' or cut, unsigned.

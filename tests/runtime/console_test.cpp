@@ -153,7 +153,7 @@ TEST(ConsoleOutput, FailedWrites) {
         testing::Installed installed(fake);
         const unsigned char record[] = " hello";
         if (!console().out->writeBytes(record, 6)) _exit(50);
-        if (!flushConsole()) _exit(51);
+        flushConsole();
       });
       EXPECT_EQ(run.status, c.status) << terminal;
       EXPECT_EQ(run.err, c.expected) << terminal;

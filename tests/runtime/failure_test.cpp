@@ -107,6 +107,9 @@ TEST(FailureCatalogue, EveryFailureHasItsMessage) {
   for (const Case& c : failures) EXPECT_EQ(failureMessage(c.number), c.message) << c.number;
   EXPECT_EQ(std::size(FailureMessages), std::size(failures));
   EXPECT_EQ(failureMessage(6000), "input or output failure");
+  // The refusal of a control file's field count names the limit it is given.
+  EXPECT_EQ(tooManyFieldsMessage(20).view(), "at most 20 fields are allowed");
+  EXPECT_EQ(tooManyFieldsMessage(7).view(), "at most 7 fields are allowed");
 
   const Case faults[] = {{6101, "invalid"}, {6103, "divide by zero"}, {6104, "overflow"}};
   for (const Case& c : faults) EXPECT_EQ(faultName(c.number), c.message) << c.number;

@@ -14,10 +14,13 @@
 #include "records/console_writer.h"
 #include "records/table_writer.h"
 #include "runtime/console.h"
+#include "runtime/runtime_state.h"
 
 namespace korvenal::testing {
 
 void InTempDir::SetUp() {
+  // Nothing an earlier test left connected or installed reaches this one.
+  resetRuntimeState();
   std::string pattern = (std::filesystem::temp_directory_path() / "korvenal-runtime-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir = pattern;

@@ -30,8 +30,8 @@ inline const std::string WorkedControl = "0.01\r\n2 1\r\n1.0 1.25\r\n300\r\na300
 inline const Files WorkedFiles = {
     {"KORVENAL.inp", WorkedControl}, {"a300.dat", Worked300}, {"a302.dat", Worked302}};
 
-inline const std::string WorkedHeader = " T/B    " + blanks(8) + " 1.00" + blanks(8) + " 1.25\r\n";
-inline const std::string WorkedRow = " 301.000" + blanks(2) + "     50.000" + blanks(2) + "     78.125\r\n";
+inline const std::string WorkedHeader = " T/B             1.00         1.25\r\n";
+inline const std::string WorkedRow = " 301.000       50.000       78.125\r\n";
 inline const std::string WorkedTable = WorkedHeader + WorkedRow;
 
 // The report of a failed statement: `head` is the letter, number, statement

@@ -1,0 +1,171 @@
+// A failed system read while a data file's rows are read ends the run with
+// F6500 for that file, wherever in a row it happens: inside a value, right
+// after the seventh value or its separator, in the rest of the line that is
+// passed over, in the rest of a faulty row's line, between rows. Never a
+// table from the rows read so far with status 0. The whole run goes in a
+// forked child through a system seam that delivers the data file's bytes up
+// to a chosen offset, then fails one read, and then goes on as if nothing
+// had happened: a failure that is passed over shows as a run that goes on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "driver/driver_state.h"
+#include "driver/run_driver.h"
+#include "runtime/arithmetic.h"
+#include "runtime/console.h"
+#include "runtime/failure.h"
+#include "runtime/runtime_state.h"
+#include "support/delegating_os.h"
+#include "support/run_harness.h"
+
+namespace korvenal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// The data file's reads give its first `failAt` bytes, then one read fails;
+// the reads after it give the rest.
+class FailingDataFile final : public DelegatingOs {
+ public:
+  std::int64_t failAt = 0;
+
+  os::Opened open(const char* name, os::AccessRequest access) override {
+    const os::Opened opened = DelegatingOs::open(name, access);
+    if (opened.status == os::Status::Ok && std::strcmp(name, "d.dat") == 0) dataFile_ = opened.handle;
+    return opened;
+  }
+  os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override {
+    if (handle != dataFile_ || failed_) return DelegatingOs::read(handle, into, capacity);
+    if (delivered_ == failAt) {
+      failed_ = true;
+      return {0, os::Status::Other};
+    }
+    const os::Transfer got = DelegatingOs::read(handle, into, std::min(capacity, failAt - delivered_));
+    delivered_ += got.count;
+    return got;
+  }
+
+ private:
+  os::Handle dataFile_ = os::InvalidHandle;
+  std::int64_t delivered_ = 0;
+  bool failed_ = false;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  Files files;
+};
+
+Files filesIn(const fs::path& dir) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files[entry.path().filename().string()] = readFile(entry.path().string()).value_or("");
+  }
+  return files;
+}
+
+// The run in a fresh directory holding `files`, standard input the null
+// device, the data file's reads failing after `failAt` bytes.
+Outcome runFailingAt(const Files& files, std::int64_t failAt) {
+  char pattern[] = "/tmp/korvenal-rowfail-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return {};
+  const fs::path dir = pattern;
+  const fs::path runFolder = dir / "run";
+  fs::create_directory(runFolder);
+  for (const auto& [name, bytes] : files) writeFile((runFolder / name).string(), bytes);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || null < 0 || chdir(runFolder.c_str()) != 0) _exit(99);
+    dup2(null, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    resetRuntimeState();
+    resetDriverState();
+    static FailingDataFile failing;
+    failing.failAt = failAt;
+    os::replaceSystem(&failing);
+    setUpArithmetic();
+    connectConsole();
+    exitRun(run());
+  }
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  Outcome outcome;
+  outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  outcome.out = readFile((dir / "out").string()).value_or("");
+  outcome.err = readFile((dir / "err").string()).value_or("");
+  outcome.files = filesIn(runFolder);
+  fs::remove_all(dir);
+  return outcome;
+}
+
+const std::string Control = "1\r\n1 1\r\n1.0\r\n300\r\nd.dat\r\n";
+
+// Line 3 a row that is kept, line 4 a note whose first value is not a
+// number, line 5 a row that is kept.
+const std::string Data =
+    "[Header]\r\n"
+    "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),A,B,Moment (emu),C,D\r\n"
+    ",1,300,10000,5,6,1,8,9\r\n"
+    "note,1,2,3,4,5,6,7,8,9\r\n"
+    ",1,300,20000,5,6,2,8,9\r\n";
+
+// What the console shows up to the failure, and the run's last line end.
+const std::string ShownBeforeTheRows =
+    "Leyendo fichero: d.dat                                             \r\n"
+    "Temperatura:      300.000000\r\n"
+    "\r\n"
+    "d.dat                                             \r\n"
+    "=============\r\n"
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n"
+    "\r\n"
+    " masa(g):        1.000000\r\n";
+
+TEST(RowReadFailure, EndsTheRunWithTheFailedReadWhereverItHappens) {
+  struct Case {
+    std::string what;
+    std::string before;  // the data file's bytes delivered before the failing read
+    int line;            // the line the report names
+  };
+  const std::string upToLine5 = Data.substr(0, Data.find(",1,300,20000"));
+  // clang-format off
+  const Case cases[] = {
+      {"inside a value",                      upToLine5 + ",1,300,200",             5},
+      {"right after the seventh value",       upToLine5 + ",1,300,20000,5,6,2",     5},
+      {"after the seventh value's separator", upToLine5 + ",1,300,20000,5,6,2,",    5},
+      {"in the rest of the line",             upToLine5 + ",1,300,20000,5,6,2,8,",  5},
+      {"between the CR and the LF",           upToLine5 + ",1,300,20000,5,6,2,8,9\r", 5},
+      {"in the rest of a faulty row's line",  Data.substr(0, Data.find("note")) + "note,1,2", 4},
+      {"at the start of a row",               upToLine5,                            5},
+      {"where the end of the file is read",   Data,                                 6},
+  };
+  // clang-format on
+  const Files files = {{"KORVENAL.inp", Control}, {"d.dat", Data}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Data.starts_with(c.before));
+    const Outcome outcome = runFailingAt(files, static_cast<std::int64_t>(c.before.size()));
+    EXPECT_EQ(outcome.err, "\r\nrun-time error F6500: READ(d.dat)\r\n- system read failed (line " +
+                               std::to_string(c.line) + ")\r\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, ShownBeforeTheRows);
+    EXPECT_EQ(outcome.files, files);
+  }
+}
+
+}  // namespace
+}  // namespace korvenal::testing
