@@ -11,40 +11,44 @@ double onLine(const CurvePoint& a, const CurvePoint& b, double t) {
   return a.value + (t - a.temperature) * (b.value - a.value) / (b.temperature - a.temperature);
 }
 
-// The curve at temperatures that never decrease: its value and the area
-// under it from its first point, found by walking forward along the pieces,
-// so that a sweep over the whole range costs one pass. Needs two points or
-// more.
-class CurveWalk {
+// The straight pieces of a curve that hold temperatures that never
+// decrease, found by walking forward, so that a sweep over the whole range
+// costs one pass. Needs two points or more.
+class PieceWalk {
  public:
-  CurveWalk(const Curve& walked, const std::vector<double>& areasToPoints)
-      : curve(walked), areas(areasToPoints) {}
+  explicit PieceWalk(const Curve& walked) : curve(walked) {}
 
-  double value(double t) {
-    moveTo(t);
-    return onLine(curve[piece], curve[piece + 1], std::clamp(t, first(), last()));
+  // The piece that holds t (the first or the last one beyond the curve).
+  std::size_t pieceOf(double t) {
+    while (piece + 2 < curve.size() && curve[piece + 1].temperature <= t) ++piece;
+    return piece;
   }
 
-  double areaTo(double t) {
-    moveTo(t);
-    const double from = curve[piece].temperature;
-    const double to = std::clamp(t, from, curve[piece + 1].temperature);
-    return areas[piece] +
-           (to - from) * (curve[piece].value + onLine(curve[piece], curve[piece + 1], to)) / 2.0;
+  double value(double t) {
+    const std::size_t k = pieceOf(t);
+    return onLine(curve[k], curve[k + 1], std::clamp(t, curve[k].temperature, curve[k + 1].temperature));
   }
 
  private:
-  double first() const { return curve[piece].temperature; }
-  double last() const { return curve[piece + 1].temperature; }
-  // Makes `piece` the straight piece that holds t (the last one beyond it).
-  void moveTo(double t) {
-    while (piece + 2 < curve.size() && curve[piece + 1].temperature <= t) ++piece;
-  }
-
   const Curve& curve;
-  const std::vector<double>& areas;
   std::size_t piece = 0;
 };
+
+// The area under the curve from a to b (a <= b, both inside the curve): the
+// parts of the pieces that hold a and b exactly, and the whole pieces
+// between them from the running areas, so that no large area is taken from
+// another when a and b share a piece.
+double windowArea(const Curve& curve, const std::vector<double>& areas, PieceWalk& low, PieceWalk& high,
+                  double a, double b) {
+  const std::size_t i = low.pieceOf(a);
+  const std::size_t j = high.pieceOf(b);
+  const double fa = low.value(a);
+  const double fb = high.value(b);
+  if (i == j) return (b - a) * (fa + fb) / 2.0;
+  const double head = (curve[i + 1].temperature - a) * (fa + curve[i + 1].value) / 2.0;
+  const double tail = (b - curve[j].temperature) * (curve[j].value + fb) / 2.0;
+  return head + (areas[j] - areas[i + 1]) + tail;
+}
 
 // The area under the curve from its first point to each point.
 std::vector<double> areasToPoints(const Curve& curve) {
@@ -156,11 +160,11 @@ std::optional<double> largestWindowMean(const Curve& curve, double width) {
   // starts only grow, so four walks along the curve serve the whole sweep.
   const std::vector<double> areas = areasToPoints(curve);
   const std::vector<double> starts = windowBreakpoints(curve, width);
-  CurveWalk lowEnd(curve, areas);
-  CurveWalk highEnd(curve, areas);
-  CurveWalk lowValue(curve, areas);
-  CurveWalk highValue(curve, areas);
-  const auto mean = [&](double a) { return (highEnd.areaTo(a + width) - lowEnd.areaTo(a)) / width; };
+  PieceWalk lowEnd(curve);
+  PieceWalk highEnd(curve);
+  PieceWalk lowValue(curve);
+  PieceWalk highValue(curve);
+  const auto mean = [&](double a) { return windowArea(curve, areas, lowEnd, highEnd, a, a + width) / width; };
   const auto slope = [&](double a) { return highValue.value(a + width) - lowValue.value(a); };
   double best = mean(starts.front());
   double rising = slope(starts.front());
