@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -121,6 +122,19 @@ PlotScale plotScale(const Chart& chart) {
 }
 
 std::string px(double pixels) { return fixedText(pixels, 1); }
+
+// Appends px(pixels) without making a string of it: the long point lists of
+// large tables are made of these.
+void appendPixels(std::string& svg, double pixels) {
+  char digits[64];
+  const auto result = std::to_chars(digits, digits + sizeof digits, pixels, std::chars_format::fixed, 1);
+  if (result.ec != std::errc()) {
+    svg += px(pixels);
+    return;
+  }
+  const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+  svg += text == "-0.0" ? std::string_view("0.0") : text;
+}
 
 // The character at the start of `text`, when it is well-formed UTF-8 of a
 // character XML allows and no control character: its length in bytes, else 0.
@@ -252,7 +266,12 @@ void appendSeries(std::string& svg, const ChartSeries& series, const PlotScale& 
   svg += "<g fill=\"" + colour + "\" stroke=\"" + colour + "\">\n";
   if (points.size() >= 2) {
     svg += "<polyline fill=\"none\" stroke-width=\"1.8\" points=\"";
-    for (const ChartPoint& point : points) svg += px(point.x) + "," + px(point.y) + " ";
+    for (const ChartPoint& point : points) {
+      appendPixels(svg, point.x);
+      svg += ',';
+      appendPixels(svg, point.y);
+      svg += ' ';
+    }
     svg.back() = '"';
     svg += "/>\n";
   }
@@ -332,9 +351,14 @@ std::string xmlEscaped(std::string_view text) {
 
 std::string chartSvg(const Chart& chart) {
   const PlotScale scale = plotScale(chart);
+  std::size_t points = 0;
+  for (const ChartSeries& series : chart.series) points += series.points.size();
   const std::string width = std::to_string(PlotLayout::Width);
   const std::string height = std::to_string(PlotLayout::Height);
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string svg;
+  // About 12 bytes per point of a line and 40 per marker, besides the frame.
+  svg.reserve(8192 + points * (points <= MaxMarkedPoints ? 52 : 12));
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
          "\" viewBox=\"0 0 " + width + " " + height +
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\" font-size=\"12\">\n";
