@@ -229,38 +229,39 @@ TEST(ReportRun, UnreadableTablesFailWithFileAndLine) {
 // Only a regular file is read: a folder, a FIFO and a device are refused at
 // once (never waited on, never read without end), here reached by links.
 TEST(ReportRun, ReadsOnlyARegularFile) {
+  RunSetup folder;
+  folder.program = KORVENAL_REPORT_EXE;
+  folder.folders = {"KORVENAL.dat"};
+  expectFailure(runTool(folder), 1, "korvenal-report: KORVENAL.dat: is a folder, not a table\n", {});
+  if (testingWindowsTool()) GTEST_SKIP() << "FIFOs, /dev/zero and symbolic links are POSIX's";
+
   TemporaryFolder outside;
   const std::string fifo = (outside.path() / "pipe").string();
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
-  struct Case {
-    std::string target;  // what KORVENAL.dat links to; "" for a folder of that name
-    std::string err;
-  };
-  const Case cases[] = {
-      {"", "korvenal-report: KORVENAL.dat: is a folder, not a table\n"},
+  const std::pair<std::string, std::string> links[] = {
       {fifo, "korvenal-report: KORVENAL.dat: is a FIFO, not a table\n"},
       {"/dev/zero", "korvenal-report: KORVENAL.dat: is a device, not a table\n"},
   };
-  for (const Case& c : cases) {
+  for (const auto& [target, err] : links) {
     RunSetup setup;
     setup.program = KORVENAL_REPORT_EXE;
-    if (c.target.empty()) {
-      setup.folders = {"KORVENAL.dat"};
-    } else {
-      setup.symlinks = {{"KORVENAL.dat", c.target}};
-    }
-    expectFailure(runTool(setup), 1, c.err, {});
+    setup.symlinks = {{"KORVENAL.dat", target}};
+    expectFailure(runTool(setup), 1, err, {});
   }
 }
 
 // The report never writes over its table: not when an output has the
-// table's own name. Another name that reaches the table (a link) is an
-// output name like any other: the link is replaced and the table stays.
+// table's own name.
 TEST(ReportRun, NeverWritesOverItsTable) {
   const Files csv = {{"run.csv", Triangle}};
   expectFailure(runReport(csv, {"run.csv"}), 1,
                 "korvenal-report: run.csv: would overwrite the table itself; rename the table\n", csv);
+}
 
+// Another name that reaches the table (a link) is an output name like any
+// other: the link is replaced and the table stays as it is.
+TEST(ReportRun, ALinkToTheTableIsReplaced) {
+  if (testingWindowsTool()) GTEST_SKIP() << "symbolic links are POSIX's";
   RunSetup setup;
   setup.program = KORVENAL_REPORT_EXE;
   setup.files = {{"run.dat", Triangle}};
@@ -275,6 +276,7 @@ TEST(ReportRun, NeverWritesOverItsTable) {
 // An output name that is a symbolic link is replaced by the file, never
 // written through: the link's target, a file or a FIFO, stays as it was.
 TEST(ReportRun, ReplacesLinksAtOutputNames) {
+  if (testingWindowsTool()) GTEST_SKIP() << "symbolic links and FIFOs are POSIX's";
   TemporaryFolder outside;
   const std::string fifo = (outside.path() / "pipe").string();
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
