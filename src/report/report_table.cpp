@@ -98,8 +98,29 @@ class TableReader {
   std::optional<std::string> rowFault;
 };
 
+// The number of LF bytes at the start of `bytes`, looked at eight at a time.
+std::int32_t lineFeedRun(const unsigned char* bytes, std::int32_t count) {
+  constexpr std::uint64_t EightLineFeeds = 0x0a0a0a0a0a0a0a0aULL;
+  std::int32_t run = 0;
+  while (count - run >= 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + run, sizeof eight);
+    if (eight != EightLineFeeds) break;
+    run += 8;
+  }
+  while (run < count && bytes[run] == LineFeed) ++run;
+  return run;
+}
+
 bool TableReader::take(const unsigned char* bytes, std::int32_t count) {
   for (std::int32_t i = 0; i < count && !failure; ++i) {
+    // Empty lines after the header, however many, are only counted.
+    if (line > 1 && wordsOnLine == 0 && wordFullLength == 0 && !afterCarriageReturn && bytes[i] == LineFeed) {
+      const std::int32_t run = lineFeedRun(bytes + i, count - i);
+      line += run;
+      i += run - 1;
+      continue;
+    }
     const unsigned char c = bytes[i];
     const bool lineFeedOfPair = c == LineFeed && afterCarriageReturn;
     afterCarriageReturn = c == CarriageReturn;

@@ -199,6 +199,36 @@ TEST(TableText, RefusesAnEndlessInputAtItsFirstLine) {
   }
 }
 
+// Line numbers do not wrap at 2^31: after the header and 2^31 blank lines
+// a faulty row stands on line 2^31 + 2, and the blank lines take no memory.
+TEST(TableText, LineNumbersGoBeyondTwoToThe31) {
+  class BlankLines final : public BlockSource {
+   public:
+    BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
+      std::string_view next;
+      if (blocks == 0) {
+        next = " T/B  .50\n";
+      } else if (blocks <= Blocks) {
+        std::memset(into, '\n', static_cast<std::size_t>(capacity));
+        ++blocks;
+        return {capacity, false};
+      } else if (blocks == Blocks + 1) {
+        next = "300 x\n";
+      }
+      ++blocks;
+      std::memcpy(into, next.data(), next.size());
+      return {static_cast<std::int32_t>(next.size()), false};
+    }
+    // 2^31 line feeds in the reader's blocks of 64 KiB.
+    const std::int64_t Blocks = (std::int64_t{1} << 31) / LargeBlockSize;
+    std::int64_t blocks = 0;
+  } source;
+  const TableParse parse = readTable(source);
+  ASSERT_TRUE(parse.failure);
+  EXPECT_EQ((std::int64_t{1} << 31) + 2, parse.failure->line);
+  EXPECT_EQ("the value of field 1, \"x\", is not a number", parse.failure->message);
+}
+
 // A failed read names the line it stopped in.
 TEST(TableText, AFailedReadIsAFailure) {
   class FailingBlocks final : public BlockSource {
