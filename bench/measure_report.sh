@@ -7,7 +7,8 @@
 # 2. 1 GB of random bytes, which is no table: refused at line 1.
 #
 # Each is run RUNS times (default 3) with /usr/bin/time; the script prints the
-# median wall time and the largest peak resident memory.
+# median wall time, the median processor time (user and system; less moved
+# by other work on the machine) and the largest peak resident memory.
 #
 #   bench/measure_report.sh [BUILD_DIR]        (default: build/default)
 #
@@ -46,24 +47,26 @@ make_table() {
 # Runs the report on $1 in the work directory RUNS times; prints the median
 # seconds, the largest peak memory and the exit status.
 measure() {
-  local name=$1 times=() memory=0 status=0
+  local name=$1 times=() cpus=() memory=0 status=0
   for ((i = 0; i < runs; ++i)); do
     rm -f "$work"/*.svg "$work"/*.csv
     status=0
-    (cd "$work" && /usr/bin/time -f "%e %M" -o "$work/time.txt" "$report" "$name" >/dev/null 2>&1) || status=$?
-    read -r seconds kib < <(tail -n 1 "$work/time.txt")
+    (cd "$work" && /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$report" "$name" >/dev/null 2>&1) || status=$?
+    read -r seconds user system kib < <(tail -n 1 "$work/time.txt")
     times+=("$seconds")
+    cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')")
     ((kib > memory)) && memory=$kib
   done
-  local median
+  local median cpu
   median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  printf '%-28s %8s s  %8d KiB  status %d\n' "$name" "$median" "$memory" "$status"
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  printf '%-14s %7s s wall %7s s processor %8d KiB  status %d\n' "$name" "$median" "$cpu" "$memory" "$status"
 }
 
 make_table 20000 20 >"$work/rows20k.dat"
 make_table 100000 20 >"$work/rows100k.dat"
 head -c 1073741824 /dev/urandom >"$work/random1g.dat"
-echo "korvenal-report, median of $runs runs (wall time, peak resident memory):"
+echo "korvenal-report, medians of $runs runs and the largest peak resident memory:"
 measure rows20k.dat
 measure rows100k.dat
 measure random1g.dat
