@@ -64,3 +64,21 @@ whole(b"0.01\r\n1 1\r\n1.0\r\n300\r\na.dat\r\n300\r\na.dat\r\n", a, b)
 whole(b"0.01\r\n1 1\r\n1.0\r\n300\r\nNUL\r\n302\r\nCON\r\n", a, b, b"\n" + b + b"\n")
 whole(b"0.01\r\n", a, b)
 whole(b"", a, b, b"")
+
+# korvenal-report's tables: two bytes of block sizes, then the table
+def table(fields, rows, end=b"\r\n"):
+    text = b" T/B    " + b"".join(f.rjust(13) for f in fields) + end
+    for t, values in rows:
+        text += t.rjust(8) + b"".join(v.rjust(13) for v in values) + end
+    return text
+tri = [(b"290.000", [b".000", b".000"]), (b"300.000", [b"5.000", b"10.000"]), (b"305.000", [b"3.750", b"***********"]),
+       (b"320.000", [b".000", b".000"])]
+flagged = [(b"290.000", [b".100", b"1.000"]), (b"292.000", [b"-.050", b"2.000"]), (b"294.000", [b".300", b"3.000"]),
+           (b"296.000", [b".200", b"5.000"])]
+reports = [open(E + '/expected/KORVENAL.dat', 'rb').read(), table([b"1.00", b"2.00"], tri),
+           table([b"1.00", b"2.00"], tri, b"\r"), table([b"1.00", b"2.00"], tri, b"\n"), table([b".50", b"5.00"], flagged),
+           table([b"*****", b"1.00", b"1.00", b".00"], [(b"********", [b"1", b"2", b"3", b"4"]), (b"300", [b"-1", b"2", b"3", b"0"])]),
+           table([b"1.00", b"2.00"], [(b"1e16", [b"1e-310", b".000"]), (b"2e16", [b"1e-310", b"3e38"]), (b"3e16", [b"4.9e-324", b".000"])]),
+           table([b"1.00"], [(b"300", [b"1e308"])]), table([b"1.00"], [(b"300", [b"\x1b[2J"])]), b"", b"T_K,1\r\n", b" T/B\r\n\r\n 300\r\n"]
+for i, t in enumerate(reports):
+    put('fuzz_report_table', struct.pack('>H', 1 + 257 * i) + t)

@@ -7,6 +7,11 @@
 //                               and table field, with the allowed deviation
 //   make_example --compare FILE checks a KORVENAL.dat against the model;
 //                               exit status 1 when a value is out of bounds
+//   make_example --first-order DIR
+//                               writes DIR/KORVENAL.inp and the data files of
+//                               the first-order Landau model (no table)
+//   make_example --first-order-model
+//                               prints that model's exact -dS per isotherm
 //
 // The output depends on nothing but the model and a fixed seed, so running it
 // again reproduces the committed files byte for byte.
@@ -19,6 +24,8 @@
 #include <vector>
 
 #include "example_layout.h"
+#include "first_order_example.h"
+#include "isotherm_files.h"
 #include "mean_field_model.h"
 #include "model_bound.h"
 #include "table_reference.h"
@@ -26,78 +33,15 @@
 namespace korvenal::example {
 namespace {
 
-// A small random sequence defined here in full (splitmix64), so that the noise is
-// the same on every platform and library.
-struct NoiseSource {
-  std::uint64_t state;
-  // Returns a value uniform in [-1, 1).
-  double next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
-  }
-};
-
-std::string format(const char* pattern, auto... values) {
-  char line[512];
-  std::snprintf(line, sizeof line, pattern, values...);
-  return line;
-}
-
-// The control file: mass 0 (taken from the first data file), six fields,
-// the rising branch, then temperature and file name of every isotherm.
-std::string controlFileText() {
-  std::string text = "0\r\n";
-  text += format("%d %d\r\n", static_cast<int>(TableFields.size()), SweepSign);
-  for (std::size_t f = 0; f < TableFields.size(); ++f) {
-    text += format(f == 0 ? "%g" : " %g", TableFields[f]);
-  }
-  text += "\r\n";
-  for (int i = 0; i < IsothermCount; ++i) {
-    text += format("%.0f\r\n", nominalTemperature(i));
-    text += dataFileName(i) + "\r\n";
-  }
-  return text;
-}
-
-// One isotherm's export: header lines, the harmonics line and the mass line,
-// the data-start line, the column titles, then one row per field of the
-// sweep 0 -> 5 T -> 0. Columns: comment (empty), time stamp, measured
-// temperature, field (Oe), set point, field rate, moment (emu), moment error,
-// fit quality, sweep branch.
-std::string dataFileText(int index) {
-  const double setPoint = nominalTemperature(index);
-  const double massGrams = SampleMassMilligrams * 1e-3;
-  NoiseSource noise{NoiseSeed + static_cast<std::uint64_t>(index)};
-  std::string text;
-  text += "# Magnetisation isotherm, comma-separated export\r\n";
-  text += "FILE_FORMAT,2\r\n";
-  text += "CREATED_BY,make_example (mean-field ferromagnet J=7/2 g=2 Tc=293 K)\r\n";
-  text += "SAMPLE_NAME,Gd-like model ferromagnet\r\n";
-  text += "SAMPLE_SHAPE,sphere\r\n";
-  text += format("SET_TEMPERATURE,%.2f,K\r\n", setPoint);
-  text += "INFO,HARMONICS,1\r\n";
-  text += format("INFO,MASS(mg),%14.7f,sample mass\r\n", SampleMassMilligrams);
-  text += "INFO,FIELD_SWEEP,0 to 50000 to 0 Oe\r\n";
-  text += "BEGIN_DATA\r\n";
-  text +=
-      "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),"
-      "Field Rate (Oe/s),Moment (emu),Moment Error (emu),Fit Quality,Branch\r\n";
-  double time = 36000.0 + 5400.0 * index;
-  for (int k = 0; k < SweepPointCount; ++k) {
-    const double field = sweepField(k);
-    const double measured = setPoint + TemperatureNoise * noise.next();
-    const double moment = magnetisation(setPoint, field * 1e-4) * massGrams;
-    const bool rising = k < RisingPointCount;
-    const double rate = k == 0 ? 0.0 : (rising ? 50.0 : -50.0);
-    text += format(",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.2e,%.4f,%s\r\n", time, measured, field, setPoint, rate,
-                   moment, 2e-6 + 1e-5 * moment, 0.998 + 0.001 * noise.next(), rising ? "up" : "down");
-    time += 8.0 + 2.0 * noise.next();
-  }
-  return text;
-}
+// The two example sets: the mean-field ferromagnet of examples/, and the
+// first-order Landau magnet.
+const IsothermSeries MeanField = {"mean-field ferromagnet J=7/2 g=2 Tc=293 K",
+                                  "Gd-like model ferromagnet",
+                                  IsothermCount,
+                                  FirstTemperature,
+                                  TemperatureStep,
+                                  NoiseSeed,
+                                  magnetisation};
 
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -107,9 +51,9 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 
 int writeExample(const std::filesystem::path& directory) {
   std::filesystem::create_directories(directory / "expected");
-  bool ok = writeFile(directory / "KORVENAL.inp", controlFileText());
+  bool ok = writeFile(directory / "KORVENAL.inp", controlFileText(MeanField));
   for (int i = 0; i < IsothermCount; ++i) {
-    ok = ok && writeFile(directory / dataFileName(i), dataFileText(i));
+    ok = ok && writeFile(directory / dataFileName(i), dataFileText(MeanField, i));
   }
   ok = ok && writeFile(directory / "expected" / "KORVENAL.dat", referenceTable(directory.string()));
   if (!ok) {
@@ -118,6 +62,34 @@ int writeExample(const std::filesystem::path& directory) {
   }
   std::printf("wrote %d isotherms, KORVENAL.inp and expected/KORVENAL.dat into %s\n", IsothermCount,
               directory.string().c_str());
+  return 0;
+}
+
+// The first-order set: the control file and the data files, no table.
+int writeFirstOrder(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory);
+  bool ok = writeFile(directory / "KORVENAL.inp", controlFileText(FirstOrder));
+  for (int i = 0; i < FirstOrder.count; ++i) {
+    ok = ok && writeFile(directory / isothermFileName(FirstOrder, i), dataFileText(FirstOrder, i));
+  }
+  if (!ok) {
+    std::fprintf(stderr, "make_example: cannot write into %s\n", directory.string().c_str());
+    return 1;
+  }
+  std::printf("wrote %d isotherms of the first-order model and KORVENAL.inp into %s\n", FirstOrder.count,
+              directory.string().c_str());
+  return 0;
+}
+
+// The first-order model's exact -dS at each isotherm and table field.
+int printFirstOrderModel() {
+  std::printf("    T    B(T)   -dS exact\n");
+  for (int i = 0; i < FirstOrder.count; ++i) {
+    for (const double field : TableFields) {
+      std::printf("%6.1f %6.2f %11.5f\n", FirstOrder.temperature(i), field,
+                  landau::entropyChange(FirstOrder.temperature(i), field));
+    }
+  }
   return 0;
 }
 
@@ -180,9 +152,12 @@ int main(int argc, char** argv) {
   using namespace korvenal::example;
   const std::string first = argc > 1 ? argv[1] : "";
   if (argc == 2 && first == "--model") return printModel();
+  if (argc == 2 && first == "--first-order-model") return printFirstOrderModel();
+  if (argc == 3 && first == "--first-order") return writeFirstOrder(argv[2]);
   if (argc == 3 && first == "--compare") return compareTable(argv[2]);
   if (argc == 2 && !first.empty() && first[0] != '-') return writeExample(first);
   std::fprintf(stderr,
-               "usage: make_example DIR | make_example --model | make_example --compare KORVENAL.dat\n");
+               "usage: make_example DIR | make_example --model | make_example --compare KORVENAL.dat\n"
+               "       make_example --first-order DIR | make_example --first-order-model\n");
   return 2;
 }

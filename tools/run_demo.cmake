@@ -1,6 +1,6 @@
 # Checks a fresh copy of the example with korvenal-check, runs korvenal on it
 # and prints the table, then korvenal-report on that table and prints the
-# figures and where the plot is.
+# figures, the order of the transition and where the pictures are.
 # Variables: KORVENAL_EXE (the built tool), KORVENAL_CHECK_EXE (the checker),
 # REPORT_EXE (the built korvenal-report), EXAMPLE_DIR (the example directory),
 # RUN_DIR (where to run; emptied first).
@@ -58,4 +58,4 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "korvenal-report ended with status ${status}:\n${report_errors}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${report}")
-message(STATUS "The plot: ${RUN_DIR}/KORVENAL.svg (open it in a web browser)")
+message(STATUS "The pictures: ${RUN_DIR}/KORVENAL.svg, KORVENAL-n.svg and KORVENAL-universal.svg (open them in a web browser)")

@@ -10,15 +10,20 @@ constexpr char LineEnd[] = "\r\n";
 
 std::string cellText(const Cell& cell) { return cell ? significantText(*cell) : std::string(); }
 
+std::string exponentColumnName(const ReportTable& table, std::size_t field) {
+  const Cell& tesla = table.fields[field];
+  return tesla ? "n_" + significantText(*tesla) + "T" : "n_field" + std::to_string(field + 1);
+}
+
 }  // namespace
 
 std::string tableCsv(const ReportTable& table) {
   std::string text = "T_K";
   for (const Cell& field : table.fields) text += "," + cellText(field);
   text += LineEnd;
-  for (const TableRow& row : table.rows) {
-    text += cellText(row.temperature);
-    for (const Cell& value : row.values) text += "," + cellText(value);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    text += cellText(table.rows[r].temperature);
+    for (const Cell& value : table.values(r)) text += "," + cellText(value);
     text += LineEnd;
   }
   return text;
@@ -39,6 +44,25 @@ std::string figuresCsv(const ReportFigures& figures) {
     text += LineEnd;
   }
   return text;
+}
+
+std::string exponentCsv(const ReportTable& table, const ExponentTable& exponents) {
+  std::string text = "T";
+  for (std::size_t f = 0; f < table.fields.size(); ++f) text += "," + exponentColumnName(table, f);
+  text += LineEnd;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    text += cellText(table.rows[r].temperature);
+    for (std::size_t f = 0; f < table.fields.size(); ++f) text += "," + cellText(exponents.at(r, f));
+    text += LineEnd;
+  }
+  return text;
+}
+
+std::string orderCsv(const TransitionOrder& order, std::size_t flagCount) {
+  return std::string("n_max,T_n_max,n_T_peak,collapse_spread,verdict,flags") + LineEnd +
+         cellText(order.largestExponent) + "," + cellText(order.largestExponentAt) + "," +
+         cellText(order.exponentAtPeak) + "," + cellText(order.collapseSpread) + "," +
+         std::string(verdictName(order.verdict)) + "," + std::to_string(flagCount) + LineEnd;
 }
 
 }  // namespace korvenal::report

@@ -1,7 +1,6 @@
 #include "report/curve.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace korvenal::report {
 
@@ -12,35 +11,87 @@ double onLine(const CurvePoint& a, const CurvePoint& b, double t) {
   return a.value + (t - a.temperature) * (b.value - a.value) / (b.temperature - a.temperature);
 }
 
-// The mean of the curve over [low, low + width].
-double windowMean(const Curve& curve, double low, double width) {
-  return integral(curve, low, low + width) / width;
+// The straight pieces of a curve that hold temperatures that never
+// decrease, found by walking forward, so that a sweep over the whole range
+// costs one pass. Needs two points or more.
+class PieceWalk {
+ public:
+  explicit PieceWalk(const Curve& walked) : curve(walked) {}
+
+  // The piece that holds t (the first or the last one beyond the curve).
+  std::size_t pieceOf(double t) {
+    while (piece + 2 < curve.size() && curve[piece + 1].temperature <= t) ++piece;
+    return piece;
+  }
+
+  double value(double t) {
+    const std::size_t k = pieceOf(t);
+    return onLine(curve[k], curve[k + 1], std::clamp(t, curve[k].temperature, curve[k + 1].temperature));
+  }
+
+ private:
+  const Curve& curve;
+  std::size_t piece = 0;
+};
+
+// The area under the curve from a to b (a <= b, both inside the curve): the
+// parts of the pieces that hold a and b exactly, and the whole pieces
+// between them from the running areas, so that no large area is taken from
+// another when a and b share a piece.
+double windowArea(const Curve& curve, const std::vector<double>& areas, PieceWalk& low, PieceWalk& high,
+                  double a, double b) {
+  const std::size_t i = low.pieceOf(a);
+  const std::size_t j = high.pieceOf(b);
+  const double fa = low.value(a);
+  const double fb = high.value(b);
+  if (i == j) return (b - a) * (fa + fb) / 2.0;
+  const double head = (curve[i + 1].temperature - a) * (fa + curve[i + 1].value) / 2.0;
+  const double tail = (b - curve[j].temperature) * (curve[j].value + fb) / 2.0;
+  return head + (areas[j] - areas[i + 1]) + tail;
+}
+
+// The area under the curve from its first point to each point.
+std::vector<double> areasToPoints(const Curve& curve) {
+  std::vector<double> areas(curve.size(), 0.0);
+  for (std::size_t k = 1; k < curve.size(); ++k) {
+    const CurvePoint& a = curve[k - 1];
+    const CurvePoint& b = curve[k];
+    areas[k] = areas[k - 1] + (b.temperature - a.temperature) * (a.value + b.value) / 2.0;
+  }
+  return areas;
 }
 
 // Window starts where the window's mean changes its formula: the range's
-// ends, and every start that puts one window end on a point. Sorted.
+// ends, and every start that puts one window end on a point; sorted, made
+// by merging the two sorted sequences of starts.
 std::vector<double> windowBreakpoints(const Curve& curve, double width) {
   const double first = curve.front().temperature;
   const double last = curve.back().temperature - width;
-  std::vector<double> starts = {first, last};
-  for (const CurvePoint& point : curve) {
-    for (const double start : {point.temperature, point.temperature - width}) {
-      if (start > first && start < last) starts.push_back(start);
-    }
+  std::vector<double> starts = {first};
+  std::size_t lower = 0;  // the next point as a window's lower end
+  std::size_t upper = 0;  // the next point as a window's upper end
+  for (;;) {
+    const bool lowerLeft = lower < curve.size() && curve[lower].temperature < last;
+    const bool upperLeft = upper < curve.size() && curve[upper].temperature - width < last;
+    if (!lowerLeft && !upperLeft) break;
+    const bool takeLower =
+        lowerLeft && (!upperLeft || curve[lower].temperature <= curve[upper].temperature - width);
+    const double start = takeLower ? curve[lower++].temperature : curve[upper++].temperature - width;
+    if (start > starts.back()) starts.push_back(start);
   }
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  if (last > starts.back()) starts.push_back(last);
   return starts;
 }
 
 }  // namespace
 
 Curve fieldCurve(const ReportTable& table, std::size_t field) {
-  assert(field < table.fields.size());
   Curve curve;
+  if (field >= table.fields.size()) return curve;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const TableRow& row = table.rows[r];
-    if (row.temperature && row.values[field]) curve.push_back({*row.temperature, *row.values[field], r});
+    const Cell& temperature = table.rows[r].temperature;
+    const Cell& value = table.value(r, field);
+    if (temperature && value) curve.push_back({*temperature, *value, r});
   }
   std::stable_sort(curve.begin(), curve.end(),
                    [](const CurvePoint& a, const CurvePoint& b) { return a.temperature < b.temperature; });
@@ -55,7 +106,6 @@ std::optional<double> repeatedTemperature(const Curve& curve) {
 }
 
 std::size_t peakIndex(const Curve& curve) {
-  assert(!curve.empty());
   std::size_t peak = 0;
   for (std::size_t k = 1; k < curve.size(); ++k) {
     if (curve[k].value > curve[peak].value) peak = k;
@@ -64,16 +114,15 @@ std::size_t peakIndex(const Curve& curve) {
 }
 
 double valueAt(const Curve& curve, double temperature) {
-  assert(!curve.empty());
   if (temperature <= curve.front().temperature) return curve.front().value;
   if (temperature >= curve.back().temperature) return curve.back().value;
-  std::size_t k = 0;
-  while (curve[k + 1].temperature < temperature) ++k;
-  return onLine(curve[k], curve[k + 1], temperature);
+  const auto after =
+      std::upper_bound(curve.begin(), curve.end(), temperature,
+                       [](double t, const CurvePoint& point) { return t < point.temperature; });
+  return onLine(*(after - 1), *after, temperature);
 }
 
 double integral(const Curve& curve, double low, double high) {
-  assert(low <= high);
   double sum = 0.0;
   for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
     const double from = std::max(low, curve[k].temperature);
@@ -86,7 +135,7 @@ double integral(const Curve& curve, double low, double high) {
 }
 
 std::optional<double> crossingBelow(const Curve& curve, std::size_t start, int step, double level) {
-  assert(start < curve.size() && curve[start].value > level);
+  if (start >= curve.size() || !(curve[start].value > level)) return std::nullopt;
   for (std::size_t k = start; step < 0 ? k > 0 : k + 1 < curve.size();) {
     const CurvePoint& inner = curve[k];
     k = step < 0 ? k - 1 : k + 1;
@@ -101,26 +150,32 @@ std::optional<double> crossingBelow(const Curve& curve, std::size_t start, int s
 }
 
 std::optional<double> largestWindowMean(const Curve& curve, double width) {
-  assert(width > 0.0);
-  if (curve.empty() || curve.back().temperature - curve.front().temperature < width) {
+  if (!(width > 0.0) || curve.size() < 2 || curve.back().temperature - curve.front().temperature < width) {
     return std::nullopt;
   }
   // Between neighbouring breakpoints both window ends move along straight
   // pieces, so the mean is a parabola in the start a whose slope,
   // (f(a + width) - f(a)) / width, is straight too: its largest value lies at
-  // a breakpoint or where that slope changes from rising to falling.
+  // a breakpoint or where that slope changes from rising to falling. The
+  // starts only grow, so four walks along the curve serve the whole sweep.
+  const std::vector<double> areas = areasToPoints(curve);
   const std::vector<double> starts = windowBreakpoints(curve, width);
-  const auto slope = [&](double a) { return valueAt(curve, a + width) - valueAt(curve, a); };
-  double best = windowMean(curve, starts.front(), width);
-  for (std::size_t j = 0; j < starts.size(); ++j) {
-    best = std::max(best, windowMean(curve, starts[j], width));
-    if (j + 1 == starts.size()) break;
-    const double rising = slope(starts[j]);
+  PieceWalk lowEnd(curve);
+  PieceWalk highEnd(curve);
+  PieceWalk lowValue(curve);
+  PieceWalk highValue(curve);
+  const auto mean = [&](double a) { return windowArea(curve, areas, lowEnd, highEnd, a, a + width) / width; };
+  const auto slope = [&](double a) { return highValue.value(a + width) - lowValue.value(a); };
+  double best = mean(starts.front());
+  double rising = slope(starts.front());
+  for (std::size_t j = 0; j + 1 < starts.size(); ++j) {
     const double falling = slope(starts[j + 1]);
     if (rising > 0.0 && falling < 0.0) {
       const double top = starts[j] + rising * (starts[j + 1] - starts[j]) / (rising - falling);
-      best = std::max(best, windowMean(curve, top, width));
+      best = std::max(best, mean(top));
     }
+    best = std::max(best, mean(starts[j + 1]));
+    rising = falling;
   }
   return best;
 }

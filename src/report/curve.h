@@ -28,27 +28,29 @@ Curve fieldCurve(const ReportTable& table, std::size_t field);
 std::optional<double> repeatedTemperature(const Curve& curve);
 
 // The index of the largest value; on a tie, the first (the lowest
-// temperature). Requires a non-empty curve.
+// temperature); 0 for an empty curve.
 std::size_t peakIndex(const Curve& curve);
 
 // The curve's value at `temperature`, clamped to the end values outside its
 // range. Requires a non-empty curve without repeated temperatures.
+// Logarithmic in the points.
 double valueAt(const Curve& curve, double temperature);
 
-// The exact integral of the curve from `low` to `high` (low <= high, both
-// inside the curve's range). Requires no repeated temperatures.
+// The exact integral of the curve from `low` to `high`, both inside the
+// curve's range; 0 when low >= high. Requires no repeated temperatures.
 double integral(const Curve& curve, double low, double high);
 
 // Where the curve first falls to `level` or below, walking from point
 // `start` towards lower temperatures (step -1) or higher ones (step +1):
 // the crossing on the line between that point and its inner neighbour.
-// Nothing when no point of that side lies at or below the level. Requires
-// the value of point `start` to lie above `level`.
+// Nothing when no point of that side lies at or below the level, or when
+// the value of point `start` does not lie above `level`.
 std::optional<double> crossingBelow(const Curve& curve, std::size_t start, int step, double level);
 
 // The largest mean of the curve over a window [a, a + width] inside its
-// temperature range; nothing when the range is narrower than `width`.
-// Requires width > 0 and no repeated temperatures.
+// temperature range; nothing when the range is narrower than `width` or
+// width is not above 0. Requires no repeated temperatures. Linear in the
+// points.
 std::optional<double> largestWindowMean(const Curve& curve, double width);
 
 }  // namespace korvenal::report

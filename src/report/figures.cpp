@@ -1,6 +1,5 @@
 #include "report/figures.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "report/curve.h"
@@ -12,21 +11,27 @@ namespace {
 
 std::string temperatureText(double temperature) { return significantText(temperature) + " K"; }
 
+// A computed figure, or nothing when it is not a finite number.
+Cell finite(double value) { return std::isfinite(value) ? Cell(value) : std::nullopt; }
+
 // n between field f and the one before it, from both values in `row`: empty
 // for the first field, a value or field of 0 or below, equal fields, or
 // asterisks.
-Cell fieldExponent(const ReportTable& table, std::size_t f, const TableRow& row) {
+Cell fieldExponent(const ReportTable& table, std::size_t f, std::size_t row) {
   if (f == 0) return std::nullopt;
   const Cell field = table.fields[f];
   const Cell previousField = table.fields[f - 1];
-  const Cell value = row.values[f];
-  const Cell previousValue = row.values[f - 1];
+  const Cell value = table.value(row, f);
+  const Cell previousValue = table.value(row, f - 1);
   if (!field || !previousField || !value || !previousValue) return std::nullopt;
   if (*field <= 0.0 || *previousField <= 0.0 || *value <= 0.0 || *previousValue <= 0.0) {
     return std::nullopt;
   }
   if (*field == *previousField) return std::nullopt;
-  return std::log(*value / *previousValue) / std::log(*field / *previousField);
+  // As differences of logarithms, so that no ratio of a large and a tiny
+  // value overflows.
+  return finite((std::log(*value) - std::log(*previousValue)) /
+                (std::log(*field) - std::log(*previousField)));
 }
 
 // The half-peak temperature on one side (step -1: cold, +1: hot), with a
@@ -34,6 +39,7 @@ Cell fieldExponent(const ReportTable& table, std::size_t f, const TableRow& row)
 Cell halfPeakTemperature(const Curve& curve, std::size_t peak, int step, const std::string& label,
                          std::vector<std::string>& notes) {
   const Cell crossing = crossingBelow(curve, peak, step, curve[peak].value / 2.0);
+  if (crossing && !std::isfinite(*crossing)) return std::nullopt;
   if (!crossing) {
     notes.push_back(label + ": the curve does not fall to half its peak on the " +
                     (step < 0 ? "cold" : "hot") + " side");
@@ -52,19 +58,23 @@ void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve, st
   figures.coldTemperature = halfPeakTemperature(curve, peak, -1, label, notes);
   figures.hotTemperature = halfPeakTemperature(curve, peak, +1, label, notes);
   if (figures.coldTemperature && figures.hotTemperature) {
-    figures.fwhm = *figures.hotTemperature - *figures.coldTemperature;
-    figures.rcp = *figures.peak * *figures.fwhm;
-    figures.rc = integral(curve, *figures.coldTemperature, *figures.hotTemperature);
+    figures.fwhm = finite(*figures.hotTemperature - *figures.coldTemperature);
+    if (figures.fwhm) figures.rcp = finite(*figures.peak * *figures.fwhm);
+    figures.rc = finite(integral(curve, *figures.coldTemperature, *figures.hotTemperature));
   }
-  figures.tec3 = largestWindowMean(curve, NarrowWindow);
-  figures.tec10 = largestWindowMean(curve, WideWindow);
-  figures.exponent = fieldExponent(table, f, table.rows[curve[peak].row]);
+  const Cell tec3 = largestWindowMean(curve, NarrowWindow);
+  const Cell tec10 = largestWindowMean(curve, WideWindow);
+  figures.tec3 = tec3 ? finite(*tec3) : std::nullopt;
+  figures.tec10 = tec10 ? finite(*tec10) : std::nullopt;
+  figures.exponent = fieldExponent(table, f, curve[peak].row);
+  figures.peakAtEdge = peak == 0 || peak + 1 == curve.size();
 }
 
 // Notes the cells of field f that show asterisks in a row with a temperature.
 void noteAsteriskCells(const ReportTable& table, std::size_t f, std::vector<std::string>& notes) {
-  for (const TableRow& row : table.rows) {
-    if (row.temperature && !row.values[f]) {
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const TableRow& row = table.rows[r];
+    if (row.temperature && !table.value(r, f)) {
       notes.push_back(fieldLabel(table, f) + ": line " + std::to_string(row.line) + " (" +
                       temperatureText(*row.temperature) + ") shows asterisks; left out of the curve");
     }
@@ -92,8 +102,7 @@ FieldFigures fieldFigures(const ReportTable& table, std::size_t f, std::vector<s
 }  // namespace
 
 std::string fieldLabel(const ReportTable& table, std::size_t field) {
-  assert(field < table.fields.size());
-  const Cell tesla = table.fields[field];
+  const Cell tesla = field < table.fields.size() ? table.fields[field] : std::nullopt;
   return tesla ? fixedText(*tesla, 2) + " T" : "field " + std::to_string(field + 1);
 }
 

@@ -19,7 +19,8 @@ constexpr double NarrowWindow = 3.0;
 constexpr double WideWindow = 10.0;
 
 // Every figure but `field` is empty when the curve has no points, its peak is
-// 0 or below, or a temperature repeats.
+// 0 or below, or a temperature repeats. A figure is never infinite or NaN:
+// one that cannot be given as a finite number is empty.
 struct FieldFigures {
   Cell field;            // T, as the header gives it
   Cell peak;             // the largest -dS, J/(kg K)
@@ -32,6 +33,9 @@ struct FieldFigures {
   Cell tec3;             // the largest mean over a 3 K window, J/(kg K)
   Cell tec10;            // the same over 10 K
   Cell exponent;         // n = ln(v / v_prev) / ln(B / B_prev) at the peak's row
+  // The peak lies on the first or the last point of the curve: the true peak
+  // may lie outside the measured range.
+  bool peakAtEdge = false;
 };
 
 // The columns of the figures in the order the files and the console show

@@ -11,6 +11,7 @@ namespace {
 
 constexpr char EmptyFigure[] = "-";
 constexpr std::size_t ColumnGap = 2;
+constexpr char EdgeRemark[] = "  peak at the edge";
 
 using TextGrid = std::vector<std::vector<std::string>>;
 
@@ -28,6 +29,34 @@ TextGrid figureTexts(const ReportFigures& figures) {
   return grid;
 }
 
+std::string shown(const Cell& cell, int decimals) {
+  return cell ? fixedText(*cell, decimals) : std::string(EmptyFigure);
+}
+
+// "1.51 at 329.0 K", or "-" without a value.
+std::string exponentWithTemperature(const Cell& exponent, const Cell& temperature) {
+  if (!exponent || !temperature) return EmptyFigure;
+  return fixedText(*exponent, 2) + " at " + fixedText(*temperature, 1) + " K";
+}
+
+std::string_view undecidedReason(Undecided why) {
+  switch (why) {
+    case Undecided::NoPeak:
+      return "the highest field has no peak";
+    case Undecided::NoRise:
+      return "the data end before n rises";
+    case Undecided::NoExponent:
+    case Undecided::None:
+      break;
+  }
+  return "no n at the highest field";
+}
+
+std::string fieldName(const ReportTable& table, std::size_t field) {
+  const Cell& tesla = table.fields[field];
+  return tesla ? significantText(*tesla) + " T" : "field " + std::to_string(field + 1);
+}
+
 }  // namespace
 
 std::string figuresTable(const ReportFigures& figures) {
@@ -37,29 +66,70 @@ std::string figuresTable(const ReportFigures& figures) {
     for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
   }
   std::string text;
-  for (const auto& line : grid) {
+  for (std::size_t l = 0; l < grid.size(); ++l) {
+    const auto& line = grid[l];
     for (std::size_t c = 0; c < line.size(); ++c) {
       const std::size_t gap = c == 0 ? 0 : ColumnGap;
       text.append(gap + widths[c] - line[c].size(), ' ');
       text += line[c];
     }
+    if (l > 0 && figures.fields[l - 1].peakAtEdge) text += EdgeRemark;
     text += '\n';
   }
   return text;
 }
 
-std::string consoleReport(std::string_view tableName, const ReportFigures& figures,
+std::string transitionLine(const TransitionOrder& order, const std::vector<QualityFlag>& flags) {
+  std::string text = "Transition: " + std::string(verdictName(order.verdict));
+  std::string details;
+  if (order.verdict == Verdict::Undecided) {
+    text += ": " + std::string(undecidedReason(order.why));
+    if (order.hottestExponent) {
+      details = "hottest n " + exponentWithTemperature(order.hottestExponent, order.hottestExponentAt) + "; ";
+    }
+  }
+  details += "n_max " + exponentWithTemperature(order.largestExponent, order.largestExponentAt);
+  details += ", n(T_peak) " + shown(order.exponentAtPeak, 3);
+  details += ", collapse spread " + shown(order.collapseSpread, 3);
+  text += " (" + details + ")";
+  if (!flags.empty()) {
+    const auto signs = std::count_if(flags.begin(), flags.end(),
+                                     [](const QualityFlag& flag) { return flag.kind == FlagKind::Sign; });
+    const auto edges = static_cast<std::ptrdiff_t>(flags.size()) - signs;
+    text += "; " + std::to_string(flags.size()) + (flags.size() == 1 ? " flag (" : " flags (") +
+            std::to_string(signs) + " sign, " + std::to_string(edges) + " edge):";
+  }
+  return text + "\n";
+}
+
+std::string flagLines(std::string_view tableName, const ReportTable& table,
+                      const std::vector<QualityFlag>& flags) {
+  std::string text;
+  for (const QualityFlag& flag : flags) {
+    text += std::string(tableName) + ":" + std::to_string(flag.line) + ": " +
+            (flag.kind == FlagKind::Sign ? "sign" : "edge") + " at " + fieldName(table, flag.field) + "\n";
+  }
+  return text;
+}
+
+std::string consoleReport(std::string_view tableName, const ReportSummary& summary,
                           const OutputPaths& paths) {
   std::string text =
       "Figures of " + std::string(tableName) + " (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n";
-  text += figuresTable(figures);
-  if (!figures.notes.empty()) {
+  text += figuresTable(summary.figures);
+  if (!summary.figures.notes.empty()) {
     text += "Notes:\n";
-    for (const std::string& note : figures.notes) text += "  " + note + "\n";
+    for (const std::string& note : summary.figures.notes) text += "  " + note + "\n";
   }
+  text += transitionLine(summary.order, summary.flags);
+  text += flagLines(tableName, summary.table, summary.flags);
   text += "Plot:    " + paths.svg.string() + "\n";
   text += "Table:   " + paths.csv.string() + "\n";
   text += "Figures: " + paths.figures.string() + "\n";
+  text += "n plot:  " + paths.exponentPlot.string() + "\n";
+  text += "Scaling: " + paths.universalPlot.string() + "\n";
+  text += "n table: " + paths.exponentCsv.string() + "\n";
+  text += "Order:   " + paths.orderCsv.string() + "\n";
   return text;
 }
 

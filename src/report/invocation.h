@@ -29,11 +29,17 @@ Invocation parseArguments(const std::vector<std::string_view>& arguments);
 std::string helpText();
 
 // The report's files beside the table, named after its stem:
-// "data/run3.dat" -> "data/run3.svg", "data/run3.csv", "data/run3-figures.csv".
+// "data/run3.dat" -> "data/run3.svg", "data/run3.csv", "data/run3-figures.csv",
+// "data/run3-n.svg", "data/run3-universal.svg", "data/run3-n.csv",
+// "data/run3-order.csv".
 struct OutputPaths {
   std::filesystem::path svg;
   std::filesystem::path csv;
   std::filesystem::path figures;
+  std::filesystem::path exponentPlot;
+  std::filesystem::path universalPlot;
+  std::filesystem::path exponentCsv;
+  std::filesystem::path orderCsv;
 };
 
 OutputPaths outputPaths(const std::filesystem::path& table);

@@ -1,8 +1,9 @@
 #include "report/number_text.h"
 
+#include <algorithm>
 #include <array>
-#include <cassert>
 #include <charconv>
+#include <cmath>
 
 namespace korvenal::report {
 
@@ -22,15 +23,17 @@ std::string withoutNegativeZero(std::string text) {
 }  // namespace
 
 std::string significantText(double value) {
+  if (!std::isfinite(value)) return std::string();
   NumberBuffer buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::general, CsvSignificantDigits);
-  assert(result.ec == std::errc());
+  if (result.ec != std::errc()) return std::string();
   return withoutNegativeZero(std::string(buffer.data(), result.ptr));
 }
 
 std::string fixedText(double value, int decimals) {
-  assert(decimals >= 0 && decimals <= 17);
+  if (!std::isfinite(value)) return std::string();
+  decimals = std::clamp(decimals, 0, 17);
   NumberBuffer buffer;
   const auto result =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);

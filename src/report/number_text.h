@@ -13,10 +13,12 @@ constexpr int CsvSignificantDigits = 9;
 
 // The shortest text with at most CsvSignificantDigits significant digits:
 // 10.008 -> "10.008", 0.5 -> "0.5", 1.0 / 3.0 -> "0.333333333", 1e-7 -> "1e-07".
+// An infinity or a NaN has no text: "".
 std::string significantText(double value);
 
 // The value rounded to `decimals` places: (293.0, 2) -> "293.00",
-// (-0.0001, 3) -> "0.000". Requires 0 <= decimals <= 17.
+// (-0.0001, 3) -> "0.000"; decimals are held to 0 ... 17. An infinity or a
+// NaN has no text: "".
 std::string fixedText(double value, int decimals);
 
 }  // namespace korvenal::report

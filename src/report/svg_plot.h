@@ -1,35 +1,32 @@
-// The plot of -dS against temperature as an SVG document: one curve with
-// markers per field, each in its own colour, the peak of each curve ringed,
-// axes with ticks and units, and a legend with the fields and their peaks.
+// The report's pictures as SVG documents, each made of a chart (svg_chart.h)
+// in the same colours and marker shapes per field:
+// - the plot of -dS against temperature: one curve per field, the peak of
+//   each ringed, flagged values ringed in red, a legend with the fields and
+//   their peaks;
+// - n(T) per field, with n = 2 dashed and n = 2/3 dotted;
+// - the universal curve, -dS / peak against theta, per field that has one.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/quality_flags.h"
 #include "report/report_table.h"
+#include "report/svg_chart.h"
+#include "report/universal_curve.h"
 
 namespace korvenal::report {
 
-// The picture's size and the plotting frame inside it, in pixels; the legend
-// lies to the right of the frame.
-struct PlotLayout {
-  static constexpr int Width = 900;
-  static constexpr int Height = 520;
-  static constexpr int FrameLeft = 80;
-  static constexpr int FrameTop = 50;
-  static constexpr int FrameRight = 650;
-  static constexpr int FrameBottom = 460;
-};
+// `title` names the table; any bytes, escaped for XML.
+std::string plotSvg(const ReportTable& table, const ReportFigures& figures, std::string_view title,
+                    const std::vector<QualityFlag>& flags = {});
 
-// The number of distinct curve colours; field f gets colour f modulo this.
-constexpr std::size_t PaletteSize = 20;
+std::string exponentPlotSvg(const ReportTable& table, const ReportFigures& figures,
+                            const ExponentTable& exponents, std::string_view title);
 
-// The colour of field `field` (from 0) as "#rrggbb".
-std::string_view curveColour(std::size_t field);
-
-// The whole SVG document; `title` names the table and is escaped for XML.
-std::string plotSvg(const ReportTable& table, const ReportFigures& figures, std::string_view title);
+std::string universalPlotSvg(const ReportTable& table, const UniversalCurves& curves, std::string_view title);
 
 }  // namespace korvenal::report

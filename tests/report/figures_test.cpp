@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
+#include "report/curve.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
@@ -24,8 +27,8 @@ ReportFigures figuresOf(const std::string& text) {
   return computeFigures(parse.table);
 }
 
-// Every figure in file order; a value within 1e-12 of the expected one, an
-// empty figure where None is expected.
+// Every figure in file order; a value within 1e-12 of the expected one (of
+// its size, above 1), an empty figure where None is expected.
 struct ExpectedFigures {
   Expected field, peak, peakTemperature, coldTemperature, hotTemperature, fwhm, rcp, rc, tec3, tec10,
       exponent;
@@ -49,7 +52,7 @@ void expectFigures(const ExpectedFigures& expected, const FieldFigures& actual) 
     const auto& [want, got] = values;
     ASSERT_EQ(want.has_value(), got.has_value()) << name;
     if (want) {
-      EXPECT_NEAR(*want, *got, 1e-12) << name;
+      EXPECT_NEAR(*want, *got, 1e-12 * std::max(1.0, std::fabs(*want))) << name;
     }
   }
 }
@@ -200,6 +203,52 @@ TEST(Figures, ExponentNeedsTwoPositiveFieldsAndValues) {
     ASSERT_EQ(c.n.has_value(), n.has_value()) << c.previousField << " " << c.previousValue;
     if (c.n) {
       EXPECT_NEAR(*c.n, *n, 1e-15);
+    }
+  }
+}
+
+// Numbers at the ends of the range a table may hold give finite figures:
+// temperatures of 1e16 K and a peak of 3e38 on a triangle 1e16 K wide each
+// side (half the peak at 1.5e16 and 2.5e16 K, area 1e16 x 2.25e38), and n at
+// the peak from a subnormal neighbour: ln(3e38 / 1e-310) / ln 2, about 1158.
+// Temperatures 4 apart in their last digit leave the 3 K and 10 K windows
+// no exact value, but a finite one.
+TEST(Figures, ExtremeNumbersGiveFiniteFigures) {
+  const ReportFigures figures = figuresOf(
+      tableText({"1.00", "2.00"},
+                {{"1e16", {"1e-310", ".000"}}, {"2e16", {"1e-310", "3e38"}}, {"3e16", {"1e-310", ".000"}}}));
+  FieldFigures top = figures.fields[1];
+  ASSERT_TRUE(top.tec3 && top.tec10);
+  EXPECT_TRUE(std::isfinite(*top.tec3) && std::isfinite(*top.tec10));
+  top.tec3.reset();
+  top.tec10.reset();
+  const double logRatio = (std::log(3e38) - std::log(1e-310)) / std::log(2.0);
+  expectFigures({2.0, 3e38, 2e16, 1.5e16, 2.5e16, 1e16, 3e54, 2.25e54, None, None, logRatio}, top);
+}
+
+// The largest window mean found in one sweep agrees with the means of
+// windows started every 1/1000 of the range, on random curves: never below
+// the best of them, and above it by no more than the grid can miss.
+TEST(Figures, WindowMeanAgreesWithADenseSearch) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> step(0.2, 3.0);
+  std::uniform_real_distribution<double> value(-2.0, 10.0);
+  for (int trial = 0; trial < 50; ++trial) {
+    Curve curve;
+    double t = 250.0;
+    for (std::size_t k = 0; k < 40; ++k, t += step(random)) curve.push_back({t, value(random), k});
+    for (const double width : {NarrowWindow, WideWindow}) {
+      const std::optional<double> best = largestWindowMean(curve, width);
+      ASSERT_TRUE(best);
+      const double span = curve.back().temperature - curve.front().temperature - width;
+      double dense = -1e300;
+      for (int i = 0; i <= 1000; ++i) {
+        const double a = curve.front().temperature + span * i / 1000.0;
+        dense = std::max(dense, integral(curve, a, a + width) / width);
+      }
+      // The mean changes by at most 2 x 12 / width per kelvin of start.
+      EXPECT_GE(*best, dense - 1e-9) << trial;
+      EXPECT_LE(*best, dense + 24.0 / width * span / 1000.0) << trial;
     }
   }
 }

@@ -1,5 +1,5 @@
-// The plot rendered by a real browser: headless Chromium draws the SVG to a
-// PNG, and every curve's colour must be found inside the plotting frame
+// The pictures rendered by a real browser: headless Chromium draws each SVG
+// to a PNG, and every curve's colour must be found inside the plotting frame
 // (the legend, which shows every colour too, lies outside it).
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/report_table.h"
 #include "report/svg_plot.h"
+#include "report/universal_curve.h"
 #include "tool_run.h"
 
 namespace korvenal::report {
@@ -68,34 +70,83 @@ std::map<std::string, int> framePixels(const std::string& python, const fs::path
   return counts;
 }
 
-TEST(Rendering, EveryCurvesColourAppearsInTheBrowsersPicture) {
-  const std::string chromium = testing::findProgram({"/usr/bin/chromium", "/usr/bin/chromium-browser"});
-  KORVENAL_REQUIRE_TOOL(!chromium.empty(), "Chromium (Debian package chromium)");
-  const std::string python = testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"});
-  KORVENAL_REQUIRE_TOOL(!python.empty(), "python3");
+// The example's table and what the report works out from it.
+struct ExamplePictures {
+  std::size_t fields = 0;
+  std::string plot;
+  std::string exponent;
+  std::string universal;
+};
 
+ExamplePictures examplePictures() {
   const TableParse parse = parseTable(fileText(ExampleTable));
-  ASSERT_FALSE(parse.failure);
+  EXPECT_FALSE(parse.failure);
   const ReportFigures figures = computeFigures(parse.table);
+  return {parse.table.fields.size(), plotSvg(parse.table, figures, "KORVENAL.dat"),
+          exponentPlotSvg(parse.table, figures, fieldExponents(parse.table), "KORVENAL.dat"),
+          universalPlotSvg(parse.table, universalCurves(parse.table, figures), "KORVENAL.dat")};
+}
+
+// Draws `svg` in Chromium and counts, inside the frame, the pixels of each
+// field's colour, of a colour no field uses and of the `extra` colours.
+std::map<std::string, int> renderedCounts(const std::string& svg, std::size_t fields,
+                                          const std::vector<std::string>& extra) {
+  const std::string chromium = testing::findProgram({"/usr/bin/chromium", "/usr/bin/chromium-browser"});
+  const std::string python = testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"});
   testing::TemporaryFolder folder;
   std::string log;
-  const fs::path image =
-      renderWithChromium(chromium, plotSvg(parse.table, figures, "KORVENAL.dat"), folder.path(), log);
-  ASSERT_FALSE(image.empty()) << "Chromium drew nothing:\n" << log;
-
+  const fs::path image = renderWithChromium(chromium, svg, folder.path(), log);
+  EXPECT_FALSE(image.empty()) << "Chromium drew nothing:\n" << log;
+  if (image.empty()) return {};
   std::vector<std::string> colours;
-  for (std::size_t f = 0; f < parse.table.fields.size(); ++f) {
-    colours.emplace_back(curveColour(f).substr(1));
-  }
-  const std::string unused(curveColour(parse.table.fields.size()).substr(1));
-  colours.push_back(unused);
+  for (std::size_t f = 0; f <= fields; ++f) colours.emplace_back(curveColour(f).substr(1));
+  for (const std::string& colour : extra) colours.push_back(colour);
   const std::map<std::string, int> counts = framePixels(python, image, colours, folder.path());
-  ASSERT_EQ(colours.size(), counts.size()) << "the pixel counter failed";
-  for (std::size_t f = 0; f + 1 < colours.size(); ++f) {
-    // Fifty markers of about 40 pixels each; a few hundred in any case.
-    EXPECT_GT(counts.at(colours[f]), 300) << "field " << f + 1 << " colour #" << colours[f];
+  EXPECT_EQ(colours.size(), counts.size()) << "the pixel counter failed";
+  return counts;
+}
+
+// Every field's colour is drawn inside the frame, at least `pixels` of it;
+// the colour after the last field's is not.
+void expectEveryFieldDrawn(const std::map<std::string, int>& counts, std::size_t fields, const char* picture,
+                           int pixels) {
+  if (counts.empty()) return;
+  for (std::size_t f = 0; f < fields; ++f) {
+    const std::string colour(curveColour(f).substr(1));
+    EXPECT_GT(counts.at(colour), pixels) << picture << ": field " << f + 1 << " colour #" << colour;
   }
-  EXPECT_EQ(0, counts.at(unused)) << "a colour no field uses";
+  EXPECT_EQ(0, counts.at(std::string(curveColour(fields).substr(1))))
+      << picture << ": a colour no field uses";
+}
+
+TEST(Rendering, EveryCurvesColourAppearsInTheBrowsersPicture) {
+  KORVENAL_REQUIRE_TOOL(!testing::findProgram({"/usr/bin/chromium", "/usr/bin/chromium-browser"}).empty(),
+                        "Chromium (Debian package chromium)");
+  KORVENAL_REQUIRE_TOOL(!testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"}).empty(),
+                        "python3");
+  const ExamplePictures pictures = examplePictures();
+  // Fifty markers of about 40 pixels each: a few hundred in any case.
+  expectEveryFieldDrawn(renderedCounts(pictures.plot, pictures.fields, {}), pictures.fields, "plot", 300);
+}
+
+// The n plot shows every field and its two guide lines (grey, dashed and
+// dotted, across the frame's 570 pixels); the universal curve every field.
+// There the curves lie on each other by design, so each field shows less
+// of its own colour: a few markers' worth.
+TEST(Rendering, ExponentAndUniversalPicturesInTheBrowser) {
+  KORVENAL_REQUIRE_TOOL(!testing::findProgram({"/usr/bin/chromium", "/usr/bin/chromium-browser"}).empty(),
+                        "Chromium (Debian package chromium)");
+  KORVENAL_REQUIRE_TOOL(!testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"}).empty(),
+                        "python3");
+  const ExamplePictures pictures = examplePictures();
+  const std::string guide(GuideColour.substr(1));
+  const std::map<std::string, int> exponent = renderedCounts(pictures.exponent, pictures.fields, {guide});
+  expectEveryFieldDrawn(exponent, pictures.fields, "n plot", 60);
+  if (!exponent.empty()) {
+    EXPECT_GT(exponent.at(guide), 200) << "the guide lines";
+  }
+  expectEveryFieldDrawn(renderedCounts(pictures.universal, pictures.fields, {}), pictures.fields,
+                        "universal curve", 60);
 }
 
 }  // namespace

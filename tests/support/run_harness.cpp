@@ -60,9 +60,19 @@ std::string windowsPath(const std::string& path) {
 // tool, or, with a Windows prelude, the Windows command interpreter running
 // the prelude and the tool as one command line.
 std::vector<std::string> toolWords(const RunSetup& setup) {
-  // Another program of the project (a companion) runs natively, as it is.
+  // Another program of the project (a companion) runs natively, as it is,
+  // unless KORVENAL_TEST_COMPANIONS names the folder of the Windows builds:
+  // then the .exe of that name there runs under the runner.
   if (setup.program != KORVENAL_EXE) {
-    std::vector<std::string> words{setup.program};
+    std::vector<std::string> words;
+    const char* companions = std::getenv("KORVENAL_TEST_COMPANIONS");
+    if (companions != nullptr && *companions != '\0') {
+      words = toolRunner();
+      const std::string name = setup.program.substr(setup.program.find_last_of('/') + 1);
+      words.push_back(std::string(companions) + "/" + name + ".exe");
+    } else {
+      words.push_back(setup.program);
+    }
     for (const auto& argument : setup.arguments) words.push_back(argument);
     return words;
   }

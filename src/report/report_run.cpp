@@ -1,0 +1,171 @@
+#include "report/report_run.h"
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "report/csv_text.h"
+#include "report/field_exponent.h"
+#include "report/figures.h"
+#include "report/figures_text.h"
+#include "report/output_files.h"
+#include "report/quality_flags.h"
+#include "report/report_table.h"
+#include "report/svg_plot.h"
+#include "report/table_file.h"
+#include "report/transition_order.h"
+#include "report/universal_curve.h"
+#include "runtime/os.h"
+
+namespace korvenal::report {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char Program[] = "korvenal-report";
+
+bool writeStream(os::StandardStream stream, std::string_view text) {
+  os::Os& system = os::system();
+  const os::Handle handle = system.standardHandle(stream);
+  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+  auto left = static_cast<std::int64_t>(text.size());
+  while (left > 0) {
+    const os::Transfer moved = system.write(handle, from, left);
+    if (moved.status != os::Status::Ok || moved.count <= 0) return false;
+    from += moved.count;
+    left -= moved.count;
+  }
+  return true;
+}
+
+int fail(const std::string& message) {
+  writeStream(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
+  return 1;
+}
+
+std::string whyNotWritten(const OutputFiles& files) {
+  switch (files.failure()) {
+    case os::Status::NoSpace:
+      return " (no space left on the device)";
+    case os::Status::AccessDenied:
+      return " (access denied)";
+    default:
+      return "";
+  }
+}
+
+// True when the output `path` is the table's own name: the same name, or one
+// that differs in letter case only and reaches the same file (a system that
+// ignores case). Another name that reaches the table, a link or a second
+// link of the file, is replaced, and the table stays as it is.
+bool isTheTable(const fs::path& table, const fs::path& output) {
+  const std::string a = table.filename().string();
+  const std::string b = output.filename().string();
+  if (a == b) return true;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  os::FileIdentity first;
+  os::FileIdentity second;
+  return os::system().identityOfName(table.string().c_str(), first) &&
+         os::system().identityOfName(output.string().c_str(), second) && first == second;
+}
+
+// Everything the report works out from the table.
+struct Results {
+  ReportFigures figures;
+  ExponentTable exponents;
+  UniversalCurves universal;
+  std::vector<QualityFlag> flags;
+  TransitionOrder order;
+};
+
+Results workOut(const ReportTable& table) {
+  Results results;
+  results.figures = computeFigures(table);
+  results.exponents = fieldExponents(table);
+  results.universal = universalCurves(table, results.figures);
+  results.flags = qualityFlags(table, results.figures);
+  results.order =
+      transitionOrder(table, results.figures, results.exponents, results.universal.collapseSpread);
+  return results;
+}
+
+// Each output with the function that makes its bytes; one is made, written
+// and dropped at a time, so that only one output is held in memory.
+struct Output {
+  fs::path path;
+  std::function<std::string()> bytes;
+};
+
+std::vector<Output> outputs(const OutputPaths& paths, const ReportTable& table, const Results& results,
+                            std::string title) {
+  return {
+      {paths.svg, [&, title] { return plotSvg(table, results.figures, title, results.flags); }},
+      {paths.csv, [&] { return tableCsv(table); }},
+      {paths.figures, [&] { return figuresCsv(results.figures); }},
+      {paths.exponentPlot,
+       [&, title] { return exponentPlotSvg(table, results.figures, results.exponents, title); }},
+      {paths.universalPlot, [&, title] { return universalPlotSvg(table, results.universal, title); }},
+      {paths.exponentCsv, [&] { return exponentCsv(table, results.exponents); }},
+      {paths.orderCsv, [&] { return orderCsv(results.order, results.flags.size()); }},
+  };
+}
+
+}  // namespace
+
+int runReport(const fs::path& tablePath) {
+  const std::string name = tablePath.string();
+  TableFile file = openTableFile(name);
+  if (!file.source) return fail(name + ": " + file.why);
+  const TableParse parse = readTable(*file.source);
+  file.source.reset();
+  if (parse.failure) {
+    return fail(name + ":" + std::to_string(parse.failure->line) + ": " + parse.failure->message);
+  }
+  const OutputPaths paths = outputPaths(tablePath);
+  const Results results = workOut(parse.table);
+  const std::vector<Output> files = outputs(paths, parse.table, results, tablePath.filename().string());
+  // What would make a rename fail after the files are written is found
+  // before anything is written.
+  for (const Output& output : files) {
+    if (isTheTable(tablePath, output.path)) {
+      return fail(output.path.string() + ": would overwrite the table itself; rename the table");
+    }
+    if (os::system().typeOfName(output.path.string().c_str()) == os::NameType::Folder) {
+      return fail(output.path.string() + ": cannot be written (a folder has that name)");
+    }
+  }
+  OutputFiles written;
+  for (const Output& output : files) {
+    if (!written.write(output.path.string(), output.bytes())) {
+      return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+    }
+  }
+  if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+  const ReportSummary summary{parse.table, results.figures, results.order, results.flags};
+  return writeStream(os::StandardStream::Output, consoleReport(name, summary, paths)) ? 0 : 1;
+}
+
+int runInvocation(const Invocation& invocation) {
+  switch (invocation.request) {
+    case Request::Help:
+      return writeStream(os::StandardStream::Output, helpText()) ? 0 : 1;
+    case Request::Version:
+      return writeStream(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n")
+                 ? 0
+                 : 1;
+    case Request::UsageError:
+      writeStream(os::StandardStream::Error,
+                  std::string(Program) + ": " + invocation.usageError + "\n" + UsageLine);
+      return 2;
+    case Request::Report:
+      break;
+  }
+  return runReport(invocation.table);
+}
+
+}  // namespace korvenal::report

@@ -1,0 +1,173 @@
+// korvenal-report's files go through the system seam: here a fake seam makes
+// a write, a creation, a rename or a read fail, and every failure must leave
+// the folder as it was (no output, no temporary file), say which file failed
+// on standard error and print nothing else.
+#include "report/output_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "report/report_run.h"
+#include "report/table_text.h"
+#include "support/delegating_os.h"
+#include "tool_run.h"
+
+namespace korvenal::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Standard output and error kept in memory; the n-th file created (from 0)
+// made to fail as asked.
+class FailingOs final : public DelegatingOs {
+ public:
+  int failCreation = -1;   // createExclusive of this file fails: access denied
+  int failWrite = -1;      // writes to this file fail: the device is full
+  int failRename = -1;     // the rename of this file fails
+  int failReadAfter = -1;  // reads fail after this many
+  std::string out;
+  std::string err;
+
+  os::Opened createExclusive(const char* name, os::AccessRequest access) override {
+    const int file = created++;
+    if (file == failCreation) return {os::InvalidHandle, os::Status::AccessDenied};
+    const os::Opened opened = real.createExclusive(name, access);
+    if (opened.status == os::Status::Ok) files[opened.handle] = file;
+    return opened;
+  }
+  os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override {
+    const std::string bytes(reinterpret_cast<const char*>(from), static_cast<std::size_t>(count));
+    if (handle == real.standardHandle(os::StandardStream::Output)) return out += bytes, os::Transfer{count};
+    if (handle == real.standardHandle(os::StandardStream::Error)) return err += bytes, os::Transfer{count};
+    if (files.count(handle) && files[handle] == failWrite) return {0, os::Status::NoSpace};
+    return real.write(handle, from, count);
+  }
+  os::Status rename(const char* from, const char* to) override {
+    if (renamed++ == failRename) return os::Status::AccessDenied;
+    return real.rename(from, to);
+  }
+  os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override {
+    if (failReadAfter >= 0 && reads++ >= failReadAfter) return {0, os::Status::Other};
+    return real.read(handle, into, capacity);
+  }
+  std::int64_t processId() override { return 4242; }
+
+ private:
+  int created = 0;
+  int renamed = 0;
+  int reads = 0;
+  std::map<os::Handle, int> files;
+};
+
+class FakeSystem {
+ public:
+  explicit FakeSystem(os::Os& fake) : previous(os::replaceSystem(&fake)) {}
+  ~FakeSystem() { os::replaceSystem(previous); }
+
+ private:
+  os::Os* previous;
+};
+
+const std::string Table = testing::tableText(
+    {"1.00", "2.00"},
+    {{"290.000", {".000", ".000"}}, {"300.000", {"5.000", "10.000"}}, {"320.000", {".000", ".000"}}});
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Each output in its turn fails to be created or written: the report ends
+// with status 1, names that output, and leaves the table alone in its folder.
+TEST(OutputFiles, AFailedCreationOrWriteLeavesNothing) {
+  const char* outputs[] = {"t.svg",           "t.csv",   "t-figures.csv", "t-n.svg",
+                           "t-universal.svg", "t-n.csv", "t-order.csv"};
+  for (int file = 0; file < 7; ++file) {
+    for (const bool creation : {true, false}) {
+      testing::TemporaryFolder folder;
+      writeBytes(folder.path() / "t.dat", Table);
+      FailingOs fake;
+      (creation ? fake.failCreation : fake.failWrite) = file;
+      int status = 0;
+      {
+        FakeSystem installed(fake);
+        status = runReport(folder.path() / "t.dat");
+      }
+      EXPECT_EQ(1, status);
+      EXPECT_EQ("", fake.out);
+      EXPECT_EQ("korvenal-report: " + (folder.path() / outputs[file]).string() + ": cannot be written " +
+                    (creation ? "(access denied)" : "(no space left on the device)") + "\n",
+                fake.err);
+      EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder.path())) << outputs[file];
+    }
+  }
+}
+
+// All files are written before the first takes its place; a rename that
+// fails then leaves the files renamed before it, and no temporary file.
+TEST(OutputFiles, ARenameThatFailsLeavesNoTemporaryFile) {
+  testing::TemporaryFolder folder;
+  writeBytes(folder.path() / "t.dat", Table);
+  FailingOs fake;
+  fake.failRename = 2;
+  {
+    FakeSystem installed(fake);
+    EXPECT_EQ(1, runReport(folder.path() / "t.dat"));
+  }
+  EXPECT_EQ("korvenal-report: " + (folder.path() / "t-figures.csv").string() +
+                ": cannot be written (access denied)\n",
+            fake.err);
+  EXPECT_EQ((std::set<std::string>{"t.csv", "t.dat", "t.svg"}), namesIn(folder.path()));
+}
+
+// A temporary name already taken (left by a run that was killed, say) is
+// passed by, and stays as it is.
+TEST(OutputFiles, TakenTemporaryNamesArePassedBy) {
+  testing::TemporaryFolder folder;
+  writeBytes(folder.path() / "t.dat", Table);
+  writeBytes(folder.path() / temporaryName("", 4242, 0), "stale");
+  EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", 4242, 0));
+  FailingOs fake;
+  {
+    FakeSystem installed(fake);
+    EXPECT_EQ(0, runReport(folder.path() / "t.dat"));
+  }
+  EXPECT_EQ("", fake.err);
+  EXPECT_EQ((std::set<std::string>{".korvenal-report-4242-0.tmp", "t-figures.csv", "t-n.csv", "t-n.svg",
+                                   "t-order.csv", "t-universal.svg", "t.csv", "t.dat", "t.svg"}),
+            namesIn(folder.path()));
+  std::ifstream stale(folder.path() / ".korvenal-report-4242-0.tmp");
+  EXPECT_EQ("stale", std::string(std::istreambuf_iterator<char>(stale), {}));
+}
+
+// A read that fails in the middle of the table names its line; nothing is
+// written. The table is read in 64 KiB blocks, and the second read fails.
+TEST(OutputFiles, AFailedReadNamesItsLineAndWritesNothing) {
+  testing::TemporaryFolder folder;
+  std::string table = " T/B     1.00\r\n";
+  for (int row = 0; row < 10000; ++row) table += " 300.000  1.000\r\n";  // 17 bytes each
+  writeBytes(folder.path() / "t.dat", table);
+  FailingOs fake;
+  fake.failReadAfter = 1;
+  {
+    FakeSystem installed(fake);
+    EXPECT_EQ(1, runReport(folder.path() / "t.dat"));
+  }
+  // 65536 bytes: the header's 15 and 3854 whole rows, then part of line 3856.
+  EXPECT_EQ("korvenal-report: " + (folder.path() / "t.dat").string() + ":3856: the system's read failed\n",
+            fake.err);
+  EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder.path()));
+}
+
+}  // namespace
+}  // namespace korvenal::report

@@ -1,0 +1,109 @@
+// The files of an example working directory, written from a model of the
+// magnetisation: the control file and one magnetometer export per isotherm,
+// all with the sweep, the sample and the table of example_layout.h. The
+// mean-field example and the first-order one differ only in their model,
+// their temperatures and the words of their headers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "example_layout.h"
+
+namespace korvenal::example {
+
+struct IsothermSeries {
+  const char* model;   // for the CREATED_BY line: "mean-field ferromagnet J=7/2 g=2 Tc=293 K"
+  const char* sample;  // the SAMPLE_NAME line
+  int count;
+  double firstTemperature;  // K
+  double temperatureStep;   // K
+  std::uint64_t seed;       // of the thermometer's scatter and the fit quality
+  // The magnetisation in A m^2/kg (emu/g) at temperature T (K) and field B (T).
+  double (*magnetisation)(double temperature, double field);
+
+  double temperature(int index) const { return firstTemperature + temperatureStep * index; }
+};
+
+// "isotherm_230K.csv"
+inline std::string isothermFileName(const IsothermSeries& series, int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "isotherm_%03dK.csv", static_cast<int>(series.temperature(index)));
+  return name;
+}
+
+// A small random sequence defined here in full (splitmix64), so that the noise is
+// the same on every platform and library.
+struct NoiseSource {
+  std::uint64_t state;
+  // Returns a value uniform in [-1, 1).
+  double next() {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
+  }
+};
+
+inline std::string format(const char* pattern, auto... values) {
+  char line[512];
+  std::snprintf(line, sizeof line, pattern, values...);
+  return line;
+}
+
+// The control file: mass 0 (taken from the first data file), the table's
+// fields, the rising branch, then temperature and file name of every isotherm.
+inline std::string controlFileText(const IsothermSeries& series) {
+  std::string text = "0\r\n";
+  text += format("%d %d\r\n", static_cast<int>(TableFields.size()), SweepSign);
+  for (std::size_t f = 0; f < TableFields.size(); ++f) {
+    text += format(f == 0 ? "%g" : " %g", TableFields[f]);
+  }
+  text += "\r\n";
+  for (int i = 0; i < series.count; ++i) {
+    text += format("%.0f\r\n", series.temperature(i));
+    text += isothermFileName(series, i) + "\r\n";
+  }
+  return text;
+}
+
+// One isotherm's export: header lines, the harmonics line and the mass line,
+// the data-start line, the column titles, then one row per field of the
+// sweep 0 -> 5 T -> 0. Columns: comment (empty), time stamp, measured
+// temperature, field (Oe), set point, field rate, moment (emu), moment error,
+// fit quality, sweep branch.
+inline std::string dataFileText(const IsothermSeries& series, int index) {
+  const double setPoint = series.temperature(index);
+  const double massGrams = SampleMassMilligrams * 1e-3;
+  NoiseSource noise{series.seed + static_cast<std::uint64_t>(index)};
+  std::string text;
+  text += "# Magnetisation isotherm, comma-separated export\r\n";
+  text += "FILE_FORMAT,2\r\n";
+  text += format("CREATED_BY,make_example (%s)\r\n", series.model);
+  text += format("SAMPLE_NAME,%s\r\n", series.sample);
+  text += "SAMPLE_SHAPE,sphere\r\n";
+  text += format("SET_TEMPERATURE,%.2f,K\r\n", setPoint);
+  text += "INFO,HARMONICS,1\r\n";
+  text += format("INFO,MASS(mg),%14.7f,sample mass\r\n", SampleMassMilligrams);
+  text += "INFO,FIELD_SWEEP,0 to 50000 to 0 Oe\r\n";
+  text += "BEGIN_DATA\r\n";
+  text +=
+      "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),"
+      "Field Rate (Oe/s),Moment (emu),Moment Error (emu),Fit Quality,Branch\r\n";
+  double time = 36000.0 + 5400.0 * index;
+  for (int k = 0; k < SweepPointCount; ++k) {
+    const double field = sweepField(k);
+    const double measured = setPoint + TemperatureNoise * noise.next();
+    const double moment = series.magnetisation(setPoint, field * 1e-4) * massGrams;
+    const bool rising = k < RisingPointCount;
+    const double rate = k == 0 ? 0.0 : (rising ? 50.0 : -50.0);
+    text += format(",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.2e,%.4f,%s\r\n", time, measured, field, setPoint, rate,
+                   moment, 2e-6 + 1e-5 * moment, 0.998 + 0.001 * noise.next(), rising ? "up" : "down");
+    time += 8.0 + 2.0 * noise.next();
+  }
+  return text;
+}
+
+}  // namespace korvenal::example
