@@ -1,0 +1,51 @@
+// korvenal-import: turns magnetometer exports of the [Header] / [Data] layout
+// into korvenal's input: KORVENAL.inp and one data file per isotherm in DIR.
+// Exit status 0 when written, 1 for an input it cannot convert (nothing is
+// left in DIR), 2 for a usage error.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/import_run.h"
+#include "import/invocation.h"
+#include "runtime/os.h"
+
+namespace {
+
+constexpr char Program[] = "korvenal-import";
+
+void write(korvenal::os::StandardStream stream, std::string_view text) {
+  korvenal::os::Os& system = korvenal::os::system();
+  system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
+               static_cast<std::int64_t>(text.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace korvenal;
+  os::setCommandLine(argc, argv);
+  os::Os& system = os::system();
+  std::vector<std::string> arguments;
+  for (int i = 0; i < system.argumentCount(); ++i) arguments.emplace_back(system.argument(i));
+  const import::Invocation invocation = import::parseArguments(arguments);
+  switch (invocation.request) {
+    case import::Request::Help:
+      write(os::StandardStream::Output, import::helpText());
+      return 0;
+    case import::Request::Version:
+      write(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n");
+      return 0;
+    case import::Request::UsageError:
+      write(os::StandardStream::Error,
+            std::string(Program) + ": " + invocation.usageError + "\n" + import::UsageLine);
+      return 2;
+    case import::Request::Import:
+      break;
+  }
+  const import::RunOutput output = import::runImport(invocation.options, system);
+  write(os::StandardStream::Output, output.out);
+  write(os::StandardStream::Error, output.err);
+  return output.status;
+}
