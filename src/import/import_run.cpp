@@ -120,7 +120,7 @@ class Importer {
   bool takeMass(const std::string& file, const ExportHeader& header) {
     MassSummary& mass = report.mass;
     if (options.mass) {
-      mass = {static_cast<float>(*options.mass), *options.mass * 1000.0, "--mass", false};
+      mass = {static_cast<float>(*options.mass), *options.mass, *options.mass * 1000.0, "--mass", false};
       return true;
     }
     const std::optional<MassRecord>& record = header.sampleMass ? header.sampleMass : header.weight;
@@ -155,7 +155,7 @@ class Importer {
                   mass.source + " gives " + numberText(mass.grams) +
                   " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
     }
-    mass = {single, grams * 1000.0,
+    mass = {single, grams, grams * 1000.0,
             label + " of " + shownText(file) + ", line " + std::to_string(record->line), true};
     massKnown = true;
     return true;
@@ -174,7 +174,7 @@ class Importer {
     ExportHeader header;
     if (const std::optional<InputProblem> problem = readHeader(lines, header)) return failAt(name, *problem);
     if (!takeMass(name, header)) return false;
-    settings.massGrams = static_cast<double>(report.mass.grams);
+    settings.massGrams = report.mass.exactGrams;
     const PlanResult planned = planColumns(header.columns, options.columns);
     if (!planned.plan) return failAt(name, {header.columnsLine, planned.problem});
     noteColumns(report.files.back(), *planned.plan);

@@ -50,7 +50,8 @@ struct PartSummary {
 };
 
 struct MassSummary {
-  float grams = 0.0f;
+  float grams = 0.0f;       // as korvenal reads it from the control file
+  double exactGrams = 0.0;  // as given, for the demagnetising field
   double milligrams = 0.0;
   std::string source;  // "--mass", or "the SAMPLE_MASS record of run.dat, line 5"
   bool fromRecord = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -284,6 +285,110 @@ TEST(ImportRun, RepeatedTemperatures) {
                                                                 "T300.10K.dat", "302.00", "T302.00K.dat"})},
                                      {"out/T300.10K.dat", branchFile("300.10", "15 to 19", "300.1")},
                                      {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+}
+
+// Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in
+// emu): 0 Oe at 2 emu lies at -1570.8 Oe and is left out; 2000 Oe at 2 emu
+// gives 429.20367 Oe, 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe,
+// 0.196 T). The lowest internal field reached is 0.043 T.
+TEST(ImportRun, DemagnetisationCorrected) {
+  ImportSetup setup;
+  setup.files = {{"run.dat", exportOf({{",300,0,2.0", ",300,2000,2.0", ",300,10000,2.2", ",300,20000,2.4",
+                                        ",300,30000,2.5"}},
+                                      "INFO,20,SAMPLE_MASS")}};
+  setup.arguments = {"run.dat", "--out", "out", "--demag", "0.25", "--density", "5"};
+  const ImportResult result = runInFreshDirectory(setup);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(
+      result.out,
+      "run.dat: 5 rows read, 5 measurements, 0 notes, 0 settling rows\n"
+      "  temperature from \"Temperature (K)\", field from \"Magnetic Field (Oe)\", moment from \"Moment "
+      "(emu)\", "
+      "no error column\n"
+      "  isotherm at 300.00 K, lines 5 to 9: 5 rows, spread 0.000 K (300.000 to 300.000); 1 segment: 0.000 "
+      "to "
+      "3.000 T\n"
+      "    branch: segment 1 (rising), 5 rows, 1 below zero internal field left out, 4 points, 0.043 to "
+      "2.804 "
+      "T; largest correction 0.196 T; starts at 0.043 T, not at zero field: the lowest internal fields were "
+      "not reached\n"
+      "mass 0.02 g (20 mg), from the SAMPLE_MASS record of run.dat, line 2\n"
+      "table fields 0.5 1 2 T (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest "
+      "branch top is 2.804 T)\n"
+      "sweep direction 1: korvenal keeps the rising branches\n"
+      "demagnetisation: N 0.25, density 5 g/cm3; largest correction 0.196 T\n"
+      "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
+      "wrote out: KORVENAL.inp and 1 data file, 300.00 to 300.00 K\n" +
+          next("out"));
+  EXPECT_EQ(
+      result.files,
+      withInputs(setup.files,
+                 {{"out/KORVENAL.inp", crlf({"0.02", "3 1", "0.5 1 2", "300.00", "T300.00K.dat"})},
+                  {"out/T300.00K.dat",
+                   crlf({"; korvenal-import: the isotherm at 300.00 K from run.dat, lines 5 to 9, segment 1 "
+                         "(rising)",
+                         "; fields corrected for demagnetisation: N 0.25, density 5 g/cm3",
+                         "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass",
+                         "Comment,Time Stamp (sec),Temperature (K),Internal Field (Oe),Set Point (K),Field "
+                         "Rate (Oe/s),Moment (emu)",
+                         ",,300,429.20367,,,2", ",,300,8272.124,,,2.2", ",,300,18115.045,,,2.4",
+                         ",,300,28036.504,,,2.5"})}}));
+}
+
+// The default fields go up to the highest whole tesla every branch reaches
+// within 0.01 T: a top reading of 49999.7 Oe reaches 5 T, one of 49899 Oe
+// (4.9899 T) only 4 T.
+TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
+  const struct {
+    const char* top;
+    const char* count;
+    const char* fields;
+    const char* line;
+  } cases[] = {
+      {"49999.7", "6 1", "0.5 1 2 3 4 5",
+       "table fields 0.5 1 2 3 4 5 T (0.5 T and every whole tesla every branch reaches "
+       "within 0.01 T; the lowest branch top is 5.000 T)\n"},
+      {"49899", "5 1", "0.5 1 2 3 4",
+       "table fields 0.5 1 2 3 4 T (0.5 T and every whole tesla every branch reaches within "
+       "0.01 T; the lowest branch top is 4.990 T)\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string top = c.top;
+    ImportSetup setup;
+    setup.files = {
+        {"run.dat",
+         exportOf({{",300,0,0", ",300,25000,1", ",300," + top + ",2", ",300,25000,1.1", ",300,0,0"},
+                   {",302,0,0", ",302,25000,1", ",302,50000,2", ",302,25000,1.1", ",302,0,0"}})}};
+    setup.arguments = {"run.dat", "--out", "out"};
+    const ImportResult result = runInFreshDirectory(setup);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
+    const std::string control = result.files.at("out/KORVENAL.inp");
+    EXPECT_EQ(control.substr(0, control.find("300.00")), crlf({"0.0198", c.count, c.fields}));
+  }
+}
+
+// A branch of 150 points, 0 to 1.49 T every 0.01 T: 100 are written, the
+// first and the last among them; near the top the targets 1.49 (k/99)^2 lie
+// 0.03 T apart (k = 98: 1.46005 T, point 146), the largest gap left.
+TEST(ImportRun, LongBranchThinned) {
+  std::vector<std::string> rows;
+  for (int k = 0; k < 150; ++k) rows.push_back(",300," + std::to_string(100 * k) + "," + std::to_string(k));
+  ImportSetup setup;
+  setup.files = {{"run.dat", exportOf({rows})}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  const ImportResult result = runInFreshDirectory(setup);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(
+                "    branch: segment 1 (rising), 150 rows, 150 points thinned to 100, largest field gap "
+                "0.030 T, 0.000 to 1.490 T\n"),
+            std::string::npos)
+      << result.out;
+  const std::string file = result.files.at("out/T300.00K.dat");
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 4 + 100);  // four header lines
+  EXPECT_NE(file.find("Moment (emu)\r\n,,300,0,,,0\r\n,,300,100,,,1\r\n"), std::string::npos);
+  EXPECT_TRUE(file.ends_with(",,300,14600,,,146\r\n,,300,14900,,,149\r\n")) << file.substr(file.size() - 200);
 }
 
 struct Failing {
