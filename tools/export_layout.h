@@ -200,19 +200,23 @@ class ExportWriter {
   }
 
   // Every isotherm of the plan with the settling rows before each but the
-  // first; with `lastLineEnd` false the very last row has no line end.
+  // first; with `finalLineEnd` false the very last row has no line end.
   std::string body() {
     std::string text;
-    const std::vector<double> sweep = sweepFields(plan_);
-    double previous = plan_.temperatures.empty() ? 0.0 : plan_.temperatures.front();
-    for (std::size_t i = 0; i < plan_.temperatures.size(); ++i) {
-      const double setPoint = plan_.temperatures[i];
-      if (i > 0) text += settling(previous, setPoint, sweep.back());
-      text += isotherm(setPoint, sweep);
-      previous = setPoint;
-    }
+    for (std::size_t i = 0; i < plan_.temperatures.size(); ++i) text += isothermAt(i);
     if (!plan_.finalLineEnd) text.resize(text.size() - (plan_.crlf ? 2 : 1));
     return text;
+  }
+
+  // Isotherm `i` of the plan, after the rows that settle on its temperature
+  // (none before the first): a piece of the body, for writing a large export
+  // piece by piece.
+  std::string isothermAt(std::size_t i) {
+    if (sweep_.empty()) sweep_ = sweepFields(plan_);
+    const double setPoint = plan_.temperatures[i];
+    std::string text;
+    if (i > 0) text += settling(plan_.temperatures[i - 1], setPoint, sweep_.back());
+    return text + isotherm(setPoint, sweep_);
   }
 
   // One isotherm's rows alone (a file per temperature).
@@ -287,6 +291,7 @@ class ExportWriter {
 
   const ExportPlan& plan_;
   ExportColumns columns_;
+  std::vector<double> sweep_;
   PlanNoise noise_;
   double time_ = 3600.0;
 };

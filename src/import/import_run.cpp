@@ -93,7 +93,7 @@ class Importer {
     if (!writeOutput()) return failed(failure);
     store.remove();
     if (!staging.finish(problem)) return failed(problem);
-    output.out = summaryText(report);
+    output.report = std::move(report);
     return output;
   }
 
@@ -101,7 +101,10 @@ class Importer {
   RunOutput failed(const std::string& message) {
     store.remove();
     staging.discard();
-    return {1, {}, message + "\n"};
+    RunOutput output;
+    output.status = 1;
+    output.err = message + "\n";
+    return output;
   }
 
   bool fail(std::string message) {
@@ -362,8 +365,10 @@ class Importer {
           report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(to)])].facts.nominal;
       report.parts.push_back(summary);
       for (int p = from; p <= to; ++p) {
-        report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])].parts.push_back(
-            part + 1);
+        IsothermSummary& isotherm =
+            report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])];
+        if (isotherm.partCount == 0) isotherm.firstPart = part + 1;
+        ++isotherm.partCount;
       }
     }
   }
@@ -402,9 +407,7 @@ class Importer {
     source.withError =
         std::any_of(points.begin(), points.end(), [](const BranchPoint& p) { return p.hasError; });
     const std::string text = dataFileText(source, points, chosen);
-    const std::vector<int> parts = isotherm.parts;
-    if (!options.split) isotherm.parts.clear();
-    for (const int part : parts) {
+    for (int part = isotherm.firstPart; part < isotherm.firstPart + isotherm.partCount; ++part) {
       if (!writeFile(part, dataFileName(isotherm.facts.nominal), text)) return false;
     }
     return true;
@@ -441,8 +444,8 @@ class Importer {
       std::vector<double> nominals;
       for (const int index2 : ordered) {
         const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index2)];
-        if (!options.split || std::find(isotherm.parts.begin(), isotherm.parts.end(),
-                                        static_cast<int>(part + 1)) != isotherm.parts.end()) {
+        const int number = static_cast<int>(part + 1);
+        if (number >= isotherm.firstPart && number < isotherm.firstPart + isotherm.partCount) {
           nominals.push_back(isotherm.facts.nominal);
         }
       }

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "import/invocation.h"
+#include "import/summary.h"
 #include "runtime/os.h"
 
 namespace korvenal::import {
 
 struct RunOutput {
-  int status = 0;   // 0 written, 1 an input that cannot be converted or a failed write
-  std::string out;  // the summary
-  std::string err;  // "FILE:LINE: message"
+  int status = 0;       // 0 written, 1 an input that cannot be converted or a failed write
+  ImportReport report;  // what was found and written, for the summary (status 0)
+  std::string err;      // "FILE:LINE: message"
 };
 
 RunOutput runImport(const ImportOptions& options, os::Os& system);

@@ -135,8 +135,9 @@ GroupResult examineGroup(const std::vector<Measurement>& group, double median,
 
   facts.segmentCount = static_cast<int>(segments.size());
   for (std::size_t k = 0; k < segments.size() && k < ListedSegments; ++k) {
-    facts.segments.push_back({fields[static_cast<std::size_t>(segments[k].first)] / OerstedPerTesla,
-                              fields[static_cast<std::size_t>(segments[k].extreme)] / OerstedPerTesla});
+    facts.segments[k] = {fields[static_cast<std::size_t>(segments[k].first)] / OerstedPerTesla,
+                         fields[static_cast<std::size_t>(segments[k].extreme)] / OerstedPerTesla};
+    facts.listedSegments = static_cast<int>(k) + 1;
   }
   const std::string name = "the isotherm at " + isothermName(facts);
   const int chosen = chooseSegment(segments, fields, settings.branch);

@@ -5,6 +5,7 @@
 // settling between isotherms.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -63,14 +64,15 @@ struct IsothermFacts {
   double lowestTemperature = 0.0;
   double highestTemperature = 0.0;
   int segmentCount = 0;
-  std::vector<SegmentRange> segments;  // the first ListedSegments of them
-  int branchSegment = 0;               // counting from 1
-  int direction = 0;                   // +1 rising, -1 falling
-  int branchRows = 0;                  // rows of that segment
-  int belowZero = 0;                   // rows left out for an internal field below zero
-  int notMoving = 0;                   // rows left out that do not go beyond the field before them
-  int points = 0;                      // points of the branch, before any thinning
-  float lowestField = 0.0f;            // the branch's fields as korvenal takes them, T
+  std::array<SegmentRange, ListedSegments> segments;  // the first ListedSegments of them
+  int listedSegments = 0;
+  int branchSegment = 0;     // counting from 1
+  int direction = 0;         // +1 rising, -1 falling
+  int branchRows = 0;        // rows of that segment
+  int belowZero = 0;         // rows left out for an internal field below zero
+  int notMoving = 0;         // rows left out that do not go beyond the field before them
+  int points = 0;            // points of the branch, before any thinning
+  float lowestField = 0.0f;  // the branch's fields as korvenal takes them, T
   float highestField = 0.0f;
   double largestCorrection = 0.0;  // T, with --demag
 };

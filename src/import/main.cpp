@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char Program[] = "korvenal-import";
+constexpr std::size_t SummaryBlock = 64 * 1024;
 
 void write(korvenal::os::StandardStream stream, std::string_view text) {
   korvenal::os::Os& system = korvenal::os::system();
@@ -45,7 +46,19 @@ int main(int argc, char** argv) {
       break;
   }
   const import::RunOutput output = import::runImport(invocation.options, system);
-  write(os::StandardStream::Output, output.out);
-  write(os::StandardStream::Error, output.err);
-  return output.status;
+  if (output.status != 0) {
+    write(os::StandardStream::Error, output.err);
+    return output.status;
+  }
+  // The summary goes out in blocks as it is made, never held whole.
+  std::string block;
+  import::writeSummary(output.report, [&](const std::string& piece) {
+    block += piece;
+  if (block.size() >= SummaryBlock) {
+    write(os::StandardStream::Output, block);
+    block.clear();
+  }
+});
+write(os::StandardStream::Output, block);
+return 0;
 }

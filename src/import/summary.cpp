@@ -47,21 +47,20 @@ std::string isothermLine(const IsothermSummary& isotherm) {
                      threeDecimals(facts.highestTemperature) + ")";
   if (facts.drifting > 0) text += ", " + count(facts.drifting, "drifting row", "drifting rows") + " left out";
   text += "; " + count(facts.segmentCount, "segment", "segments") + ":";
-  for (std::size_t k = 0; k < facts.segments.size(); ++k) {
-    text += std::string(k > 0 ? ", " : " ") + threeDecimals(facts.segments[k].from) + " to " +
-            threeDecimals(facts.segments[k].to) + " T";
+  for (int k = 0; k < facts.listedSegments; ++k) {
+    const SegmentRange& range = facts.segments[static_cast<std::size_t>(k)];
+    text +=
+        std::string(k > 0 ? ", " : " ") + threeDecimals(range.from) + " to " + threeDecimals(range.to) + " T";
   }
-  if (facts.segmentCount > static_cast<int>(facts.segments.size())) {
-    text += " and " + std::to_string(facts.segmentCount - static_cast<int>(facts.segments.size())) + " more";
+  if (facts.segmentCount > facts.listedSegments) {
+    text += " and " + std::to_string(facts.segmentCount - facts.listedSegments) + " more";
   }
   return text + LineEnd;
 }
 
-std::string partList(const std::vector<int>& parts) {
-  std::string text;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    text += std::string(i == 0 ? "" : " and ") + "part" + std::to_string(parts[i]);
-  }
+std::string partList(const IsothermSummary& isotherm) {
+  std::string text = "part" + std::to_string(isotherm.firstPart);
+  if (isotherm.partCount > 1) text += " and part" + std::to_string(isotherm.firstPart + 1);
   return text;
 }
 
@@ -88,7 +87,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
         "; starts at " + threeDecimals(static_cast<double>(facts.lowestField)) + " T, not at zero field: " +
         (report.demag ? "the lowest internal fields were not reached" : "the table integrates from there");
   }
-  if (!isotherm.parts.empty()) text += "; in " + partList(isotherm.parts);
+  if (report.split) text += "; in " + partList(isotherm);
   return text + LineEnd;
 }
 
@@ -102,18 +101,16 @@ std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report
   return "    not kept: " + otherName + " repeats it, and --repeat last keeps that one" + LineEnd;
 }
 
-std::string fileSection(const FileSummary& file, const ImportReport& report) {
-  std::string text = shownText(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
-                     count(file.measurements, "measurement", "measurements") + ", " +
-                     count(file.notes, "note", "notes") + ", " +
-                     count(file.settling, "settling row", "settling rows") + LineEnd;
-  text += columnsLine(file);
+void writeFileSection(const FileSummary& file, const ImportReport& report,
+                      const std::function<void(const std::string&)>& write) {
+  write(shownText(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
+        count(file.measurements, "measurement", "measurements") + ", " + count(file.notes, "note", "notes") +
+        ", " + count(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
   for (const int index : file.isotherms) {
     const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
-    text += isothermLine(isotherm);
-    text += isotherm.fate == Fate::Kept ? branchLine(isotherm, report) : fateLine(isotherm, report);
+    write(isothermLine(isotherm) +
+          (isotherm.fate == Fate::Kept ? branchLine(isotherm, report) : fateLine(isotherm, report)));
   }
-  return text;
 }
 
 std::string massLine(const MassSummary& mass) {
@@ -188,7 +185,13 @@ std::string threeDecimals(double value) {
 
 std::string summaryText(const ImportReport& report) {
   std::string text;
-  for (const FileSummary& file : report.files) text += fileSection(file, report);
+  writeSummary(report, [&](const std::string& piece) { text += piece; });
+  return text;
+}
+
+void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
+  for (const FileSummary& file : report.files) writeFileSection(file, report, write);
+  std::string text;
   text += massLine(report.mass);
   text += fieldsLine(report);
   text += sweepLine(report.sweepSign);
@@ -216,7 +219,7 @@ std::string summaryText(const ImportReport& report) {
     text += "next: cd " + shownText(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
             " && korvenal-report" + LineEnd;
   }
-  return text;
+  write(text);
 }
 
 }  // namespace korvenal::import

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ struct IsothermSummary {
   double largestGap = 0.0;  // T, when thinned
   float firstField = 0.0f;  // the first and last point written, T as korvenal takes them
   float lastField = 0.0f;
-  std::vector<int> parts;  // counting from 1, with --split
+  int firstPart = 0;  // with --split, the part it is in (counting from 1), and the next one too
+  int partCount = 0;  // when it is the one two neighbouring parts share
 };
 
 struct PartSummary {
@@ -71,6 +73,10 @@ struct ImportReport {
   std::vector<PartSummary> parts;
   std::string nullDevice = "/dev/null";
 };
+
+// Hands the summary to `write` a piece at a time (a file's lines, an
+// isotherm's lines), so that the whole text is never held at once.
+void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write);
 
 std::string summaryText(const ImportReport& report);
 

@@ -92,7 +92,7 @@ TEST(Isotherm, RisingBranch) {
   EXPECT_EQ(facts.lowestTemperature, 299.75);
   EXPECT_EQ(facts.highestTemperature, 300.25);
   EXPECT_EQ(facts.segmentCount, 2);
-  ASSERT_EQ(facts.segments.size(), 2u);
+  ASSERT_EQ(facts.listedSegments, 2);
   EXPECT_EQ(facts.segments[0].from, 0.0);
   EXPECT_EQ(facts.segments[0].to, 3.0);
   EXPECT_EQ(facts.segments[1].to, 0.0);
