@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "import/branch_store.h"
 #include "import/export_reader.h"
@@ -246,15 +247,20 @@ class Importer {
     IsothermSummary isotherm;
     isotherm.facts = result.facts;
     isotherm.file = fileIndex;
-    std::vector<int> repeats;
-    for (const int other : kept) {
-      const double apart =
-          std::fabs(report.isotherms[static_cast<std::size_t>(other)].facts.nominal - isotherm.facts.nominal);
-      if (apart < options.tolerance - 1e-9) repeats.push_back(other);
+    // Nominal temperatures are multiples of 0.01 K: 0.25 K apart is no repeat.
+    const double nominal = isotherm.facts.nominal;
+    const double apart = options.tolerance - 1e-9;
+    std::vector<std::multimap<double, int>::iterator> repeats;
+    for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
+         ++at) {
+      if (std::fabs(at->first - nominal) < apart) repeats.push_back(at);
     }
+    // The one read first is named.
+    std::sort(repeats.begin(), repeats.end(),
+              [](const auto& a, const auto& b) { return a->second < b->second; });
     const std::string& fileName = report.files[static_cast<std::size_t>(fileIndex)].name;
     if (!repeats.empty()) {
-      const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(repeats.front())];
+      const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(repeats.front()->second)];
       switch (options.repeat) {
         case Repeat::Refuse:
           return failAt(fileName, {isotherm.facts.firstLine,
@@ -266,30 +272,29 @@ class Importer {
                                        " K; give --repeat first or --repeat last to keep one of them"});
         case Repeat::First:
           isotherm.fate = Fate::NotKept;
-          isotherm.other = repeats.front();
+          isotherm.other = repeats.front()->second;
           report.isotherms.push_back(isotherm);
           report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
           return true;
         case Repeat::Last:
-          for (const int other : repeats) {
-            report.isotherms[static_cast<std::size_t>(other)].fate = Fate::Replaced;
-            report.isotherms[static_cast<std::size_t>(other)].other = index;
-            kept.erase(std::find(kept.begin(), kept.end(), other));
+          for (const auto& other : repeats) {
+            report.isotherms[static_cast<std::size_t>(other->second)].fate = Fate::Replaced;
+            report.isotherms[static_cast<std::size_t>(other->second)].other = index;
+            kept.erase(other);
           }
           break;
       }
     }
     report.isotherms.push_back(isotherm);
     report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
-    kept.push_back(index);
+    kept.emplace(nominal, index);
     if (static_cast<int>(kept.size()) > MaxIsotherms && !options.split) {
-      return failAt(
-          fileName,
-          {isotherm.facts.firstLine,
-           "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(isotherm.facts.nominal) +
-               " K) begins here: korvenal reads at most 100 from one control file; --split "
-               "writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts "
-               "sharing one isotherm"});
+      return failAt(fileName,
+                    {isotherm.facts.firstLine,
+                     "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(nominal) +
+                         " K) begins here: korvenal reads at most 100 from one control file; --split "
+                         "writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts "
+                         "sharing one isotherm"});
     }
     if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
       return fail(outFolder() + ": cannot write into the folder beside it: " + statusText(added));
@@ -305,7 +310,7 @@ class Importer {
       return true;
     }
     const IsothermSummary* lowest = nullptr;
-    for (const int index : kept) {
+    for (const auto& [temperature, index] : kept) {
       const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
       if (lowest == nullptr || isotherm.facts.highestField < lowest->facts.highestField) lowest = &isotherm;
     }
@@ -327,9 +332,9 @@ class Importer {
   // One sweep direction for the control file: with --segment K every K-th
   // segment must run the same way.
   bool chooseSweepSign() {
-    const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(kept.front())];
+    const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(kept.begin()->second)];
     report.sweepSign = first.facts.direction;
-    for (const int index : kept) {
+    for (const auto& [temperature, index] : kept) {
       const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
       if (isotherm.facts.direction == first.facts.direction) continue;
       const auto way = [](const IsothermSummary& s) { return s.facts.direction > 0 ? "rises" : "falls"; };
@@ -346,11 +351,7 @@ class Importer {
   // The isotherms in ascending temperature, in parts of at most 100 when
   // split, neighbouring parts sharing one.
   void layOutParts() {
-    ordered = kept;
-    std::sort(ordered.begin(), ordered.end(), [&](int a, int b) {
-      return report.isotherms[static_cast<std::size_t>(a)].facts.nominal <
-             report.isotherms[static_cast<std::size_t>(b)].facts.nominal;
-    });
+    for (const auto& [temperature, index] : kept) ordered.push_back(index);
     const int count = static_cast<int>(ordered.size());
     const int parts = options.split ? std::max(1, (count - 1 + MaxIsotherms - 2) / (MaxIsotherms - 1)) : 1;
     for (int part = 0; part < parts; ++part) {
@@ -364,6 +365,7 @@ class Importer {
       summary.highest =
           report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(to)])].facts.nominal;
       report.parts.push_back(summary);
+      partRanges.emplace_back(from, to);
       for (int p = from; p <= to; ++p) {
         IsothermSummary& isotherm =
             report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])];
@@ -442,12 +444,9 @@ class Importer {
     }
     for (std::size_t part = 0; part < report.parts.size(); ++part) {
       std::vector<double> nominals;
-      for (const int index2 : ordered) {
-        const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index2)];
-        const int number = static_cast<int>(part + 1);
-        if (number >= isotherm.firstPart && number < isotherm.firstPart + isotherm.partCount) {
-          nominals.push_back(isotherm.facts.nominal);
-        }
+      for (int p = partRanges[part].first; p <= partRanges[part].second; ++p) {
+        nominals.push_back(
+            report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])].facts.nominal);
       }
       const std::string text = controlFileText(report.mass.grams, report.fields, report.sweepSign, nominals);
       if (!writeFile(static_cast<int>(part + 1), ControlFileName, text)) return false;
@@ -463,8 +462,9 @@ class Importer {
   SweepSettings settings;
   ImportReport report;
   bool massKnown = false;
-  std::vector<int> kept;     // isotherms kept so far, in the order read
-  std::vector<int> ordered;  // the kept ones by temperature
+  std::multimap<double, int> kept;              // isotherms kept so far, by nominal temperature
+  std::vector<int> ordered;                     // the kept ones by temperature
+  std::vector<std::pair<int, int>> partRanges;  // each part's first and last place in `ordered`
   std::string failure;
 };
 

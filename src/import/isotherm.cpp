@@ -100,7 +100,8 @@ double internalField(double field, double moment, const Demagnetisation& demag, 
   return field - 4.0 * std::numbers::pi * demag.factor * magnetisation;
 }
 
-double nominalTemperature(double median) { return static_cast<double>(std::llround(median * 100.0)) / 100.0; }
+// std::round, not llround: a median beyond the range of an integer stays itself.
+double nominalTemperature(double median) { return std::round(median * 100.0) / 100.0 + 0.0; }
 
 std::string isothermName(const IsothermFacts& facts) {
   return temperatureText(facts.nominal) + " K, lines " + std::to_string(facts.firstLine) + " to " +

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "import/number_text.h"
+
 namespace korvenal::import {
 namespace {
 
@@ -38,6 +40,7 @@ TEST(Isotherm, NominalTemperatureToTheNearestHundredth) {
   EXPECT_EQ(nominalTemperature(292.494), 292.49);
   EXPECT_EQ(nominalTemperature(300.0), 300.0);
   EXPECT_EQ(nominalTemperature(4.2049), 4.20);
+  EXPECT_EQ(temperatureText(nominalTemperature(-0.001)), "0.00");  // never a negative zero
 }
 
 // 4 pi N M_v with N = 0.25 is pi M_v; M_v = 2 emu x 5 g/cm3 / 0.02 g = 500 emu/cm3:
