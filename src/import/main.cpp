@@ -13,13 +13,37 @@
 
 namespace {
 
+using korvenal::os::StandardStream;
+
 constexpr char Program[] = "korvenal-import";
 constexpr std::size_t SummaryBlock = 64 * 1024;
 
-void write(korvenal::os::StandardStream stream, std::string_view text) {
+// True when every byte went out.
+bool write(StandardStream stream, std::string_view text) {
   korvenal::os::Os& system = korvenal::os::system();
-  system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
-               static_cast<std::int64_t>(text.size()));
+  const korvenal::os::Transfer put =
+      system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
+                   static_cast<std::int64_t>(text.size()));
+  return put.status == korvenal::os::Status::Ok && put.count == static_cast<std::int64_t>(text.size());
+}
+
+// The summary goes out in blocks as it is made, never held whole. The files
+// are in place by now; a summary that cannot be written still fails the run,
+// so that a script sees it.
+int writeSummary(const korvenal::import::ImportReport& report) {
+  std::string block;
+  bool written = true;
+  const auto take = [&](const std::string& piece) {
+    block += piece;
+    if (block.size() < SummaryBlock) return;
+    written = written && write(StandardStream::Output, block);
+    block.clear();
+  };
+  korvenal::import::writeSummary(report, take);
+  written = written && write(StandardStream::Output, block);
+  if (written) return 0;
+  write(StandardStream::Error, std::string(Program) + ": the summary cannot be written to standard output\n");
+  return 1;
 }
 
 }  // namespace
@@ -33,13 +57,13 @@ int main(int argc, char** argv) {
   const import::Invocation invocation = import::parseArguments(arguments);
   switch (invocation.request) {
     case import::Request::Help:
-      write(os::StandardStream::Output, import::helpText());
+      write(StandardStream::Output, import::helpText());
       return 0;
     case import::Request::Version:
-      write(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n");
+      write(StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n");
       return 0;
     case import::Request::UsageError:
-      write(os::StandardStream::Error,
+      write(StandardStream::Error,
             std::string(Program) + ": " + invocation.usageError + "\n" + import::UsageLine);
       return 2;
     case import::Request::Import:
@@ -47,18 +71,8 @@ int main(int argc, char** argv) {
   }
   const import::RunOutput output = import::runImport(invocation.options, system);
   if (output.status != 0) {
-    write(os::StandardStream::Error, output.err);
+    write(StandardStream::Error, output.err);
     return output.status;
   }
-  // The summary goes out in blocks as it is made, never held whole.
-  std::string block;
-  import::writeSummary(output.report, [&](const std::string& piece) {
-    block += piece;
-  if (block.size() >= SummaryBlock) {
-    write(os::StandardStream::Output, block);
-    block.clear();
-  }
-});
-write(os::StandardStream::Output, block);
-return 0;
+  return writeSummary(output.report);
 }

@@ -19,6 +19,7 @@ struct ImportSetup {
   std::vector<std::string> arguments;
   std::string program;  // empty: korvenal-import under test
   std::string runAsUser;
+  bool outputToFullDevice = false;  // standard output on /dev/full: every write finds no space
 };
 
 struct ImportResult {

@@ -607,6 +607,19 @@ TEST(ImportRun, SplitIntoParts) {
       << result.out;
 }
 
+// The files are written, but a summary that cannot go out fails the run.
+TEST(ImportRun, SummaryToAFullDevice) {
+  if (testingWindowsImport()) GTEST_SKIP() << "/dev/full is a Linux device";
+  ImportSetup setup;
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  setup.outputToFullDevice = true;
+  const ImportResult result = runInFreshDirectory(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "korvenal-import: the summary cannot be written to standard output\n");
+  EXPECT_EQ(result.files, withInputs(setup.files, TwoIsothermsWritten));
+}
+
 TEST(ImportRun, HelpVersionAndUsage) {
   ImportSetup setup;
   setup.arguments = {"--version"};
