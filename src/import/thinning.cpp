@@ -26,13 +26,13 @@ int nearest(std::span<const double> values, double value, Available available) {
 }  // namespace
 
 std::vector<int> thinBranch(std::span<const double> fields, std::span<const double> tableFields, int limit) {
-  assert(static_cast<std::size_t>(limit) >= 2 + tableFields.size());
   const int count = static_cast<int>(fields.size());
   std::vector<int> kept;
   if (count <= limit) {
     for (int i = 0; i < count; ++i) kept.push_back(i);
     return kept;
   }
+  assert(static_cast<std::size_t>(limit) >= 2 + tableFields.size());
   std::vector<bool> taken(fields.size(), false);
   taken.front() = true;
   taken.back() = true;
