@@ -4,9 +4,10 @@
 # isotherms in 200 MB): for each size, one warm-up run (the file in the page
 # cache, the run checked to end with status 0), then RUNS timed runs of
 #   korvenal-import FILE --split --out OUT
-# under /usr/bin/time -v (wall time around the process, peak resident
-# memory), OUT removed before each run, beside `wc -l FILE`. Prints medians,
-# their ratio and the machine's load average.
+# under /usr/bin/time -v (wall time around the process, processor time
+# (user + system), peak resident memory), OUT removed before each run, beside
+# `wc -l FILE`. Prints medians, the ratios by wall time and by processor time
+# (which a busy machine disturbs less) and the machine's load average.
 #
 #   bench/measure_import.sh [BUILD_DIR]        (default: build/bench)
 #
@@ -48,21 +49,26 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Runs "$@" under /usr/bin/time -v in $work; prints "seconds kilobytes".
+# Runs "$@" under /usr/bin/time -v in $work; prints "seconds kilobytes
+# processor-seconds".
 timed() {
-  local start end kilobytes
+  local start end kilobytes user system
   start=$(date +%s%N)
   (cd "$work" && /usr/bin/time -v -o "$work/time.txt" "$@" </dev/null >/dev/null)
   end=$(date +%s%N)
   kilobytes=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
-  echo "$(( (end - start) / 1000 ))" "$kilobytes" | awk '{ printf "%.6f %d\n", $1 / 1e6, $2 }'
+  user=$(sed -n 's/^\tUser time (seconds): //p' "$work/time.txt")
+  system=$(sed -n 's/^\tSystem time (seconds): //p' "$work/time.txt")
+  echo "$(( (end - start) / 1000 ))" "$kilobytes" "$user" "$system" |
+    awk '{ printf "%.6f %d %.2f\n", $1 / 1e6, $2, $3 + $4 }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "korvenal-import: $importer"
 echo "work directory: $work; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%6s %11s %9s %10s %14s %12s %10s %8s\n' "MB" "bytes" "lines" "isotherms" "import s" "peak KiB" "wc -l s" "ratio"
+printf '%6s %10s %8s %9s %9s %9s %9s %7s %9s %9s %7s\n' "MB" "bytes" "lines" "isotherms" "import s" \
+  "peak KiB" "wc -l s" "ratio" "import cpu" "wc cpu" "ratio"
 for size in $sizes; do
   file=export_${size}MB.dat
   read -r _ _ _ isotherms _ < <("$generator" "$work/$file" "$size" | tr -d ',')
@@ -79,9 +85,13 @@ for size in $sizes; do
   done
   k=$(cut -d' ' -f1 "$work/k.txt" | median)
   kib=$(cut -d' ' -f2 "$work/k.txt" | median)
+  kc=$(cut -d' ' -f3 "$work/k.txt" | median)
   w=$(cut -d' ' -f1 "$work/w.txt" | median)
-  awk -v mb="$size" -v b="$bytes" -v l="$lines" -v n="$isotherms" -v k="$k" -v kib="$kib" -v w="$w" 'BEGIN {
-    printf "%6s %11d %9d %10d %14.4f %12d %10.4f %8.2f\n", mb, b, l, n, k, kib, w, k / w }'
+  wc=$(cut -d' ' -f3 "$work/w.txt" | median)
+  awk -v mb="$size" -v b="$bytes" -v l="$lines" -v n="$isotherms" -v k="$k" -v kib="$kib" -v w="$w" \
+    -v kc="$kc" -v wc="$wc" 'BEGIN {
+    cpu = (wc > 0) ? sprintf("%.2f", kc / wc) : "-"
+    printf "%6s %10d %8d %9d %9.4f %9d %9.4f %7.2f %9.2f %9.2f %7s\n", mb, b, l, n, k, kib, w, k / w, kc, wc, cpu }'
   rm -f "$work/$file"
   rm -rf "$work/out"
 done
