@@ -6,6 +6,7 @@
 
 #include "import/export_reader.h"
 #include "import/korvenal_layout.h"
+#include "runtime/os.h"
 
 namespace korvenal::import {
 
@@ -186,7 +187,9 @@ std::string helpText() {
          "Reads magnetometer exports of the [Header] / [Data] layout (comma- or tab-separated,\n"
          "one or many isotherms per file) and writes korvenal's input into DIR: KORVENAL.inp\n"
          "and one data file per isotherm, T<temperature>K.dat. Then run\n"
-         "  cd DIR && korvenal-check && korvenal < /dev/null && korvenal-report\n"
+         "  cd DIR && korvenal-check && korvenal < " +
+         os::systemDevicePath(os::SystemDevice::Null) +
+         " && korvenal-report\n"
          "\n"
          "  --out DIR               the folder to write (created; refused when it holds files)\n"
          "  --force                 write into a DIR that holds files; files of the same names are replaced\n"
