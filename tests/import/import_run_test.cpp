@@ -338,7 +338,7 @@ TEST(ImportRun, DemagnetisationCorrected) {
 
 // The default fields go up to the highest whole tesla every branch reaches
 // within 0.01 T: a top reading of 49999.7 Oe reaches 5 T, one of 49899 Oe
-// (4.9899 T) only 4 T.
+// (4.9899 T) only 4 T; a top of 25 T stops at 20 fields.
 TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
   const struct {
     const char* top;
@@ -352,6 +352,10 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
       {"49899", "5 1", "0.5 1 2 3 4",
        "table fields 0.5 1 2 3 4 T (0.5 T and every whole tesla every branch reaches within "
        "0.01 T; the lowest branch top is 4.990 T)\n"},
+      {"250000", "20 1", "0.5 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19",
+       "table fields 0.5 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 T (0.5 T and every whole tesla "
+       "every branch "
+       "reaches within 0.01 T; the lowest branch top is 25.000 T; korvenal takes at most 20 fields)\n"},
   };
   for (const auto& c : cases) {
     const std::string top = c.top;
@@ -359,7 +363,7 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
     setup.files = {
         {"run.dat",
          exportOf({{",300,0,0", ",300,25000,1", ",300," + top + ",2", ",300,25000,1.1", ",300,0,0"},
-                   {",302,0,0", ",302,25000,1", ",302,50000,2", ",302,25000,1.1", ",302,0,0"}})}};
+                   {",302,0,0", ",302,25000,1", ",302," + top + ",2", ",302,25000,1.1", ",302,0,0"}})}};
     setup.arguments = {"run.dat", "--out", "out"};
     const ImportResult result = runInFreshDirectory(setup);
     ASSERT_EQ(result.status, 0) << result.err;
