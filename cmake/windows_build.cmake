@@ -11,7 +11,7 @@ find_program(KORVENAL_WINEBOOT wineboot REQUIRED)
 
 # Every program of the project is built for Windows too; add the companions
 # here as they come.
-set(KORVENAL_WINDOWS_TARGETS korvenal korvenal-check korvenal-report CACHE STRING "The programs cross-built for Windows")
+set(KORVENAL_WINDOWS_TARGETS korvenal korvenal-check korvenal-report korvenal-import CACHE STRING "The programs cross-built for Windows")
 set(KORVENAL_WINDOWS_JOBS 2 CACHE STRING "Parallel jobs of the Windows build")
 
 set(KORVENAL_WINDOWS_DIR ${PROJECT_BINARY_DIR}/mingw)

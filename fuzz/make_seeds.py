@@ -82,3 +82,25 @@ reports = [open(E + '/expected/KORVENAL.dat', 'rb').read(), table([b"1.00", b"2.
            table([b"1.00"], [(b"300", [b"1e308"])]), table([b"1.00"], [(b"300", [b"\x1b[2J"])]), b"", b"T_K,1\r\n", b" T/B\r\n\r\n 300\r\n"]
 for i, t in enumerate(reports):
     put('fuzz_report_table', struct.pack('>H', 1 + 257 * i) + t)
+
+# korvenal-import's reader: block size (2 bytes), line buffer (1), branch and
+# correction (1), then the export. Small hand-made exports here; larger ones
+# from the generator (tools/make_export, e.g. --from 290 --to 296 --loop) are
+# kept beside them.
+exports = [
+    b"[Header]\r\nINFO,19.8,SAMPLE_MASS\r\n[Data]\r\nComment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),"
+    b"Moment (emu),M. Std. Err. (emu)\r\n,1,300.01,0,0,1e-6\r\n,2,299.99,10000,1.5,2e-6\r\n,3,300.02,20000,2.5,2e-6\r\n"
+    b",4,300.00,10000,1.6,2e-6\r\n,5,299.98,0,0.1,1e-6\r\nTemperature set to 302 K,,,,,\r\n,6,300.9,0,0.1,\r\n",
+    b"[Header]\nINFO\t20.0\tSAMPLE_MASS\n[Data]\nComment\tTemperature (K)\tMagnetic Field (T)\tMoment (emu)\t"
+    b"DC Moment Free Ctr (emu)\tDC Moment Err Free Ctr (emu)\n\t250.00\t3\t\t0.30\t0.001\n\t250.01\t2\t\t0.25\t0.001\n"
+    b"\t249.99\t1\t\t0.15\t0.001\n\t250.02\t0.5\t\t0.08\t\n\t250.00\t0\t\t0.001\t0.001",
+    b"[Header]\r\nINFO, WEIGHT, 0.0250\r\n[Data]\r\nComment,Time Stamp (sec),Temperature (K),Field (Oe),"
+    b"Long Moment (A m2)\r\n,1,10.00,0,0\r\n,2,10.00,5000,0.002\r\n,3,10.00,10000,0.003\r\n,4,10.00,0,0.0001\r\n"
+    b",5,10.00,-10000,-0.003\r\n,6,10.00,0,-0.0001\r\n,7,10.00,10000,0.003\r\n",
+    b"[Header]\nINFO,19.8,SAMPLE_MASS\n[Data]\nComment,Temperature (K),Magnetic Field (G),Moment (emu)\n,300,0,0\n",
+    b"[Header]\nINFO,19.8,SAMPLE_MASS\n[Data]\nComment,Coil Signal\" (mV),Current (\xc2\xb5A),Heater (\xb5A),"
+    b"Temperature (K),Magnetic Field (Oe),Moment (emu)\n,1,2,3,300,0,0\n,1,2,3,300,100,1.5.2\n",
+]
+for i, e in enumerate(exports):
+    for choice in (0, 1, 2 + 4 * 2, 0x80):
+        put('fuzz_import_reader', struct.pack('>HBB', 5 + 173 * i, 4 + 3 * i, choice) + e)

@@ -2,7 +2,7 @@
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers -P check_sources.cmake
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
-#     report), and a companion never includes another. A folder that is no
+#     report, import), and a companion never includes another. A folder that is no
 #     known layer is refused too, so that a new one is given its place here.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
 #     No file but records/failure_catalogue.h writes a failure number that
@@ -20,6 +20,7 @@ set(rank_runtime 2)
 set(rank_driver 3)
 set(rank_check 4)
 set(rank_report 4)
+set(rank_import 4)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 list(SORT files)

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Whole-process measurements of the built korvenal-import on large exports
+# (bench/make_big_export: 90 columns, about 100 kB per isotherm, 2000
+# isotherms in 200 MB): for each size, one warm-up run (the file in the page
+# cache, the run checked to end with status 0), then RUNS timed runs of
+#   korvenal-import FILE --split --out OUT
+# under /usr/bin/time -v (wall time around the process, processor time
+# (user + system), peak resident memory), OUT removed before each run, beside
+# `wc -l FILE`. Prints medians, the ratios by wall time and by processor time
+# (which a busy machine disturbs less) and the machine's load average.
+#
+#   bench/measure_import.sh [BUILD_DIR]        (default: build/bench)
+#
+# Environment: SIZES (megabytes, default "2 20 200"), RUNS (default 5),
+# WORK_DIR (default a fresh directory under ${TMPDIR:-/tmp}, removed at the end).
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${1:-$source_dir/build/bench}
+importer=$build_dir/korvenal-import
+generator=$build_dir/bench/make_big_export
+sizes=${SIZES-2 20 200}
+runs=${RUNS:-5}
+
+for tool in "$importer" "$generator"; do
+  if [[ ! -x $tool ]]; then
+    echo "measure_import.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
+    exit 2
+  fi
+done
+if [[ ! -x /usr/bin/time ]]; then
+  echo "measure_import.sh: /usr/bin/time is missing (Debian package time)" >&2
+  exit 2
+fi
+
+if [[ -n ${WORK_DIR:-} ]]; then
+  work=$WORK_DIR
+  mkdir -p "$work"
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/korvenal-import-measure.XXXXXX")
+fi
+cleanup() {
+  if [[ -n ${WORK_DIR:-} ]]; then
+    rm -rf "$work"/export_*.dat "$work/out" "$work"/{time,k,w}.txt
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Runs "$@" under /usr/bin/time -v in $work; prints "seconds kilobytes
+# processor-seconds".
+timed() {
+  local start end kilobytes user system
+  start=$(date +%s%N)
+  (cd "$work" && /usr/bin/time -v -o "$work/time.txt" "$@" </dev/null >/dev/null)
+  end=$(date +%s%N)
+  kilobytes=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
+  user=$(sed -n 's/^\tUser time (seconds): //p' "$work/time.txt")
+  system=$(sed -n 's/^\tSystem time (seconds): //p' "$work/time.txt")
+  echo "$(( (end - start) / 1000 ))" "$kilobytes" "$user" "$system" |
+    awk '{ printf "%.6f %d %.2f\n", $1 / 1e6, $2, $3 + $4 }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "korvenal-import: $importer"
+echo "work directory: $work; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%6s %10s %8s %9s %9s %9s %9s %7s %9s %9s %7s\n' "MB" "bytes" "lines" "isotherms" "import s" \
+  "peak KiB" "wc -l s" "ratio" "import cpu" "wc cpu" "ratio"
+for size in $sizes; do
+  file=export_${size}MB.dat
+  read -r _ _ _ isotherms _ < <("$generator" "$work/$file" "$size" | tr -d ',')
+  bytes=$(stat -c %s "$work/$file")
+  lines=$(wc -l <"$work/$file")
+  rm -rf "$work/out"
+  (cd "$work" && "$importer" "$file" --split --out out >/dev/null) || { echo "measure_import.sh: the import failed" >&2; exit 1; }
+  : >"$work/k.txt"
+  : >"$work/w.txt"
+  for ((run = 0; run < runs; run++)); do
+    rm -rf "$work/out"
+    timed "$importer" "$file" --split --out out >>"$work/k.txt"
+    timed wc -l "$file" >>"$work/w.txt"
+  done
+  k=$(cut -d' ' -f1 "$work/k.txt" | median)
+  kib=$(cut -d' ' -f2 "$work/k.txt" | median)
+  kc=$(cut -d' ' -f3 "$work/k.txt" | median)
+  w=$(cut -d' ' -f1 "$work/w.txt" | median)
+  wc=$(cut -d' ' -f3 "$work/w.txt" | median)
+  awk -v mb="$size" -v b="$bytes" -v l="$lines" -v n="$isotherms" -v k="$k" -v kib="$kib" -v w="$w" \
+    -v kc="$kc" -v wc="$wc" 'BEGIN {
+    cpu = (wc > 0) ? sprintf("%.2f", kc / wc) : "-"
+    printf "%6s %10d %8d %9d %9.4f %9d %9.4f %7.2f %9.2f %9.2f %7s\n", mb, b, l, n, k, kib, w, k / w, kc, wc, cpu }'
+  rm -f "$work/$file"
+  rm -rf "$work/out"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

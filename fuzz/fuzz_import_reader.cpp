@@ -1,0 +1,167 @@
+// korvenal-import's reader on arbitrary bytes: the header, the columns, the
+// rows, the groups at one temperature, their segments and branches, the
+// thinning and the numbers written, all as the import runs them, over a file
+// handed out in blocks of a chosen size through a line buffer of a chosen
+// size. Properties: it ends, stays in bounds, every measurement is finite
+// and within single precision, every branch written is one korvenal keeps
+// whole (within 0.25 K of its nominal temperature, each field beyond the one
+// before as korvenal reads it), the thinning keeps at most 100 points in
+// order, every number written reads back exactly, and the block size changes
+// nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "import/export_reader.h"
+#include "import/isotherm.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
+#include "import/temperature_group.h"
+#include "import/thinning.h"
+#include "records/real_conversion.h"
+
+namespace korvenal::fuzz {
+namespace {
+
+using namespace korvenal::import;
+
+class BlockInput final : public ByteInput {
+ public:
+  BlockInput(std::string_view bytes, std::int64_t block) : text(bytes), size(block) {}
+  InputBlock read(unsigned char* into, std::int64_t capacity) override {
+    const auto count =
+        static_cast<std::size_t>(std::min({capacity, size, static_cast<std::int64_t>(text.size() - at)}));
+    std::memcpy(into, text.data() + at, count);
+    at += count;
+    return {static_cast<std::int64_t>(count), false};
+  }
+
+ private:
+  std::string_view text;
+  std::int64_t size;
+  std::size_t at = 0;
+};
+
+void checkNumber(float value) {
+  const std::string text = numberText(value);
+  const RealResult read = realFromText(text);
+  require(read.failure == 0, "a number written does not read back");
+  require(std::memcmp(&read.value, &value, sizeof value) == 0 || (value == 0.0f && read.value == 0.0f),
+          "a number written reads back as another");
+}
+
+void checkBranch(const GroupResult& result, Log& log) {
+  const IsothermFacts& facts = result.facts;
+  require(result.points.size() >= 2, "a branch of fewer than two points");
+  const auto nominal = static_cast<float>(facts.nominal);
+  std::vector<double> fields;
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    const BranchPoint& point = result.points[i];
+    require(withinWindow(point.temperature, nominal), "a point korvenal would drop for its temperature");
+    const float seen = tableField(point.field);
+    if (i > 0) {
+      const float before = tableField(result.points[i - 1].field);
+      require(facts.direction > 0 ? seen > before : seen < before,
+              "a point korvenal would leave out of its branch");
+    }
+    fields.push_back(static_cast<double>(seen));
+    for (const float value : {point.temperature, point.field, point.moment}) checkNumber(value);
+  }
+  const std::vector<double> tableFields = {0.5, 1.0, 2.0};
+  const std::vector<int> kept = thinBranch(fields, tableFields, MaxPoints);
+  require(kept.size() == std::min<std::size_t>(fields.size(), MaxPoints), "thinning kept a wrong count");
+  require(
+      std::is_sorted(kept.begin(), kept.end()) && std::adjacent_find(kept.begin(), kept.end()) == kept.end(),
+      "thinning broke the order");
+  require(kept.front() == 0 && kept.back() == static_cast<int>(fields.size()) - 1, "thinning lost an end");
+  log.entries.push_back("isotherm " + std::to_string(facts.nominal) + " " + std::to_string(kept.size()) +
+                        " " + std::to_string(facts.segmentCount));
+}
+
+// Reads the whole export as the import does; logs what it found.
+Log readExport(std::string_view file, std::int64_t block, std::int64_t capacity,
+               const SweepSettings& settings) {
+  Log log;
+  BlockInput input(file, block);
+  LineReader lines(input, capacity);
+  ExportHeader header;
+  if (const std::optional<InputProblem> problem = readHeader(lines, header)) {
+    log.entries.push_back(std::to_string(problem->line) + problem->message);
+    return log;
+  }
+  const PlanResult planned = planColumns(header.columns, {});
+  if (!planned.plan) {
+    log.entries.push_back(planned.problem);
+    return log;
+  }
+  const RowReader rows(*planned.plan, header.delimiter);
+  TemperatureGroup group(0.25);
+  const auto close = [&]() {
+    if (group.empty()) return true;
+    const GroupResult result = examineGroup(group.rows(), group.median(), settings);
+    group.clear();
+    if (result.verdict == GroupVerdict::Problem) {
+      log.entries.push_back(std::to_string(result.problem.line) + result.problem.message);
+      return false;
+    }
+    if (result.verdict == GroupVerdict::Isotherm) checkBranch(result, log);
+    return true;
+  };
+  Measurement row;
+  std::string problem;
+  std::string_view line;
+  for (;;) {
+    const LineStatus status = lines.next(line);
+    if (status == LineStatus::End) break;
+    if (status != LineStatus::Line) {
+      log.entries.push_back("line " + std::to_string(lines.lineNumber()));
+      return log;
+    }
+    const RowKind kind = rows.read(line, row, problem);
+    if (kind == RowKind::Unreadable) {
+      log.entries.push_back(problem);
+      return log;
+    }
+    if (kind == RowKind::Note) continue;
+    const double largest = static_cast<double>(std::numeric_limits<float>::max());
+    for (const double value : {row.temperature, row.field, row.moment}) {
+      require(std::isfinite(value) && std::fabs(value) <= largest, "a measurement beyond single precision");
+    }
+    row.line = lines.lineNumber();
+    if (!group.accepts(row.temperature) && !close()) return log;
+    group.add(row);
+  }
+  close();
+  return log;
+}
+
+}  // namespace
+}  // namespace korvenal::fuzz
+
+// Settings: block size (2 bytes), line buffer (1 byte), branch and
+// correction (1 byte); the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace korvenal::fuzz;
+  using korvenal::import::BranchKind;
+  Settings settings(data, size);
+  const std::int64_t block = 1 + settings.word() % 4096;
+  const std::int64_t capacity = 16 + 64 * static_cast<std::int64_t>(settings.byte());
+  const std::uint8_t choice = settings.byte();
+  korvenal::import::SweepSettings sweep;
+  sweep.massGrams = 0.02;
+  sweep.branch = {choice % 3 == 0   ? BranchKind::Rising
+                  : choice % 3 == 1 ? BranchKind::Falling
+                                    : BranchKind::Numbered,
+                  1 + (choice >> 2) % 4};
+  if ((choice & 0x80) != 0) sweep.demag = korvenal::import::Demagnetisation{0.3, 7.9};
+  const std::string_view file = settings.rest();
+  const Log fuzzed = readExport(file, block, capacity, sweep);
+  const Log whole = readExport(file, 1 << 16, capacity, sweep);
+  require(fuzzed.entries == whole.entries, "the outcome depends on the block size");
+  return 0;
+}

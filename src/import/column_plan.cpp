@@ -1,0 +1,231 @@
+#include "import/column_plan.h"
+
+#include <initializer_list>
+
+namespace korvenal::import {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Lower-case letters, blanks left out: "A m2" -> "am2".
+std::string compactUnit(std::string_view unit) {
+  std::string compact;
+  for (const char c : unit) {
+    if (!isBlank(c)) compact += lower(c);
+  }
+  return compact;
+}
+
+const char* quantityName(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Temperature:
+      return "temperature";
+    case Quantity::Field:
+      return "field";
+    case Quantity::Moment:
+      return "moment";
+  }
+  return "";
+}
+
+const char* unitsConverted(Quantity quantity) {
+  switch (quantity) {
+    case Quantity::Temperature:
+      return "K";
+    case Quantity::Field:
+      return "Oe, kOe, T or mT";
+    case Quantity::Moment:
+      return "emu or A m2";
+  }
+  return "";
+}
+
+// The first column whose name without its unit is `base`.
+int columnWithBase(const std::vector<std::string>& names, std::string_view base) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (sameName(splitName(names[i]).base, base)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int columnNamed(const std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (sameName(names[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The column at `index` with its factor, or the reason its unit cannot be used.
+std::optional<Column> withUnit(const std::vector<std::string>& names, int index, Quantity quantity,
+                               std::string& problem) {
+  Column column;
+  column.index = index;
+  column.name = std::string(trimBlanks(names[static_cast<std::size_t>(index)]));
+  const NameParts parts = splitName(column.name);
+  const std::optional<double> factor = parts.hasUnit ? unitFactor(quantity, parts.unit) : std::nullopt;
+  if (!factor) {
+    problem = "column \"" + shownText(column.name) + "\" " +
+              (parts.hasUnit ? "gives the " + std::string(quantityName(quantity)) + " in \"" +
+                                   shownText(parts.unit) + "\", a unit korvenal-import does not convert"
+                             : std::string("names no unit in parentheses")) +
+              ": the " + quantityName(quantity) + " must be in " + unitsConverted(quantity);
+    return std::nullopt;
+  }
+  column.factor = *factor;
+  return column;
+}
+
+// The column of a quantity: the one the user named, else the first of the
+// usual base names the file has.
+std::optional<Column> findColumn(const std::vector<std::string>& names, const std::string& chosen,
+                                 const char* option, std::initializer_list<const char*> bases,
+                                 const char* usualNames, Quantity quantity, std::string& problem) {
+  int index = -1;
+  if (!chosen.empty()) {
+    index = columnNamed(names, chosen);
+    if (index < 0) {
+      problem = "no column is named \"" + shownText(chosen) + "\" (" + option + ")";
+      return std::nullopt;
+    }
+  } else {
+    for (const char* base : bases) {
+      if (index < 0) index = columnWithBase(names, base);
+    }
+    if (index < 0) {
+      problem = std::string("no ") + quantityName(quantity) + " column: none is named " + usualNames +
+                "; name it with " + option;
+      return std::nullopt;
+    }
+  }
+  return withUnit(names, index, quantity, problem);
+}
+
+// An error column, when the file has one in a unit that converts.
+Column optionalColumn(const std::vector<std::string>& names, const char* base) {
+  const int index = columnWithBase(names, base);
+  if (index < 0) return {};
+  std::string ignored;
+  return withUnit(names, index, Quantity::Moment, ignored).value_or(Column{});
+}
+
+constexpr char MomentBase[] = "Moment";
+constexpr char MomentError[] = "M. Std. Err.";
+constexpr char DcMomentBase[] = "DC Moment Free Ctr";
+constexpr char DcMomentError[] = "DC Moment Err Free Ctr";
+constexpr char LongMomentBase[] = "Long Moment";
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  a = trimBlanks(a);
+  b = trimBlanks(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+NameParts splitName(std::string_view name) {
+  name = trimBlanks(name);
+  NameParts parts;
+  parts.base = name;
+  if (name.empty() || name.back() != ')') return parts;
+  const std::size_t open = name.rfind('(');
+  if (open == std::string_view::npos) return parts;
+  parts.base = trimBlanks(name.substr(0, open));
+  parts.unit = trimBlanks(name.substr(open + 1, name.size() - open - 2));
+  parts.hasUnit = true;
+  return parts;
+}
+
+std::optional<double> unitFactor(Quantity quantity, std::string_view unit) {
+  const std::string compact = compactUnit(unit);
+  switch (quantity) {
+    case Quantity::Temperature:
+      if (compact == "k") return 1.0;
+      break;
+    case Quantity::Field:
+      if (compact == "oe") return 1.0;
+      if (compact == "koe") return 1000.0;
+      if (compact == "t") return 10000.0;
+      if (compact == "mt") return 10.0;
+      break;
+    case Quantity::Moment:
+      if (compact == "emu") return 1.0;
+      if (compact == "am2") return 1000.0;
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string shownText(std::string_view text) {
+  constexpr std::size_t Longest = 60;
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < Longest; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    shown += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  }
+  if (text.size() > Longest) shown += "...";
+  return shown;
+}
+
+PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice& choice) {
+  PlanResult result;
+  std::string& problem = result.problem;
+  const std::optional<Column> temperature =
+      findColumn(names, choice.temperature, "--temperature-column", {"Temperature"}, "\"Temperature (K)\"",
+                 Quantity::Temperature, problem);
+  if (!temperature) return result;
+  const std::optional<Column> field =
+      findColumn(names, choice.field, "--field-column", {"Magnetic Field", "Field"},
+                 "\"Magnetic Field (Oe)\" or \"Field (Oe)\"", Quantity::Field, problem);
+  if (!field) return result;
+  ColumnPlan plan;
+  plan.temperature = *temperature;
+  plan.field = *field;
+  plan.comment = columnNamed(names, "Comment");
+  if (!choice.moment.empty()) {
+    const std::optional<Column> moment =
+        findColumn(names, choice.moment, "--moment-column", {}, "", Quantity::Moment, problem);
+    if (!moment) return result;
+    plan.moment = *moment;
+    result.plan = plan;
+    return result;
+  }
+  // "Moment (emu)" first; where it is empty the DC columns; else the older name.
+  const char* primary = columnWithBase(names, MomentBase) >= 0       ? MomentBase
+                        : columnWithBase(names, DcMomentBase) >= 0   ? DcMomentBase
+                        : columnWithBase(names, LongMomentBase) >= 0 ? LongMomentBase
+                                                                     : MomentBase;
+  const std::optional<Column> moment = findColumn(
+      names, "", "--moment-column", {primary},
+      "\"Moment (emu)\", \"DC Moment Free Ctr (emu)\" or \"Long Moment (emu)\"", Quantity::Moment, problem);
+  if (!moment) return result;
+  plan.moment = *moment;
+  if (primary == MomentBase) {
+    plan.error = optionalColumn(names, MomentError);
+    const int dc = columnWithBase(names, DcMomentBase);
+    if (dc >= 0) {
+      plan.momentFallback = withUnit(names, dc, Quantity::Moment, problem).value_or(Column{});
+      if (!plan.momentFallback.present()) return result;
+      plan.errorFallback = optionalColumn(names, DcMomentError);
+    }
+  } else if (primary == DcMomentBase) {
+    plan.error = optionalColumn(names, DcMomentError);
+  }
+  problem.clear();
+  result.plan = plan;
+  return result;
+}
+
+}  // namespace korvenal::import

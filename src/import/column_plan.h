@@ -1,0 +1,72 @@
+// Which columns of an export hold the temperature, the field, the moment and
+// its error, found by name, and the factor that takes each to the unit
+// korvenal reads (K, Oe, emu). A name is compared without regard to the case
+// of its letters or the blanks around it; its unit is the text in its last
+// parentheses: "Magnetic Field (T)" is the field in tesla, factor 10000.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvenal::import {
+
+enum class Quantity { Temperature, Field, Moment };
+
+// Column names the user gave (--temperature-column ...); empty: the usual names.
+struct ColumnChoice {
+  std::string temperature;
+  std::string field;
+  std::string moment;
+};
+
+struct Column {
+  int index = -1;       // counting from 0; -1: the file has none
+  double factor = 1.0;  // times the value gives K, Oe or emu
+  std::string name;     // as the file writes it, blanks around it removed
+  bool present() const { return index >= 0; }
+};
+
+// The columns a row is read from. A row whose `moment` cell is empty takes
+// the moment from `momentFallback`, when there is one (the DC columns), and
+// its error from `errorFallback`.
+struct ColumnPlan {
+  Column temperature;
+  Column field;
+  Column moment;
+  Column error;
+  Column momentFallback;
+  Column errorFallback;
+  int comment = -1;  // the column named "Comment"
+};
+
+struct PlanResult {
+  std::optional<ColumnPlan> plan;
+  std::string problem;  // why there is no plan: a missing column, an unknown unit
+};
+
+PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice& choice);
+
+// A name's parts: "Moment (A m2)" -> base "Moment", unit "A m2".
+struct NameParts {
+  std::string_view base;
+  std::string_view unit;
+  bool hasUnit = false;
+};
+NameParts splitName(std::string_view name);
+
+// The factor from `unit` to K, Oe or emu; nullopt for a unit not converted.
+// Case and blanks do not count: "(T)", "(t)"; "(A m2)", "(Am2)".
+std::optional<double> unitFactor(Quantity quantity, std::string_view unit);
+
+// Equal but for the case of ASCII letters and blanks (spaces, tabs) around them.
+bool sameName(std::string_view a, std::string_view b);
+
+std::string_view trimBlanks(std::string_view text);
+
+// Text from a file made safe to show on one line: control bytes become '?',
+// and a text longer than 60 bytes is cut and ends in "...".
+std::string shownText(std::string_view text);
+
+}  // namespace korvenal::import

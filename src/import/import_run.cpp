@@ -1,0 +1,482 @@
+#include "import/import_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "import/branch_store.h"
+#include "import/export_reader.h"
+#include "import/korvenal_files.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
+#include "import/staging.h"
+#include "import/summary.h"
+#include "import/temperature_group.h"
+#include "import/thinning.h"
+
+namespace korvenal::import {
+
+namespace {
+
+// One isotherm's rows are held while it is read; a file that stays at one
+// temperature for longer than this is refused rather than held.
+constexpr std::size_t MaxGroupRows = 1'000'000;
+constexpr char StoreName[] = "branches.tmp";
+constexpr char ControlFileName[] = "KORVENAL.inp";
+
+std::string where(const std::string& file, std::int64_t line) {
+  return shownText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+}
+
+std::string decimalText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+class HandleInput final : public ByteInput {
+ public:
+  HandleInput(os::Os& seam, os::Handle opened) : system(seam), handle(opened) {}
+  ~HandleInput() override { system.close(handle); }
+  HandleInput(const HandleInput&) = delete;
+  HandleInput& operator=(const HandleInput&) = delete;
+
+  InputBlock read(unsigned char* into, std::int64_t capacity) override {
+    const os::Transfer got = system.read(handle, into, capacity);
+    return {got.count, got.status != os::Status::Ok};
+  }
+
+ private:
+  os::Os& system;
+  os::Handle handle;
+};
+
+std::string openProblem(const os::OpenedForReading& opened) {
+  switch (opened.type) {
+    case os::NameType::Missing:
+      return "no such file";
+    case os::NameType::Folder:
+      return "is a folder, not an export";
+    case os::NameType::Fifo:
+    case os::NameType::Device:
+      return "is not a regular file (a FIFO or a device): not opened";
+    default:
+      return "cannot be opened: " + statusText(opened.status);
+  }
+}
+
+class Importer {
+ public:
+  Importer(const ImportOptions& chosen, os::Os& seam)
+      : options(chosen), system(seam), staging(seam), store(seam), group(chosen.tolerance) {
+    settings.minPoints = options.minPoints;
+    settings.branch = options.branch;
+    settings.demag = options.demag;
+    report.branch = options.branch;
+    report.demag = options.demag;
+    report.repeat = options.repeat;
+    report.split = options.split;
+    report.nullDevice = os::systemDevicePath(os::SystemDevice::Null);
+  }
+
+  RunOutput run() {
+    RunOutput output;
+    std::string problem;
+    if (!staging.begin(options.out, options.force, problem)) return failed(problem);
+    if (const os::Status made = store.create(joinPath(staging.folder(), StoreName)); made != os::Status::Ok) {
+      return failed(withoutTrailingSeparators(options.out) +
+                    ": cannot write into the folder beside it: " + statusText(made));
+    }
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+      if (!importFile(static_cast<int>(i))) return failed(failure);
+    }
+    if (!writeOutput()) return failed(failure);
+    store.remove();
+    if (!staging.finish(problem)) return failed(problem);
+    output.report = std::move(report);
+    return output;
+  }
+
+ private:
+  RunOutput failed(const std::string& message) {
+    store.remove();
+    staging.discard();
+    RunOutput output;
+    output.status = 1;
+    output.err = message + "\n";
+    return output;
+  }
+
+  bool fail(std::string message) {
+    failure = std::move(message);
+    return false;
+  }
+
+  bool failAt(const std::string& file, const InputProblem& problem) {
+    return fail(where(file, problem.line) + problem.message);
+  }
+
+  std::string outFolder() const { return withoutTrailingSeparators(options.out); }
+
+  // The mass from --mass, else from the first FILE's SAMPLE_MASS (mg) or WEIGHT (g)
+  // record; a later FILE's record must agree.
+  bool takeMass(const std::string& file, const ExportHeader& header) {
+    MassSummary& mass = report.mass;
+    if (options.mass) {
+      mass = {static_cast<float>(*options.mass), *options.mass, *options.mass * 1000.0, "--mass", false};
+      return true;
+    }
+    const std::optional<MassRecord>& record = header.sampleMass ? header.sampleMass : header.weight;
+    if (!record) {
+      if (massKnown) return true;
+      return fail(where(file, header.columnsLine - 1) +
+                  "no SAMPLE_MASS or WEIGHT record in the header: give the sample mass with --mass GRAMS");
+    }
+    const bool milligrams = record->kind == MassRecord::Kind::SampleMass;
+    const std::string label = milligrams ? "the SAMPLE_MASS record" : "the WEIGHT record";
+    const std::string unit = milligrams ? " mg" : " g";
+    const std::string ask = ": give the sample mass with --mass GRAMS";
+    double value = 0.0;
+    if (parseCell(record->value, value) != CellValue::Number) {
+      return fail(where(file, record->line) + label + " holds \"" + shownText(record->value) +
+                  "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask);
+    }
+    const double grams = milligrams ? value / 1000.0 : value;
+    const auto single = static_cast<float>(grams);
+    if (!(grams > 0.0) || !std::isfinite(single)) {
+      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ask);
+    }
+    if (single < MassThreshold) {
+      return fail(
+          where(file, record->line) + label + " gives " + shownText(record->value) + unit +
+          ", below 0.1 mg: korvenal takes a control-file mass that small as \"look in the data files\"" +
+          ask);
+    }
+    if (massKnown) {
+      if (single == mass.grams) return true;
+      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ", but " +
+                  mass.source + " gives " + numberText(mass.grams) +
+                  " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
+    }
+    mass = {single, grams, grams * 1000.0,
+            label + " of " + shownText(file) + ", line " + std::to_string(record->line), true};
+    massKnown = true;
+    return true;
+  }
+
+  bool importFile(int index) {
+    const std::string& name = options.files[static_cast<std::size_t>(index)];
+    report.files.push_back({});
+    report.files.back().name = name;
+    const os::OpenedForReading opened = system.openRegularForReading(name.c_str());
+    if (opened.status != os::Status::Ok || opened.handle == os::InvalidHandle) {
+      return fail(where(name, 0) + openProblem(opened));
+    }
+    HandleInput input(system, opened.handle);
+    LineReader lines(input);
+    ExportHeader header;
+    if (const std::optional<InputProblem> problem = readHeader(lines, header)) return failAt(name, *problem);
+    if (!takeMass(name, header)) return false;
+    settings.massGrams = report.mass.exactGrams;
+    const PlanResult planned = planColumns(header.columns, options.columns);
+    if (!planned.plan) return failAt(name, {header.columnsLine, planned.problem});
+    noteColumns(report.files.back(), *planned.plan);
+    const RowReader rows(*planned.plan, header.delimiter);
+    group.clear();
+    Measurement row;
+    std::string problem;
+    std::string_view line;
+    for (;;) {
+      const LineStatus status = lines.next(line);
+      if (status == LineStatus::End) break;
+      if (status != LineStatus::Line) return failAt(name, unreadableLine(lines, status));
+      FileSummary& file = report.files.back();
+      ++file.rowsRead;
+      const RowKind kind = rows.read(line, row, problem);
+      if (kind == RowKind::Note) {
+        ++file.notes;
+        continue;
+      }
+      if (kind == RowKind::Unreadable) return failAt(name, {lines.lineNumber(), problem});
+      row.line = lines.lineNumber();
+      ++file.measurements;
+      if (row.fromFallback) ++file.fallbackRows;
+      if (!group.accepts(row.temperature) && !closeGroup(index)) return false;
+      if (group.rows().size() == MaxGroupRows) {
+        return failAt(name,
+                      {row.line, "more than " + std::to_string(MaxGroupRows) +
+                                     " rows at one temperature: korvenal-import holds one isotherm's rows "
+                                     "at a time and stops here"});
+      }
+      group.add(row);
+    }
+    return closeGroup(index);
+  }
+
+  static void noteColumns(FileSummary& file, const ColumnPlan& plan) {
+    file.temperatureColumn = plan.temperature.name;
+    file.fieldColumn = plan.field.name;
+    file.momentColumn = plan.moment.name;
+    file.errorColumn = plan.error.name;
+    file.fallbackColumn = plan.momentFallback.name;
+    file.fallbackErrorColumn = plan.errorFallback.name;
+  }
+
+  bool closeGroup(int fileIndex) {
+    if (group.empty()) return true;
+    GroupResult result = examineGroup(group.rows(), group.median(), settings);
+    group.clear();
+    FileSummary& file = report.files[static_cast<std::size_t>(fileIndex)];
+    switch (result.verdict) {
+      case GroupVerdict::Settling:
+        file.settling += result.settlingRows;
+        return true;
+      case GroupVerdict::Problem:
+        return failAt(file.name, result.problem);
+      case GroupVerdict::Isotherm:
+        break;
+    }
+    file.settling += result.facts.drifting;
+    return keepIsotherm(result, fileIndex);
+  }
+
+  // Another kept isotherm closer than the tolerance: an error, or --repeat decides.
+  bool keepIsotherm(const GroupResult& result, int fileIndex) {
+    const auto index = static_cast<int>(report.isotherms.size());
+    IsothermSummary isotherm;
+    isotherm.facts = result.facts;
+    isotherm.file = fileIndex;
+    // Nominal temperatures are multiples of 0.01 K: 0.25 K apart is no repeat.
+    const double nominal = isotherm.facts.nominal;
+    const double apart = options.tolerance - 1e-9;
+    std::vector<std::multimap<double, int>::iterator> repeats;
+    for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
+         ++at) {
+      if (std::fabs(at->first - nominal) < apart) repeats.push_back(at);
+    }
+    // The one read first is named.
+    std::sort(repeats.begin(), repeats.end(),
+              [](const auto& a, const auto& b) { return a->second < b->second; });
+    const std::string& fileName = report.files[static_cast<std::size_t>(fileIndex)].name;
+    if (!repeats.empty()) {
+      const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(repeats.front()->second)];
+      switch (options.repeat) {
+        case Repeat::Refuse:
+          return failAt(fileName, {isotherm.facts.firstLine,
+                                   "the isotherm at " + isothermName(isotherm.facts) +
+                                       " repeats the isotherm at " + isothermName(first.facts) + " of " +
+                                       shownText(report.files[static_cast<std::size_t>(first.file)].name) +
+                                       ": their temperatures lie closer than the tolerance, " +
+                                       decimalText(options.tolerance) +
+                                       " K; give --repeat first or --repeat last to keep one of them"});
+        case Repeat::First:
+          isotherm.fate = Fate::NotKept;
+          isotherm.other = repeats.front()->second;
+          report.isotherms.push_back(isotherm);
+          report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
+          return true;
+        case Repeat::Last:
+          for (const auto& other : repeats) {
+            report.isotherms[static_cast<std::size_t>(other->second)].fate = Fate::Replaced;
+            report.isotherms[static_cast<std::size_t>(other->second)].other = index;
+            kept.erase(other);
+          }
+          break;
+      }
+    }
+    report.isotherms.push_back(isotherm);
+    report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
+    kept.emplace(nominal, index);
+    if (static_cast<int>(kept.size()) > MaxIsotherms && !options.split) {
+      return failAt(fileName,
+                    {isotherm.facts.firstLine,
+                     "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(nominal) +
+                         " K) begins here: korvenal reads at most 100 from one control file; --split "
+                         "writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts "
+                         "sharing one isotherm"});
+    }
+    if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
+      return fail(outFolder() + ": cannot write into the folder beside it: " + statusText(added));
+    }
+    return true;
+  }
+
+  // 0.5 T and every whole tesla every kept branch reaches within 0.01 T, at most 20.
+  bool chooseFields() {
+    if (!options.fields.empty()) {
+      for (const double field : options.fields) report.fields.push_back(static_cast<float>(field));
+      report.fieldsGiven = true;
+      return true;
+    }
+    const IsothermSummary* lowest = nullptr;
+    for (const auto& [temperature, index] : kept) {
+      const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
+      if (lowest == nullptr || isotherm.facts.highestField < lowest->facts.highestField) lowest = &isotherm;
+    }
+    const double reach =
+        static_cast<double>(lowest->facts.highestField) + static_cast<double>(FieldTolerance);
+    for (float field = 0.5f; static_cast<double>(field) <= reach && report.fields.size() < MaxFields;
+         field = field < 1.0f ? 1.0f : field + 1.0f) {
+      report.fields.push_back(field);
+    }
+    if (report.fields.empty()) {
+      return fail(where(report.files[static_cast<std::size_t>(lowest->file)].name, lowest->facts.firstLine) +
+                  "no table field: the branch of the isotherm at " + isothermName(lowest->facts) +
+                  " reaches only " + threeDecimals(static_cast<double>(lowest->facts.highestField)) +
+                  " T, less than 0.5 T; give the fields with --fields");
+    }
+    return true;
+  }
+
+  // One sweep direction for the control file: with --segment K every K-th
+  // segment must run the same way.
+  bool chooseSweepSign() {
+    const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(kept.begin()->second)];
+    report.sweepSign = first.facts.direction;
+    for (const auto& [temperature, index] : kept) {
+      const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
+      if (isotherm.facts.direction == first.facts.direction) continue;
+      const auto way = [](const IsothermSummary& s) { return s.facts.direction > 0 ? "rises" : "falls"; };
+      return fail(
+          where(report.files[static_cast<std::size_t>(isotherm.file)].name, isotherm.facts.firstLine) +
+          "segment " + std::to_string(options.branch.segment) + " " + way(first) + " in the isotherm at " +
+          isothermName(first.facts) + " but " + way(isotherm) + " in the isotherm at " +
+          isothermName(isotherm.facts) +
+          ": korvenal's control file has one sweep direction for all isotherms");
+    }
+    return true;
+  }
+
+  // The isotherms in ascending temperature, in parts of at most 100 when
+  // split, neighbouring parts sharing one.
+  void layOutParts() {
+    for (const auto& [temperature, index] : kept) ordered.push_back(index);
+    const int count = static_cast<int>(ordered.size());
+    const int parts = options.split ? std::max(1, (count - 1 + MaxIsotherms - 2) / (MaxIsotherms - 1)) : 1;
+    for (int part = 0; part < parts; ++part) {
+      const int from = part * (MaxIsotherms - 1);
+      const int to = std::min(from + MaxIsotherms - 1, count - 1);
+      PartSummary summary;
+      summary.folder = options.split ? joinPath(outFolder(), "part" + std::to_string(part + 1)) : outFolder();
+      summary.isotherms = to - from + 1;
+      summary.lowest =
+          report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(from)])].facts.nominal;
+      summary.highest =
+          report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(to)])].facts.nominal;
+      report.parts.push_back(summary);
+      partRanges.emplace_back(from, to);
+      for (int p = from; p <= to; ++p) {
+        IsothermSummary& isotherm =
+            report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])];
+        if (isotherm.partCount == 0) isotherm.firstPart = part + 1;
+        ++isotherm.partCount;
+      }
+    }
+  }
+
+  std::string partFolder(int part) const {
+    return options.split ? joinPath(staging.folder(), "part" + std::to_string(part)) : staging.folder();
+  }
+
+  std::string shownPath(int part, const std::string& name) const {
+    return joinPath(report.parts[static_cast<std::size_t>(part - 1)].folder, name);
+  }
+
+  bool writeFile(int part, const std::string& name, const std::string& bytes) {
+    const os::Status written = staging.writeFile(joinPath(partFolder(part), name), bytes);
+    if (written == os::Status::Ok) return true;
+    return fail(shownPath(part, name) + ": cannot be written: " + statusText(written));
+  }
+
+  // Thins a branch when it is longer than korvenal keeps and writes its data file.
+  bool writeIsotherm(int index, const std::vector<BranchPoint>& points) {
+    IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
+    std::vector<double> fields;
+    for (const BranchPoint& point : points) fields.push_back(static_cast<double>(tableField(point.field)));
+    std::vector<double> tableFields;
+    for (const float field : report.fields) tableFields.push_back(static_cast<double>(field));
+    const std::vector<int> chosen = thinBranch(fields, tableFields, MaxPoints);
+    isotherm.written = static_cast<int>(chosen.size());
+    isotherm.largestGap = largestGap(fields, chosen);
+    isotherm.firstField = tableField(points[static_cast<std::size_t>(chosen.front())].field);
+    isotherm.lastField = tableField(points[static_cast<std::size_t>(chosen.back())].field);
+    DataFileSource source;
+    source.file = report.files[static_cast<std::size_t>(isotherm.file)].name;
+    source.facts = &isotherm.facts;
+    source.massMilligrams = report.mass.milligrams;
+    source.demag = options.demag;
+    source.withError =
+        std::any_of(points.begin(), points.end(), [](const BranchPoint& p) { return p.hasError; });
+    const std::string text = dataFileText(source, points, chosen);
+    for (int part = isotherm.firstPart; part < isotherm.firstPart + isotherm.partCount; ++part) {
+      if (!writeFile(part, dataFileName(isotherm.facts.nominal), text)) return false;
+    }
+    return true;
+  }
+
+  bool writeOutput() {
+    if (kept.empty()) {
+      std::string files = shownText(options.files.front());
+      if (options.files.size() > 1) files = "korvenal-import";
+      return fail(files + ": no isotherm found: no " + std::to_string(options.minPoints) +
+                  " or more rows in a row within " + decimalText(options.tolerance) +
+                  " K of one temperature whose field moves by more than 0.01 T");
+    }
+    if (!chooseFields() || !chooseSweepSign()) return false;
+    layOutParts();
+    if (options.split) {
+      for (std::size_t part = 1; part <= report.parts.size(); ++part) {
+        const std::string folder = partFolder(static_cast<int>(part));
+        if (const os::Status made = system.makeFolder(folder.c_str()); made != os::Status::Ok) {
+          return fail(report.parts[part - 1].folder + ": cannot be made: " + statusText(made));
+        }
+      }
+    }
+    if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok) {
+      return fail(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
+    }
+    std::int32_t index = 0;
+    std::vector<BranchPoint> points;
+    std::size_t written = 0;
+    while (store.next(index, points)) {
+      if (report.isotherms[static_cast<std::size_t>(index)].fate != Fate::Kept) continue;
+      if (!writeIsotherm(index, points)) return false;
+      ++written;
+    }
+    // The store ends early only when reading it back failed.
+    if (written != kept.size()) return fail(outFolder() + ": cannot read back what was written beside it");
+    for (std::size_t part = 0; part < report.parts.size(); ++part) {
+      std::vector<double> nominals;
+      for (int p = partRanges[part].first; p <= partRanges[part].second; ++p) {
+        nominals.push_back(
+            report.isotherms[static_cast<std::size_t>(ordered[static_cast<std::size_t>(p)])].facts.nominal);
+      }
+      const std::string text = controlFileText(report.mass.grams, report.fields, report.sweepSign, nominals);
+      if (!writeFile(static_cast<int>(part + 1), ControlFileName, text)) return false;
+    }
+    return true;
+  }
+
+  const ImportOptions& options;
+  os::Os& system;
+  Staging staging;
+  BranchStore store;
+  TemperatureGroup group;
+  SweepSettings settings;
+  ImportReport report;
+  bool massKnown = false;
+  std::multimap<double, int> kept;              // isotherms kept so far, by nominal temperature
+  std::vector<int> ordered;                     // the kept ones by temperature
+  std::vector<std::pair<int, int>> partRanges;  // each part's first and last place in `ordered`
+  std::string failure;
+};
+
+}  // namespace
+
+RunOutput runImport(const ImportOptions& options, os::Os& system) {
+  auto importer = std::make_unique<Importer>(options, system);
+  return importer->run();
+}
+
+}  // namespace korvenal::import

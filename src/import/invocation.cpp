@@ -1,0 +1,216 @@
+#include "import/invocation.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "import/export_reader.h"
+#include "import/korvenal_layout.h"
+#include "runtime/os.h"
+
+namespace korvenal::import {
+
+namespace {
+
+// The options that take a value.
+const std::set<std::string> ValueOptions = {"--out",          "--mass",          "--fields",
+                                            "--branch",       "--segment",       "--tolerance",
+                                            "--min-points",   "--repeat",        "--temperature-column",
+                                            "--field-column", "--moment-column", "--demag",
+                                            "--density"};
+
+Invocation usageError(std::string message) {
+  Invocation invocation;
+  invocation.request = Request::UsageError;
+  invocation.usageError = std::move(message);
+  return invocation;
+}
+
+bool wholeNumber(const std::string& text, double& value) {
+  return parseCell(text, value) == CellValue::Number && trimBlanks(text).size() == text.size();
+}
+
+bool wholeInteger(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  const std::from_chars_result read = std::from_chars(text.data(), end, value);
+  return !text.empty() && read.ec == std::errc() && read.ptr == end;
+}
+
+// Applies one option and its value; returns what is wrong with the value.
+std::string applyValue(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string given = option + " " + value;
+  double number = 0.0;
+  if (option == "--out") {
+    if (value.empty()) return "--out needs a folder name";
+    options.out = value;
+  } else if (option == "--mass") {
+    if (!wholeNumber(value, number) || !(number > 0.0))
+      return given + ": the mass must be a number of grams above 0";
+    if (std::fabs(static_cast<float>(number)) < MassThreshold) {
+      return given +
+             ": below 0.1 mg; korvenal takes a control-file mass that small as \"look in the data files\"";
+    }
+    options.mass = number;
+  } else if (option == "--fields") {
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = value.find(',', start);
+      const std::string item =
+          value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (!wholeNumber(item, number) || !(static_cast<float>(number) > 0.0f)) {
+        return given + ": the fields must be numbers of tesla above 0, separated by commas";
+      }
+      options.fields.push_back(number);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (options.fields.size() > static_cast<std::size_t>(MaxFields)) {
+      return given + ": at most " + std::to_string(MaxFields) + " fields, as korvenal's control file allows";
+    }
+  } else if (option == "--branch") {
+    if (value == "rising") {
+      options.branch.kind = BranchKind::Rising;
+    } else if (value == "falling") {
+      options.branch.kind = BranchKind::Falling;
+    } else {
+      return given + ": the branch is rising or falling";
+    }
+  } else if (option == "--segment") {
+    int segment = 0;
+    if (!wholeInteger(value, segment) || segment < 1) return given + ": the segment is a whole number from 1";
+    options.branch = {BranchKind::Numbered, segment};
+  } else if (option == "--tolerance") {
+    if (!wholeNumber(value, number) || !(number > 0.0))
+      return given + ": the tolerance must be kelvin above 0";
+    options.tolerance = number;
+  } else if (option == "--min-points") {
+    if (!wholeInteger(value, options.minPoints) || options.minPoints < 2) {
+      return given + ": the minimum is a whole number from 2";
+    }
+  } else if (option == "--repeat") {
+    if (value == "first") {
+      options.repeat = Repeat::First;
+    } else if (value == "last") {
+      options.repeat = Repeat::Last;
+    } else {
+      return given + ": the repeat rule is first or last";
+    }
+  } else if (option == "--demag") {
+    if (!wholeNumber(value, number) || !(number >= 0.0 && number <= 1.0)) {
+      return given + ": the demagnetising factor N lies from 0 to 1";
+    }
+    if (!options.demag) options.demag = Demagnetisation{};
+    options.demag->factor = number;
+  } else if (option == "--density") {
+    if (!wholeNumber(value, number) || !(number > 0.0)) return given + ": the density must be g/cm3 above 0";
+    if (!options.demag) options.demag = Demagnetisation{-1.0, 0.0};
+    options.demag->density = number;
+  } else {
+    std::string& name = option == "--temperature-column" ? options.columns.temperature
+                        : option == "--field-column"     ? options.columns.field
+                                                         : options.columns.moment;
+    if (trimBlanks(value).empty()) return option + " needs a column name";
+    name = value;
+  }
+  return {};
+}
+
+}  // namespace
+
+Invocation parseArguments(const std::vector<std::string>& arguments) {
+  Invocation invocation;
+  ImportOptions& options = invocation.options;
+  std::set<std::string> given;
+  // --help and --version answer whatever else the line holds.
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      invocation.request = Request::Help;
+      return invocation;
+    }
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--version") {
+      invocation.request = Request::Version;
+      return invocation;
+    }
+  }
+  bool optionsEnded = false;
+  bool demagGiven = false;
+  bool densityGiven = false;
+  bool branchGiven = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      options.files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--force") {
+      options.force = true;
+    } else if (argument == "--split") {
+      options.split = true;
+    } else {
+      const std::size_t equals = argument.find('=');
+      const std::string option = argument.substr(0, equals);
+      if (ValueOptions.count(option) == 0) return usageError("unknown option " + option);
+      std::string value;
+      if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return usageError(option + " needs a value");
+      }
+      if (!given.insert(option).second) return usageError(option + " is given twice");
+      demagGiven = demagGiven || option == "--demag";
+      densityGiven = densityGiven || option == "--density";
+      branchGiven = branchGiven || option == "--branch";
+      if (std::string problem = applyValue(option, value, options); !problem.empty())
+        return usageError(problem);
+    }
+  }
+  if (options.files.empty()) return usageError("no FILE to import");
+  if (options.out.empty())
+    return usageError("--out DIR is missing: the folder to write korvenal's files into");
+  if (branchGiven && given.count("--segment") > 0)
+    return usageError("--branch and --segment exclude each other");
+  if (demagGiven != densityGiven) return usageError("--demag N and --density RHO go together");
+  return invocation;
+}
+
+std::string helpText() {
+  return std::string(UsageLine) +
+         "\n"
+         "Reads magnetometer exports of the [Header] / [Data] layout (comma- or tab-separated,\n"
+         "one or many isotherms per file) and writes korvenal's input into DIR: KORVENAL.inp\n"
+         "and one data file per isotherm, T<temperature>K.dat. Then run\n"
+         "  cd DIR && korvenal-check && korvenal < " +
+         os::systemDevicePath(os::SystemDevice::Null) +
+         " && korvenal-report\n"
+         "\n"
+         "  --out DIR               the folder to write (created; refused when it holds files)\n"
+         "  --force                 write into a DIR that holds files; files of the same names are replaced\n"
+         "  --split                 write DIR/part1, DIR/part2, ... of at most 100 isotherms each,\n"
+         "                          neighbouring parts sharing one isotherm\n"
+         "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g)\n"
+         "  --fields B1,B2,...      the table fields in tesla, at most 20 (default: 0.5 T and every\n"
+         "                          whole tesla up to the highest field every branch reaches)\n"
+         "  --branch rising|falling the branch rising from zero field (default) or falling to it\n"
+         "  --segment K             the K-th field segment of every isotherm instead\n"
+         "  --tolerance KELVIN      how far a row may lie from its isotherm's running median (0.25)\n"
+         "  --min-points N          fewer rows at one temperature are settling, not an isotherm (5)\n"
+         "  --repeat first|last     which of two isotherms closer than the tolerance to keep\n"
+         "  --temperature-column NAME, --field-column NAME, --moment-column NAME\n"
+         "                          read these columns (units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
+         "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass\n"
+         "  --help                  show this text\n"
+         "  --version               show the version\n"
+         "\n"
+         "Exit status: 0 written, 1 an input that cannot be converted (nothing is left in DIR),\n"
+         "2 a usage error.\n";
+}
+
+}  // namespace korvenal::import

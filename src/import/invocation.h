@@ -1,0 +1,50 @@
+// What korvenal-import is asked to do, from its command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/column_plan.h"
+#include "import/isotherm.h"
+#include "import/sweep.h"
+
+namespace korvenal::import {
+
+// What happens to two isotherms whose nominal temperatures lie closer than
+// the tolerance: an error, or the first (the last) measured is kept.
+enum class Repeat { Refuse, First, Last };
+
+struct ImportOptions {
+  std::vector<std::string> files;
+  std::string out;
+  bool force = false;
+  bool split = false;
+  std::optional<double> mass;  // grams
+  std::vector<double> fields;  // tesla; empty: 0.5 T and whole teslas up to the branches' top
+  BranchChoice branch;
+  double tolerance = 0.25;  // K
+  int minPoints = 5;
+  Repeat repeat = Repeat::Refuse;
+  ColumnChoice columns;
+  std::optional<Demagnetisation> demag;
+};
+
+enum class Request { Import, Help, Version, UsageError };
+
+struct Invocation {
+  Request request = Request::Import;
+  ImportOptions options;
+  std::string usageError;  // what was wrong, for Request::UsageError
+};
+
+inline constexpr char UsageLine[] = "usage: korvenal-import [options] FILE... --out DIR\n";
+
+// The arguments after the program name. An option's value follows it or is
+// joined to it by '=' ("--out DIR", "--out=DIR"); "--" ends the options.
+Invocation parseArguments(const std::vector<std::string>& arguments);
+
+// The text --help prints.
+std::string helpText();
+
+}  // namespace korvenal::import

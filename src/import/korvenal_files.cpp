@@ -1,0 +1,55 @@
+#include "import/korvenal_files.h"
+
+#include "import/column_plan.h"
+#include "import/number_text.h"
+
+namespace korvenal::import {
+
+namespace {
+
+constexpr char LineEnd[] = "\r\n";
+
+}  // namespace
+
+std::string dataFileName(double nominal) { return "T" + temperatureText(nominal) + "K.dat"; }
+
+std::string dataFileText(const DataFileSource& source, const std::vector<BranchPoint>& points,
+                         const std::vector<int>& kept) {
+  const IsothermFacts& facts = *source.facts;
+  std::string text = "; korvenal-import: the isotherm at " + temperatureText(facts.nominal) + " K from " +
+                     shownText(source.file) + ", lines " + std::to_string(facts.firstLine) + " to " +
+                     std::to_string(facts.lastLine) + ", segment " + std::to_string(facts.branchSegment) +
+                     (facts.direction > 0 ? " (rising)" : " (falling)") + LineEnd;
+  if (source.demag) {
+    text += "; fields corrected for demagnetisation: N " +
+            numberText(static_cast<float>(source.demag->factor)) + ", density " +
+            numberText(static_cast<float>(source.demag->density)) + " g/cm3" + LineEnd;
+  }
+  text += std::string("INFO,HARMONICS,1") + LineEnd;
+  text += "INFO,MASS(mg)," + massColumnsText(source.massMilligrams) + ",sample mass" + LineEnd;
+  text += std::string("Comment,Time Stamp (sec),Temperature (K),") +
+          (source.demag ? "Internal Field (Oe)" : "Magnetic Field (Oe)") +
+          ",Set Point (K),Field Rate (Oe/s),Moment (emu)" + (source.withError ? ",M. Std. Err. (emu)" : "") +
+          LineEnd;
+  for (const int index : kept) {
+    const BranchPoint& point = points[static_cast<std::size_t>(index)];
+    text += ",," + numberText(point.temperature) + "," + numberText(point.field) + ",,," +
+            numberText(point.moment);
+    if (point.hasError) text += "," + numberText(point.error);
+    text += LineEnd;
+  }
+  return text;
+}
+
+std::string controlFileText(float massGrams, const std::vector<float>& fields, int sweepSign,
+                            const std::vector<double>& nominals) {
+  std::string text = numberText(massGrams) + LineEnd;
+  text += std::to_string(fields.size()) + " " + std::to_string(sweepSign) + LineEnd;
+  for (std::size_t f = 0; f < fields.size(); ++f) text += (f > 0 ? " " : "") + numberText(fields[f]);
+  text += LineEnd;
+  for (const double nominal : nominals)
+    text += temperatureText(nominal) + LineEnd + dataFileName(nominal) + LineEnd;
+  return text;
+}
+
+}  // namespace korvenal::import

@@ -1,0 +1,62 @@
+#include "import/line_reader.h"
+
+#include <cstring>
+
+namespace korvenal::import {
+
+namespace {
+
+std::string_view withoutCarriageReturn(const unsigned char* from, std::int64_t length) {
+  if (length > 0 && from[length - 1] == '\r') --length;
+  return {reinterpret_cast<const char*>(from), static_cast<std::size_t>(length)};
+}
+
+}  // namespace
+
+LineReader::LineReader(ByteInput& source, std::int64_t capacity)
+    : input(source),
+      size(capacity),
+      buffer(std::make_unique<unsigned char[]>(static_cast<std::size_t>(capacity))) {}
+
+LineStatus LineReader::next(std::string_view& line) {
+  for (;;) {
+    const unsigned char* from = buffer.get() + start;
+    const auto* lf =
+        static_cast<const unsigned char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - start)));
+    if (lf != nullptr) {
+      line = withoutCarriageReturn(from, lf - from);
+      start = lf - buffer.get() + 1;
+      ++number;
+      return LineStatus::Line;
+    }
+    if (ended) {
+      if (start == end) return LineStatus::End;
+      line = withoutCarriageReturn(from, end - start);
+      start = end;
+      ++number;
+      return LineStatus::Line;
+    }
+    // Keep the unfinished line at the front and fill the rest of the buffer.
+    if (start > 0) {
+      std::memmove(buffer.get(), from, static_cast<std::size_t>(end - start));
+      end -= start;
+      start = 0;
+    }
+    if (end == size) {
+      number += 1;
+      return LineStatus::TooLong;
+    }
+    const InputBlock got = input.read(buffer.get() + end, size - end);
+    if (got.failed) {
+      number += 1;
+      return LineStatus::ReadFailed;
+    }
+    if (got.count <= 0) {
+      ended = true;
+    } else {
+      end += got.count;
+    }
+  }
+}
+
+}  // namespace korvenal::import

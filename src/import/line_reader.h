@@ -1,0 +1,51 @@
+// An export's bytes divided into lines, read in large blocks through one
+// fixed buffer: memory does not grow with the file. A line ends at LF; a CR
+// right before it, or at the very end of the file, is not part of the line;
+// a last line without its LF is a line. A line longer than the buffer is
+// refused rather than grown into.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace korvenal::import {
+
+struct InputBlock {
+  std::int64_t count = 0;  // bytes delivered; 0 at the end of the input
+  bool failed = false;     // the system's read failed
+};
+
+// Where the bytes come from: a file through the system seam, or a test's bytes.
+class ByteInput {
+ public:
+  virtual ~ByteInput() = default;
+  virtual InputBlock read(unsigned char* into, std::int64_t capacity) = 0;
+};
+
+enum class LineStatus { Line, End, TooLong, ReadFailed };
+
+class LineReader {
+ public:
+  static constexpr std::int64_t DefaultCapacity = std::int64_t{1} << 20;
+
+  explicit LineReader(ByteInput& input, std::int64_t capacity = DefaultCapacity);
+
+  // The next line, without its line end. `line` stays valid until the next call.
+  LineStatus next(std::string_view& line);
+  // The number of the line last delivered (or, after TooLong or ReadFailed,
+  // of the line that could not be read), counting from 1.
+  std::int64_t lineNumber() const { return number; }
+  std::int64_t capacity() const { return size; }
+
+ private:
+  ByteInput& input;
+  std::int64_t size;
+  std::unique_ptr<unsigned char[]> buffer;
+  std::int64_t start = 0;  // first byte not yet delivered
+  std::int64_t end = 0;    // bytes in the buffer
+  bool ended = false;      // the input has no more bytes
+  std::int64_t number = 0;
+};
+
+}  // namespace korvenal::import

@@ -1,0 +1,54 @@
+#include "import/number_text.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "records/real_conversion.h"
+
+namespace korvenal::import {
+
+namespace {
+
+bool readsBackAs(std::string_view text, float value) {
+  const RealResult read = realFromText(text);
+  return read.failure == 0 && std::memcmp(&read.value, &value, sizeof value) == 0;
+}
+
+}  // namespace
+
+std::string numberText(float value) {
+  assert(std::isfinite(value));
+  if (value == 0.0f) return "0";
+  char text[32];
+  const std::to_chars_result shortest = std::to_chars(text, text + sizeof text, value);
+  const std::string_view candidate(text, static_cast<std::size_t>(shortest.ptr - text));
+  if (readsBackAs(candidate, value)) return std::string(candidate);
+  // The shortest digits lie close to the middle between two floats, where
+  // korvenal's rounding through double may fall the other way: nine
+  // significant digits always come back.
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+std::string temperatureText(double nominal) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", nominal);
+  return text;
+}
+
+std::string massColumnsText(double milligrams) {
+  // Seven decimals fill the 14 columns up to 999999 mg; a larger mass keeps
+  // fewer decimals and always its point.
+  int decimals = 7;
+  char text[64];
+  for (;;) {
+    std::snprintf(text, sizeof text, "%#14.*f", decimals, milligrams);
+    if (std::strlen(text) <= 14 || decimals == 0) return text;
+    --decimals;
+  }
+}
+
+}  // namespace korvenal::import

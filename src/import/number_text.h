@@ -1,0 +1,25 @@
+// Numbers as the import writes them into korvenal's files: the shortest text
+// that korvenal's reader (text to double, then to single precision) turns
+// back into exactly the single-precision value, and the fixed forms of the
+// nominal temperature and the mass line.
+#pragma once
+
+#include <string>
+
+namespace korvenal::import {
+
+// The shortest text of `value` that reads back as `value`:
+// 50000.0f -> "50000", 0.4976676f -> "0.4976676", 1e-06f -> "1e-06", -0.0f -> "0".
+// Requires a finite value.
+std::string numberText(float value);
+
+// A nominal temperature, already a multiple of 0.01 K, with two decimals:
+// 292.5 -> "292.50".
+std::string temperatureText(double nominal);
+
+// The mass in milligrams as korvenal's mass line holds it: 14 characters,
+// right-aligned, with a decimal point (a text without one would be read with
+// seven implied decimals): 19.8 -> "    19.8000000".
+std::string massColumnsText(double milligrams);
+
+}  // namespace korvenal::import

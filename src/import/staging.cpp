@@ -1,0 +1,192 @@
+#include "import/staging.h"
+
+#include <cstdint>
+
+namespace korvenal::import {
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == os::folderSeparator(); }
+
+}  // namespace
+
+std::string statusText(os::Status status) {
+  switch (status) {
+    case os::Status::Ok:
+      return "done";
+    case os::Status::NotFound:
+      return "no such file or folder";
+    case os::Status::AccessDenied:
+      return "access denied";
+    case os::Status::Exists:
+      return "the name is taken";
+    case os::Status::TooManyOpenFiles:
+      return "too many open files";
+    case os::Status::NoSpace:
+      return "no space left on the device";
+    case os::Status::InvalidArgument:
+      return "the system does not accept the name";
+    case os::Status::Other:
+      break;
+  }
+  return "the system refused";
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  return folder + os::folderSeparator() + name;
+}
+
+std::string withoutTrailingSeparators(const std::string& name) {
+  std::string trimmed = name;
+  while (trimmed.size() > 1 && isSeparator(trimmed.back())) trimmed.pop_back();
+  return trimmed;
+}
+
+bool Staging::begin(const std::string& out, bool force, std::string& problem) {
+  target = withoutTrailingSeparators(out);
+  switch (system.typeOfName(target.c_str())) {
+    case os::NameType::Missing:
+      state = OutputState::Missing;
+      break;
+    case os::NameType::Folder: {
+      std::vector<std::string> entries;
+      if (!system.listFolder(target.c_str(), entries)) {
+        problem = target + ": the folder cannot be listed";
+        return false;
+      }
+      state = entries.empty() ? OutputState::Empty : OutputState::Filled;
+      if (state == OutputState::Filled && !force) {
+        problem = target + ": the folder holds files already; give --force to write into it";
+        return false;
+      }
+      break;
+    }
+    default:
+      problem = target + ": exists and is not a folder";
+      return false;
+  }
+  // A name of its own beside DIR; another import may be at work beside it.
+  const std::int64_t process = system.processId();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target + ".korvenal-import-" + std::to_string(process) +
+                (attempt > 0 ? "-" + std::to_string(attempt) : std::string());
+    const os::Status made = system.makeFolder(temporary.c_str());
+    if (made == os::Status::Ok) return true;
+    if (made != os::Status::Exists) {
+      problem = target + ": cannot make a folder beside it to write into: " + statusText(made);
+      temporary.clear();
+      return false;
+    }
+  }
+  problem = target + ": cannot find a free name for a folder beside it to write into";
+  temporary.clear();
+  return false;
+}
+
+os::Status Staging::writeFile(const std::string& path, const std::string& bytes) {
+  const os::Opened opened = system.createExclusive(path.c_str(), os::AccessRequest::WriteOnly);
+  if (opened.status != os::Status::Ok) return opened.status;
+  const os::Transfer put = system.write(opened.handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        static_cast<std::int64_t>(bytes.size()));
+  system.close(opened.handle);
+  if (put.status != os::Status::Ok) return put.status;
+  return put.count == static_cast<std::int64_t>(bytes.size()) ? os::Status::Ok : os::Status::Other;
+}
+
+bool Staging::finish(std::string& problem) {
+  if (state == OutputState::Filled) return mergeInto(problem);
+  if (state == OutputState::Empty) {
+    const os::Status removed = system.removeFolder(target.c_str());
+    if (removed != os::Status::Ok) {
+      problem = target + ": the empty folder cannot be replaced: " + statusText(removed);
+      return false;
+    }
+  }
+  const os::Status moved = system.rename(temporary.c_str(), target.c_str());
+  if (moved != os::Status::Ok) {
+    if (state == OutputState::Empty) system.makeFolder(target.c_str());
+    problem =
+        target + ": the folder written as " + temporary + " cannot be put in its place: " + statusText(moved);
+    return false;
+  }
+  temporary.clear();
+  return true;
+}
+
+// Every name to be moved must meet a missing name or one of its own kind.
+bool Staging::checkMerge(const std::string& from, const std::string& to, std::string& problem) {
+  std::vector<std::string> entries;
+  if (!system.listFolder(from.c_str(), entries)) {
+    problem = from + ": the folder cannot be listed";
+    return false;
+  }
+  for (const std::string& entry : entries) {
+    const std::string source = joinPath(from, entry);
+    const std::string destination = joinPath(to, entry);
+    const os::NameType kind = system.typeOfName(source.c_str());
+    const os::NameType there = system.typeOfName(destination.c_str());
+    if (there == os::NameType::Missing) continue;
+    if (kind == os::NameType::Folder && there == os::NameType::Folder) {
+      if (!checkMerge(source, destination, problem)) return false;
+      continue;
+    }
+    if (kind != os::NameType::Folder && there == os::NameType::RegularFile) continue;
+    problem = destination + ": is in the way of the " + (kind == os::NameType::Folder ? "folder" : "file") +
+              " korvenal-import writes there";
+    return false;
+  }
+  return true;
+}
+
+bool Staging::moveEntries(const std::string& from, const std::string& to, std::string& problem) {
+  std::vector<std::string> entries;
+  if (!system.listFolder(from.c_str(), entries)) {
+    problem = from + ": the folder cannot be listed";
+    return false;
+  }
+  for (const std::string& entry : entries) {
+    const std::string source = joinPath(from, entry);
+    const std::string destination = joinPath(to, entry);
+    if (system.typeOfName(source.c_str()) == os::NameType::Folder &&
+        system.typeOfName(destination.c_str()) == os::NameType::Folder) {
+      if (!moveEntries(source, destination, problem)) return false;
+      system.removeFolder(source.c_str());
+      continue;
+    }
+    const os::Status moved = system.rename(source.c_str(), destination.c_str());
+    if (moved != os::Status::Ok) {
+      problem = destination + ": cannot be put in place: " + statusText(moved);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Staging::mergeInto(std::string& problem) {
+  if (!checkMerge(temporary, target, problem)) return false;
+  if (!moveEntries(temporary, target, problem)) return false;
+  system.removeFolder(temporary.c_str());
+  temporary.clear();
+  return true;
+}
+
+void Staging::discard() {
+  if (temporary.empty()) return;
+  std::vector<std::string> entries;
+  system.listFolder(temporary.c_str(), entries);
+  for (const std::string& entry : entries) {
+    const std::string path = joinPath(temporary, entry);
+    if (system.typeOfName(path.c_str()) == os::NameType::Folder) {
+      std::vector<std::string> inner;
+      system.listFolder(path.c_str(), inner);
+      for (const std::string& name : inner) system.removeFile(joinPath(path, name).c_str());
+      system.removeFolder(path.c_str());
+    } else {
+      system.removeFile(path.c_str());
+    }
+  }
+  system.removeFolder(temporary.c_str());
+  temporary.clear();
+}
+
+}  // namespace korvenal::import

@@ -1,0 +1,52 @@
+// The folder the import writes into first: a new folder beside DIR, put in
+// DIR's place at the end (or, with --force into a folder that holds files,
+// its files moved into DIR one by one), and removed with everything in it
+// when the import fails.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/os.h"
+
+namespace korvenal::import {
+
+// The system's reason in a few words: "no space left on the device".
+std::string statusText(os::Status status);
+
+// "out" + "part1" -> "out/part1" (a backslash on Windows).
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// A folder name without separators at its end: "out/" -> "out".
+std::string withoutTrailingSeparators(const std::string& name);
+
+enum class OutputState { Missing, Empty, Filled };
+
+class Staging {
+ public:
+  explicit Staging(os::Os& seam) : system(seam) {}
+
+  // Looks at DIR and makes the temporary folder beside it; false with
+  // `problem` set when DIR cannot be written (a file, a folder that holds
+  // files without --force) or the folder cannot be made.
+  bool begin(const std::string& out, bool force, std::string& problem);
+  const std::string& folder() const { return temporary; }
+  // Writes a whole new file; the system's reason when it fails.
+  os::Status writeFile(const std::string& path, const std::string& bytes);
+  // Puts what was written in DIR's place; false with `problem` set.
+  bool finish(std::string& problem);
+  // Removes the temporary folder and everything in it, when it exists.
+  void discard();
+
+ private:
+  bool mergeInto(std::string& problem);
+  bool checkMerge(const std::string& from, const std::string& to, std::string& problem);
+  bool moveEntries(const std::string& from, const std::string& to, std::string& problem);
+
+  os::Os& system;
+  std::string target;
+  std::string temporary;
+  OutputState state = OutputState::Missing;
+};
+
+}  // namespace korvenal::import

@@ -1,0 +1,225 @@
+#include "import/summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "import/column_plan.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
+
+namespace korvenal::import {
+
+namespace {
+
+constexpr char LineEnd[] = "\n";
+constexpr int ListedShortBranches = 5;
+
+std::string quoted(const std::string& name) { return "\"" + shownText(name) + "\""; }
+
+std::string count(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string columnsLine(const FileSummary& file) {
+  std::string text = "  temperature from " + quoted(file.temperatureColumn) + ", field from " +
+                     quoted(file.fieldColumn) + ", moment from ";
+  std::string error = file.errorColumn;
+  if (file.fallbackRows > 0 && file.fallbackRows == file.measurements) {
+    text += quoted(file.fallbackColumn) + " (" + quoted(file.momentColumn) + " is empty on every row)";
+    error = file.fallbackErrorColumn;
+  } else {
+    text += quoted(file.momentColumn);
+    if (file.fallbackRows > 0) {
+      text += ", and from " + quoted(file.fallbackColumn) + " on " + count(file.fallbackRows, "row", "rows") +
+              " where it is empty";
+    }
+  }
+  text += error.empty() ? ", no error column" : ", error from " + quoted(error);
+  return text + LineEnd;
+}
+
+std::string isothermLine(const IsothermSummary& isotherm) {
+  const IsothermFacts& facts = isotherm.facts;
+  std::string text = "  isotherm at " + isothermName(facts) + ": " + count(facts.rows, "row", "rows") +
+                     ", spread " + threeDecimals(facts.highestTemperature - facts.lowestTemperature) +
+                     " K (" + threeDecimals(facts.lowestTemperature) + " to " +
+                     threeDecimals(facts.highestTemperature) + ")";
+  if (facts.drifting > 0) text += ", " + count(facts.drifting, "drifting row", "drifting rows") + " left out";
+  text += "; " + count(facts.segmentCount, "segment", "segments") + ":";
+  for (int k = 0; k < facts.listedSegments; ++k) {
+    const SegmentRange& range = facts.segments[static_cast<std::size_t>(k)];
+    text +=
+        std::string(k > 0 ? ", " : " ") + threeDecimals(range.from) + " to " + threeDecimals(range.to) + " T";
+  }
+  if (facts.segmentCount > facts.listedSegments) {
+    text += " and " + std::to_string(facts.segmentCount - facts.listedSegments) + " more";
+  }
+  return text + LineEnd;
+}
+
+std::string partList(const IsothermSummary& isotherm) {
+  std::string text = "part" + std::to_string(isotherm.firstPart);
+  if (isotherm.partCount > 1) text += " and part" + std::to_string(isotherm.firstPart + 1);
+  return text;
+}
+
+std::string branchLine(const IsothermSummary& isotherm, const ImportReport& report) {
+  const IsothermFacts& facts = isotherm.facts;
+  std::string text = "    branch: segment " + std::to_string(facts.branchSegment) +
+                     (facts.direction > 0 ? " (rising), " : " (falling), ") +
+                     count(facts.branchRows, "row", "rows");
+  if (facts.belowZero > 0)
+    text += ", " + std::to_string(facts.belowZero) + " below zero internal field left out";
+  if (facts.notMoving > 0) {
+    text += ", " + std::to_string(facts.notMoving) + " not beyond the field before them left out";
+  }
+  text += ", " + count(facts.points, "point", "points");
+  if (isotherm.written < facts.points) {
+    text += " thinned to " + std::to_string(isotherm.written) + ", largest field gap " +
+            threeDecimals(isotherm.largestGap) + " T";
+  }
+  text += ", " + threeDecimals(static_cast<double>(isotherm.firstField)) + " to " +
+          threeDecimals(static_cast<double>(isotherm.lastField)) + " T";
+  if (report.demag) text += "; largest correction " + threeDecimals(facts.largestCorrection) + " T";
+  if (static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
+    text +=
+        "; starts at " + threeDecimals(static_cast<double>(facts.lowestField)) + " T, not at zero field: " +
+        (report.demag ? "the lowest internal fields were not reached" : "the table integrates from there");
+  }
+  if (report.split) text += "; in " + partList(isotherm);
+  return text + LineEnd;
+}
+
+std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report) {
+  const IsothermSummary& other = report.isotherms[static_cast<std::size_t>(isotherm.other)];
+  const std::string otherName = "the isotherm at " + isothermName(other.facts) + " of " +
+                                shownText(report.files[static_cast<std::size_t>(other.file)].name);
+  if (isotherm.fate == Fate::NotKept) {
+    return "    not kept: it repeats " + otherName + ", and --repeat first keeps that one" + LineEnd;
+  }
+  return "    not kept: " + otherName + " repeats it, and --repeat last keeps that one" + LineEnd;
+}
+
+void writeFileSection(const FileSummary& file, const ImportReport& report,
+                      const std::function<void(const std::string&)>& write) {
+  write(shownText(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
+        count(file.measurements, "measurement", "measurements") + ", " + count(file.notes, "note", "notes") +
+        ", " + count(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
+  for (const int index : file.isotherms) {
+    const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
+    write(isothermLine(isotherm) +
+          (isotherm.fate == Fate::Kept ? branchLine(isotherm, report) : fateLine(isotherm, report)));
+  }
+}
+
+std::string massLine(const MassSummary& mass) {
+  std::string text = "mass " + numberText(mass.grams) + " g";
+  if (mass.fromRecord) text += " (" + numberText(static_cast<float>(mass.milligrams)) + " mg)";
+  return text + ", from " + mass.source + LineEnd;
+}
+
+std::string fieldsLine(const ImportReport& report) {
+  std::string text = "table fields";
+  for (const float field : report.fields) text += " " + numberText(field);
+  text += " T";
+  float lowestTop = 0.0f;
+  bool first = true;
+  for (const IsothermSummary& isotherm : report.isotherms) {
+    if (isotherm.fate != Fate::Kept) continue;
+    if (first || isotherm.facts.highestField < lowestTop) lowestTop = isotherm.facts.highestField;
+    first = false;
+  }
+  if (!report.fieldsGiven) {
+    text += " (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest branch top is " +
+            threeDecimals(static_cast<double>(lowestTop)) + " T";
+    const float next = report.fields.size() < 2 ? 1.0f : report.fields.back() + 1.0f;
+    if (report.fields.size() == static_cast<std::size_t>(MaxFields) &&
+        static_cast<double>(next) <= static_cast<double>(lowestTop) + static_cast<double>(FieldTolerance)) {
+      text += "; korvenal takes at most 20 fields";
+    }
+    return text + ")" + LineEnd;
+  }
+  text += " (--fields)";
+  // Fields beyond a branch's top: korvenal takes the value at that top.
+  const float highest = *std::max_element(report.fields.begin(), report.fields.end());
+  std::string shortOnes;
+  int shortCount = 0;
+  for (const IsothermSummary& isotherm : report.isotherms) {
+    if (isotherm.fate != Fate::Kept) continue;
+    if (static_cast<double>(highest) <=
+        static_cast<double>(isotherm.facts.highestField) + static_cast<double>(FieldTolerance)) {
+      continue;
+    }
+    if (++shortCount <= ListedShortBranches) {
+      shortOnes += std::string(shortCount > 1 ? ", " : "") + temperatureText(isotherm.facts.nominal) +
+                   " K up to " + threeDecimals(static_cast<double>(isotherm.facts.highestField)) + " T";
+    }
+  }
+  if (shortCount > ListedShortBranches)
+    shortOnes += " and " + std::to_string(shortCount - ListedShortBranches) + " more";
+  if (shortCount > 0) {
+    text += "; " + count(shortCount, "branch ends", "branches end") + " more than 0.01 T below " +
+            numberText(highest) + " T (" + shortOnes + "): korvenal takes the value at a branch's top there";
+  }
+  return text + LineEnd;
+}
+
+std::string sweepLine(int sweepSign) {
+  return sweepSign > 0 ? std::string("sweep direction 1: korvenal keeps the rising branches") + LineEnd
+                       : std::string(
+                             "sweep direction -1: korvenal keeps the falling branches and puts each in "
+                             "rising order itself") +
+                             LineEnd;
+}
+
+}  // namespace
+
+std::string threeDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  std::string shown = text;
+  if (shown == "-0.000") shown = "0.000";
+  return shown;
+}
+
+std::string summaryText(const ImportReport& report) {
+  std::string text;
+  writeSummary(report, [&](const std::string& piece) { text += piece; });
+  return text;
+}
+
+void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
+  for (const FileSummary& file : report.files) writeFileSection(file, report, write);
+  std::string text;
+  text += massLine(report.mass);
+  text += fieldsLine(report);
+  text += sweepLine(report.sweepSign);
+  if (report.demag) {
+    double largest = 0.0;
+    for (const IsothermSummary& isotherm : report.isotherms) {
+      if (isotherm.fate == Fate::Kept) largest = std::fmax(largest, isotherm.facts.largestCorrection);
+    }
+    text += "demagnetisation: N " + numberText(static_cast<float>(report.demag->factor)) + ", density " +
+            numberText(static_cast<float>(report.demag->density)) + " g/cm3; largest correction " +
+            threeDecimals(largest) + " T" + LineEnd;
+  }
+  int kept = 0;
+  for (const IsothermSummary& isotherm : report.isotherms) kept += isotherm.fate == Fate::Kept ? 1 : 0;
+  if (kept == 1) {
+    text += std::string("note: one isotherm only: korvenal's table needs two neighbouring temperatures") +
+            LineEnd;
+  }
+  for (const PartSummary& part : report.parts) {
+    text += "wrote " + shownText(part.folder) + ": KORVENAL.inp and " +
+            count(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) + " to " +
+            temperatureText(part.highest) + " K" + LineEnd;
+  }
+  for (const PartSummary& part : report.parts) {
+    text += "next: cd " + shownText(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
+            " && korvenal-report" + LineEnd;
+  }
+  write(text);
+}
+
+}  // namespace korvenal::import

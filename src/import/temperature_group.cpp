@@ -1,0 +1,50 @@
+#include "import/temperature_group.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+
+namespace korvenal::import {
+
+bool TemperatureGroup::accepts(double temperature) const {
+  return members.empty() || std::fabs(temperature - median()) <= window;
+}
+
+void TemperatureGroup::add(const Measurement& row) {
+  members.push_back(row);
+  const double t = row.temperature;
+  if (lower.empty() || t <= lower.front()) {
+    lower.push_back(t);
+    std::push_heap(lower.begin(), lower.end());
+  } else {
+    upper.push_back(t);
+    std::push_heap(upper.begin(), upper.end(), std::greater<>());
+  }
+  // Keep the halves balanced: lower holds as many as upper, or one more.
+  if (lower.size() > upper.size() + 1) {
+    std::pop_heap(lower.begin(), lower.end());
+    upper.push_back(lower.back());
+    lower.pop_back();
+    std::push_heap(upper.begin(), upper.end(), std::greater<>());
+  } else if (upper.size() > lower.size()) {
+    std::pop_heap(upper.begin(), upper.end(), std::greater<>());
+    lower.push_back(upper.back());
+    upper.pop_back();
+    std::push_heap(lower.begin(), lower.end());
+  }
+}
+
+double TemperatureGroup::median() const {
+  assert(!lower.empty());
+  if (lower.size() > upper.size()) return lower.front();
+  return (lower.front() + upper.front()) / 2.0;
+}
+
+void TemperatureGroup::clear() {
+  members.clear();
+  lower.clear();
+  upper.clear();
+}
+
+}  // namespace korvenal::import

@@ -1,0 +1,156 @@
+// The round trip: exports made from the mean-field model, imported,
+// checked by korvenal-check (no finding), run through korvenal; every value
+// of the table lies within 2 % of its field's peak of the model's exact
+// entropy change for the pair. The exports carry the quirks of real files,
+// one set per case; the thinned branches and the demagnetisation-corrected
+// ones are taken above the transition, where the low-field points matter less.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export_layout.h"
+#include "import/import_harness.h"
+#include "mean_field_model.h"
+
+namespace korvenal::testing {
+namespace {
+
+using example::ExportPlan;
+using example::ExportWriter;
+
+struct Table {
+  std::vector<double> fields;
+  std::vector<double> means;
+  std::vector<std::vector<double>> values;
+};
+
+// KORVENAL.dat: the header's fields, then per row the mean temperature and a
+// value per field.
+Table readTable(const std::string& text) {
+  Table table;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  std::istringstream header(line.substr(8));
+  for (double field; header >> field;) table.fields.push_back(field);
+  while (std::getline(lines, line)) {
+    std::istringstream row(line);
+    double mean = 0.0;
+    if (!(row >> mean)) continue;
+    table.means.push_back(mean);
+    table.values.emplace_back();
+    for (double value; row >> value;) table.values.back().push_back(value);
+  }
+  return table;
+}
+
+struct RoundTrip {
+  const char* what;
+  ExportPlan plan;
+  std::vector<std::string> options;
+  bool perFile = false;
+};
+
+void runRoundTrip(const RoundTrip& trip) {
+  SCOPED_TRACE(trip.what);
+  const ScratchDirectory directory;
+  ImportSetup import;
+  import.arguments = {"--out", "out"};
+  ExportWriter writer(trip.plan);
+  if (trip.perFile) {
+    for (const double t : trip.plan.temperatures) {
+      const std::string name = "T" + example::formatted("%.0f", t) + ".csv";
+      import.files[name] = writer.isothermFile(t);
+      import.arguments.push_back(name);
+    }
+  } else {
+    import.files["run.dat"] = writer.whole();
+    import.arguments.push_back("run.dat");
+  }
+  import.arguments.insert(import.arguments.end(), trip.options.begin(), trip.options.end());
+  const ImportResult imported = runInDirectory(directory.path(), import);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(imported.err, "");
+
+  ImportSetup check;
+  check.program = KORVENAL_CHECK_EXE;
+  const ImportResult checked = runInDirectory(directory.path() + "/out", check);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+
+  ImportSetup run;
+  run.program = KORVENAL_EXE;
+  const ImportResult ran = runInDirectory(directory.path() + "/out", run);
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const Table table = readTable(ran.files.at("KORVENAL.dat"));
+
+  const std::vector<double>& t = trip.plan.temperatures;
+  ASSERT_EQ(table.means.size() + 1, t.size());
+  ASSERT_FALSE(table.fields.empty());
+  double worst = 0.0;  // the largest difference, as a share of its field's peak
+  for (std::size_t f = 0; f < table.fields.size(); ++f) {
+    std::vector<double> exact;
+    double peak = 0.0;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+      exact.push_back(example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      peak = std::fmax(peak, exact.back());
+    }
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+      EXPECT_NEAR(table.means[i], (t[i] + t[i + 1]) / 2.0, 0.06);
+      EXPECT_NEAR(table.values[i][f], exact[i], 0.02 * peak)
+          << "pair " << t[i] << " / " << t[i + 1] << " K, " << table.fields[f] << " T";
+      worst = std::fmax(worst, std::fabs(table.values[i][f] - exact[i]) / peak);
+    }
+  }
+  std::printf("%s: %zu pairs, %zu fields; largest difference %.2f %% of the field's peak\n", trip.what,
+              table.means.size(), table.fields.size(), 100.0 * worst);
+}
+
+ExportPlan plan(double from, double to) {
+  ExportPlan p;
+  p.temperatures = example::setPoints(from, to, 2.0);
+  return p;
+}
+
+TEST(RoundTrip, CommaCrLfFullLoopAcrossTheTransition) {
+  ExportPlan p = plan(250, 330);
+  p.fullLoop = true;
+  runRoundTrip({"comma, CR LF, a full loop, 250 K to 330 K", p, {}});
+}
+
+TEST(RoundTrip, TabLfDcModeWithoutTheLastLineEnd) {
+  ExportPlan p = plan(270, 316);
+  p.delimiter = '\t';
+  p.crlf = false;
+  p.finalLineEnd = false;
+  p.dcMode = true;
+  p.extraColumns = 30;
+  runRoundTrip({"tab, LF, DC columns, no final line end, the falling branch", p, {"--branch", "falling"}});
+}
+
+TEST(RoundTrip, OlderNamesOneFilePerTemperature) {
+  ExportPlan p = plan(280, 306);
+  p.oldNames = true;
+  p.notes = false;
+  runRoundTrip({"older names, WEIGHT in grams, one file per temperature", p, {}, true});
+}
+
+TEST(RoundTrip, ThinnedBranchesAboveTheTransition) {
+  ExportPlan p = plan(296, 330);
+  p.fieldStep = 200.0;  // 250 points per branch, thinned to 100
+  runRoundTrip({"branches thinned to 100 points", p, {}});
+}
+
+TEST(RoundTrip, DemagnetisationAboveTheTransition) {
+  ExportPlan p = plan(296, 330);
+  p.demagFactor = 0.3;
+  p.density = 7.9;
+  runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
+}
+
+}  // namespace
+}  // namespace korvenal::testing
