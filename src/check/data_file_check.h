@@ -3,6 +3,7 @@
 // dropped, the temperature window, the row limit and the branch kept.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace korvenal::check {
 // What the data file check needs from the run so far, and what it changes.
 struct DataFileInput {
   std::string name;
+  int entry = 0;  // counting from 1
   float nominal = 0.0f;
   int sweepSign = 0;
   float mass = 0.0f;       // grams; looked up in the file when below the threshold
@@ -23,6 +25,7 @@ struct DataFileInput {
 };
 
 struct DataFileResult {
+  bool empty = false;    // the file holds no byte: nothing else was looked at
   bool runEnds = false;  // korvenal's run would end with a failure in this file
   float mass = 0.0f;
   std::string massSource;

@@ -20,7 +20,7 @@ std::string factsLine(const IsothermFacts& facts) {
       "isotherm " + std::to_string(facts.entry) + " at " + number(static_cast<double>(facts.nominal));
   if (!facts.file.empty()) text += " (" + facts.file + ")";
   if (!facts.read) return text + ": not read" + LineEnd;
-  const int dropped = facts.rowsRead - facts.rowsKept;
+  const std::int64_t dropped = facts.rowsRead - facts.rowsKept;
   text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) +
           " kept, " + std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) +
           " faulty, " + std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";

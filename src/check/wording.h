@@ -1,6 +1,7 @@
 // Small pieces of the check's plain-English wording.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,6 @@ std::string runEndsWith(const ReadOutcome& outcome, const FaultyText& faulty = {
 
 // "lines 4, 9 and 12", or "line 4"; `more` lines beyond those listed add
 // "and N more".
-std::string lineList(const std::vector<int>& lines, int more);
+std::string lineList(const std::vector<std::int64_t>& lines, std::int64_t more);
 
 }  // namespace korvenal::check
