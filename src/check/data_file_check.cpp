@@ -115,7 +115,8 @@ class DataFileCheck {
                                           ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth))
                                           : std::string_view();
     result.mass = found.grams;
-    result.massSource = "the mass line of " + input.name + " (line " + std::to_string(massLine) + ")";
+    result.massSource =
+        "the mass line of " + shownName(input.name) + " (line " + std::to_string(massLine) + ")";
     const double milligrams = static_cast<double>(found.grams) * 1000.0;
     checkMassText(massLine, massText, milligrams);
     if (std::fabs(result.mass) < MassThreshold) {

@@ -76,9 +76,33 @@ std::string titleOf(const std::vector<std::string_view>& titles, std::size_t col
 
 }  // namespace
 
+// Every fact set back, but not the head's bytes: the head length says how
+// many of them count. A file of line ends starts a line per byte.
 void LineScanner::begin(std::int64_t number) {
-  *this = LineScanner();
   line_.number = number;
+  line_.length = 0;
+  line_.values = 0;
+  line_.valuesWithDecimalCommas = 0;
+  line_.commas = 0;
+  line_.onlyBlanks = true;
+  line_.commaBetweenDigits = false;
+  line_.blankSeparated = false;
+  line_.nameLike = false;
+  line_.valueAfterName = false;
+  line_.ended = true;
+  line_.headLength = 0;
+  complete_ = false;
+  started_ = false;
+  hidden_ = false;
+  previous_ = 0;
+  inValue_ = false;
+  listEnded_ = false;
+  inDecimalValue_ = false;
+  decimalListEnded_ = false;
+  commaAfterDigit_ = false;
+  blankRun_ = false;
+  lastNonBlank_ = 0;
+  nameListEnded_ = false;
 }
 
 // One byte of the line's contents, for every fact at once.
