@@ -6,9 +6,7 @@
 namespace korvenal::check {
 
 LineLog::LineLog(std::unique_ptr<BlockSource> source)
-    : source_(std::move(source)),
-      block_(std::make_unique<unsigned char[]>(LargeBlockSize)),
-      facts_(std::make_unique<LineFacts[]>(LinesKept)) {
+    : source_(std::move(source)), block_(std::make_unique_for_overwrite<unsigned char[]>(LargeBlockSize)) {
   scanner_.begin(1);
 }
 
@@ -79,9 +77,14 @@ void LineLog::lineDone() {
   const LineFacts& done = scanner_.facts();
   linesPassed_ = done.number;
   if (!done.onlyBlanks || !done.ended) {
-    LineFacts& slot = facts_[static_cast<std::size_t>(stored_ % LinesKept)];
-    if (stored_ >= LinesKept) forgottenUpTo_ = slot.number;
-    slot = done;
+    // The ring grows as lines come, up to its size; then the oldest goes.
+    if (stored_ < LinesKept) {
+      facts_.push_back(done);
+    } else {
+      LineFacts& slot = facts_[static_cast<std::size_t>(stored_ % LinesKept)];
+      forgottenUpTo_ = slot.number;
+      slot = done;
+    }
     ++stored_;
   }
   if (candidate_ && current_.size() >= prefix_.size()) {

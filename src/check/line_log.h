@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/line_text.h"
 #include "records/line_source.h"
@@ -78,9 +79,9 @@ class LineLog final : public BlockSource {
 
   LineScanner scanner_;
   std::int64_t linesPassed_ = 0;
-  std::unique_ptr<LineFacts[]> facts_;  // a ring of the last lines that hold something
-  std::int64_t stored_ = 0;             // lines ever put in the ring
-  std::int64_t forgottenUpTo_ = 0;      // the last line that fell out of it
+  std::vector<LineFacts> facts_;    // a ring of the last lines that hold something, up to LinesKept
+  std::int64_t stored_ = 0;         // lines ever put in the ring
+  std::int64_t forgottenUpTo_ = 0;  // the last line that fell out of it
 
   std::string prefix_;
   bool candidate_ = false;  // the current line may begin with the prefix
