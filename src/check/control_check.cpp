@@ -30,9 +30,10 @@ void ControlLines::checkValueLine(std::int64_t number, std::int64_t asked, std::
   const std::optional<LineFacts> facts = log_.line(number);
   if (!facts) return;
   if (looksLikeDecimalComma(*facts, asked)) {
-    add(number, "a comma stands between two digits in \"" + shownLine(*facts) +
-                    "\": korvenal separates values at commas (the decimal mark is a point), so " +
-                    std::string(what) + " is not what this line means");
+    add(number,
+        "a comma stands between two digits in \"" + shownLine(*facts) +
+            "\": korvenal separates values at commas (the decimal mark is a point), so it does not read " +
+            std::string(what) + " this line means");
     return;
   }
   if (facts->values > asked) {

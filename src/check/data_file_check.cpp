@@ -147,13 +147,14 @@ class DataFileCheck {
     const std::int64_t headerLine = currentLine(line) - 1;
     const WholeLine titles = log.keptLine();
     if (titles.number != headerLine) return true;
+    headerColumns = log.line(headerLine).value_or(LineFacts{}).commas + 1;
     const std::string problem = columnTitleProblem(titles.text);
     if (!problem.empty()) find(headerLine, "the column header: " + problem);
     return true;
   }
 
   void readTheRows() {
-    RowLog rowLog(line, log, input.nominal);
+    RowLog rowLog(line, log, input.nominal, headerColumns);
     const RowsRead rows = readRows(line, input.nominal, &rowLog);
     if (!rows.outcome.isOk()) find(rows.outcome.line, runEndsWith(rows.outcome));
     const int kept = rows.kept.count;
@@ -162,8 +163,10 @@ class DataFileCheck {
     facts.rowsKept = kept;
     facts.rowsFaulty = rowLog.faulty;
     facts.rowsOtherTemperature = rowLog.otherTemperature;
+    facts.notes = rowLog.notes;
     facts.largestDeviation = rowLog.largestDeviation;
     reportDroppedRows(rowLog);
+    reportCut(rowLog);
     reportWindow(rowLog, kept);
     if (kept == MaxPoints && rows.outcome.isOk()) reportRowLimit(rowLog, rows.kept);
     const Isotherm branch = selectBranch(rows.kept, input.sweepSign);
@@ -176,13 +179,22 @@ class DataFileCheck {
   }
 
   void reportDroppedRows(const RowLog& rowLog) {
-    if (rowLog.faulty > 0) {
+    if (rowLog.decimalCommas > 0) {
+      find(rowLog.decimalCommaLines.front(),
+           std::to_string(rowLog.decimalCommas) + " row(s) with more values than the column header names (" +
+               std::to_string(headerColumns) +
+               ") and commas between digits: the file has decimal commas, which korvenal takes for value "
+               "separators: " +
+               lineList(rowLog.decimalCommaLines,
+                        rowLog.decimalCommas - static_cast<std::int64_t>(rowLog.decimalCommaLines.size())));
+    }
+    if (rowLog.faultyShown > 0) {
       find(rowLog.faultyLines.front(),
-           std::to_string(rowLog.faulty) +
+           std::to_string(rowLog.faultyShown) +
                " row(s) dropped as faulty or incomplete (a value that is not a number, or no temperature, "
                "field or moment): " +
                lineList(rowLog.faultyLines,
-                        rowLog.faulty - static_cast<std::int64_t>(rowLog.faultyLines.size())));
+                        rowLog.faultyShown - static_cast<std::int64_t>(rowLog.faultyLines.size())));
     }
     if (rowLog.merged > 0) {
       find(rowLog.mergedLines.front(),
@@ -191,6 +203,40 @@ class DataFileCheck {
                lineList(rowLog.mergedLines,
                         rowLog.merged - static_cast<std::int64_t>(rowLog.mergedLines.size())));
     }
+  }
+
+  // A file cut short: its last line, without a line end, holds a kept row,
+  // or kept rows have fewer columns than most rows.
+  void reportCut(const RowLog& rowLog) {
+    const std::int64_t most = rowLog.mostColumns();
+    std::int64_t cutLine = 0;
+    if (const std::optional<LineFacts> last = log.line(log.linesPassed());
+        log.atEnd() && last && !last->ended) {
+      const bool holdsKeptRow = !rowLog.keptRows.empty() && rowLog.keptRows.back().line == last->number;
+      if (!holdsKeptRow) {
+        result.facts.lastLineUnended = true;
+      } else {
+        cutLine = last->number;
+        const std::int64_t columns = rowLog.keptRows.back().columns;
+        find(cutLine,
+             "the file ends in this kept row, without a line end: the file looks cut, and the row's "
+             "last value may be short of digits" +
+                 (columns > 0 && columns < most ? " (it has " + std::to_string(columns) +
+                                                      " columns, most rows " + std::to_string(most) + ")"
+                                                : std::string()));
+      }
+    }
+    std::vector<std::int64_t> lines;
+    std::int64_t count = 0;
+    for (const KeptRow& row : rowLog.keptRows) {
+      if (row.columns == 0 || row.columns >= most || row.line == cutLine) continue;
+      if (++count <= static_cast<std::int64_t>(FewLines)) lines.push_back(row.line);
+    }
+    if (count == 0) return;
+    find(lines.front(), std::to_string(count) +
+                            " kept row(s) with fewer columns than most rows of the file (" +
+                            std::to_string(most) + "): the file looks cut there: " +
+                            lineList(lines, count - static_cast<std::int64_t>(lines.size())));
   }
 
   static std::string temperaturesHeld(const RowLog& rowLog) {
@@ -249,7 +295,7 @@ class DataFileCheck {
     const Isotherm branch = selectBranch(kept, input.sweepSign);
     float highest = 0.0f;
     for (int p = 0; p < branch.count; ++p) highest = std::fmax(highest, std::fabs(branch.points[p].field));
-    find(rowLog.keptLines.back(),
+    find(rowLog.keptRows.back().line,
          "korvenal keeps only the first " + std::to_string(MaxPoints) +
              " rows at this temperature, the last on this line (highest field reached " +
              number(static_cast<double>(highest)) + " T); the row on line " + std::to_string(nextLine) +
@@ -275,15 +321,77 @@ class DataFileCheck {
                   std::to_string(input.sweepSign) + ": the isotherm has no points");
       return;
     }
+    const BranchRows inFileOrder = selectBranchRows(kept, input.sweepSign);
     // The line of each point, in the isotherm's order.
-    BranchRows rows = selectBranchRows(kept, input.sweepSign);
-    if (result.facts.reversed) std::reverse(rows.rows, rows.rows + rows.count);
-    const auto lineOf = [&](int k) { return rowLog.keptLines[static_cast<std::size_t>(rows.rows[k])]; };
+    for (int k = 0; k < inFileOrder.count; ++k) {
+      result.pointLines.push_back(rowLog.keptRows[static_cast<std::size_t>(inFileOrder.rows[k])].line);
+    }
+    if (result.facts.reversed) std::reverse(result.pointLines.begin(), result.pointLines.end());
+    const auto lineOf = [&](int k) { return result.pointLines[static_cast<std::size_t>(k)]; };
     reportTurn(lineOf);
     if (std::fabs(branch.points[0].field) > FieldTolerance) {
       find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +
                           " T, above " + number(static_cast<double>(FieldTolerance)) +
                           " T: the table integrates from that field, not from zero");
+    }
+    reportHoles(rowLog, kept, inFileOrder);
+  }
+
+  // Why a row was dropped, as a hole's finding says it.
+  std::string whyDropped(const DroppedRow& row) const {
+    switch (row.why) {
+      case Dropped::Temperature:
+        return "for its temperature " + number(static_cast<double>(row.temperature)) + ", more than " +
+               number(static_cast<double>(TemperatureTolerance)) + " from the nominal temperature " +
+               number(static_cast<double>(input.nominal));
+      case Dropped::Note:
+        return "as a note row";
+      case Dropped::Faulty:
+        break;
+    }
+    return "as faulty";
+  }
+
+  // Rows dropped between two neighbouring rows of the branch (in file
+  // order): the table integrates straight over them.
+  void reportHoles(const RowLog& rowLog, const RawPoints& kept, const BranchRows& branch) {
+    std::int64_t more = 0;
+    std::vector<std::int64_t> moreLines;
+    for (int b = 1; b < branch.count; ++b) {
+      const int from = branch.rows[b - 1];
+      const int to = branch.rows[b];
+      std::int64_t dropped = 0;
+      DroppedRow first;
+      std::int64_t lastLine = 0;
+      for (int k = from + 1; k <= to; ++k) {
+        const KeptRow& row = rowLog.keptRows[static_cast<std::size_t>(k)];
+        if (row.droppedBefore == 0) continue;
+        if (dropped == 0) first = row.firstDropped;
+        dropped += row.droppedBefore;
+        lastLine = row.lastDroppedLine;
+      }
+      if (dropped == 0) continue;
+      const std::int64_t fromLine = rowLog.keptRows[static_cast<std::size_t>(from)].line;
+      const std::int64_t toLine = rowLog.keptRows[static_cast<std::size_t>(to)].line;
+      result.holes.emplace_back(fromLine, toLine);
+      if (result.holes.size() > FewLines) {
+        if (++more <= static_cast<std::int64_t>(FewLines)) moreLines.push_back(first.line);
+        continue;
+      }
+      const std::string rows =
+          dropped == 1
+              ? "this row, between the branch's rows on lines " + std::to_string(fromLine) + " and " +
+                    std::to_string(toLine) + ", is dropped " + whyDropped(first)
+              : std::to_string(dropped) + " rows from this line to line " + std::to_string(lastLine) +
+                    ", between the branch's rows on lines " + std::to_string(fromLine) + " and " +
+                    std::to_string(toLine) + ", are dropped (the first " + whyDropped(first) + ")";
+      find(first.line, "a hole in the branch: " + rows + "; the table integrates straight from " +
+                           number(static_cast<double>(kept.points[from].field)) + " T to " +
+                           number(static_cast<double>(kept.points[to].field)) + " T");
+    }
+    if (more > 0) {
+      find(moreLines.front(), std::to_string(more) + " more hole(s) in the branch like those above: " +
+                                  lineList(moreLines, more - static_cast<std::int64_t>(moreLines.size())));
     }
   }
 
@@ -315,6 +423,7 @@ class DataFileCheck {
   DataFileResult result;
   DataHeader header;
   LineFacts lineSeen;
+  std::int64_t headerColumns = 0;  // the columns the column header names; 0 when not known
 };
 
 }  // namespace

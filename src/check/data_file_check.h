@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/findings.h"
@@ -30,7 +31,11 @@ struct DataFileResult {
   float mass = 0.0f;
   std::string massSource;
   IsothermFacts facts;
-  Isotherm isotherm;  // the kept branch, as korvenal orders it
+  Isotherm isotherm;                     // the kept branch, as korvenal orders it
+  std::vector<std::int64_t> pointLines;  // the line of each of its points
+  // The steps of the branch over dropped rows, already found: the lines of
+  // their two rows, in file order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> holes;
 };
 
 // Reads the data file `input.name` from `source` (its bytes) and adds its

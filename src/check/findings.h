@@ -28,6 +28,8 @@ struct IsothermFacts {
   std::int64_t rowsKept = 0;
   std::int64_t rowsFaulty = 0;  // a value that is not a number, or a missing value
   std::int64_t rowsOtherTemperature = 0;
+  std::int64_t notes = 0;         // the instrument's note rows, passed over like faulty rows
+  bool lastLineUnended = false;   // the file ends without a line end, on a line that holds no kept row
   double largestDeviation = 0.0;  // of the kept rows from the nominal temperature
   int branchPoints = 0;
   bool reversed = false;

@@ -25,6 +25,7 @@ std::string factsLine(const IsothermFacts& facts) {
   text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) +
           " kept, " + std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) +
           " faulty, " + std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";
+  if (facts.notes > 0) text += ", " + std::to_string(facts.notes) + " note row(s) passed over";
   if (facts.rowsKept > 0) text += "; largest temperature deviation kept " + number(facts.largestDeviation);
   text += "; " + std::to_string(facts.branchPoints) + " branch points";
   if (facts.branchPoints > 0) {
@@ -32,6 +33,7 @@ std::string factsLine(const IsothermFacts& facts) {
             number(static_cast<double>(facts.highestField)) + " T";
   }
   if (facts.reversed) text += ", reversed";
+  if (facts.lastLineUnended) text += "; the file's last line has no line end";
   return text + LineEnd;
 }
 

@@ -1,10 +1,14 @@
 #include "check/run_check.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
+#include "check/branch_gaps.h"
 #include "check/control_check.h"
 #include "check/data_file_check.h"
 #include "check/line_log.h"
+#include "check/name_suggestions.h"
 #include "check/wording.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
@@ -16,6 +20,7 @@ namespace {
 
 // A finding names at most this many isotherms, then says how many more.
 constexpr int IsothermsNamed = 5;
+constexpr char TableFileName[] = "KORVENAL.dat";
 
 class RunCheck {
  public:
@@ -28,6 +33,9 @@ class RunCheck {
       report.massKnown = true;
       readEntries();
       checkTableFields();
+      for (Finding& gap : gapsTheNeighboursFill(branches)) report.findings.push_back(std::move(gap));
+      checkTableCanBeWritten();
+      nameTheEntriesOfSharedFiles();
     }
     report.mass = {mass, massSource};
     return std::move(report);
@@ -55,7 +63,7 @@ class RunCheck {
         return false;
       case os::NameType::Fifo:
       case os::NameType::Device:
-        findAbout(ControlFileName, 0, "is not a regular file (a FIFO or a device): not opened");
+        findAbout(ControlFileName, 0, "is not a regular file (a FIFO or a device): not read");
         return false;
       default:
         break;
@@ -132,18 +140,46 @@ class RunCheck {
     facts.entry = i;
     facts.nominal = entry.entry.nominalTemperature;
     facts.file = dataFileName(entry.entry.dataFileName, nameLine);
+    EntryBranch branch{i, facts.nominal, facts.file, {}, {}, {}};
     if (!facts.file.empty()) {
       OpenedFile opened = openDataFile(facts.file, nameLine);
       if (opened.bytes != nullptr) {
         const DataFileInput input{facts.file, i, facts.nominal, settings.sweepSign, mass, massSource};
-        const DataFileResult result = checkDataFile(std::move(opened.bytes), input, report.findings);
+        DataFileResult result = checkDataFile(std::move(opened.bytes), input, report.findings);
+        if (result.empty) findEmpty(facts.file, nameLine);
         mass = result.mass;
         massSource = result.massSource;
         facts = result.facts;
         facts.entry = i;
+        branch.isotherm = result.isotherm;
+        branch.pointLines = std::move(result.pointLines);
+        branch.holes = std::move(result.holes);
       }
     }
     report.isotherms.push_back(facts);
+    branches.push_back(std::move(branch));
+  }
+
+  // "; did you mean a.dat?" for the closest names of the folder's other
+  // regular files, or nothing.
+  std::string suggestions(const std::string& name) {
+    if (!folderListed) {
+      for (std::string& listed : files.names()) {
+        if (listed == ControlFileName || listed == TableFileName) continue;
+        if (files.typeOf(listed) == os::NameType::RegularFile) folderNames.push_back(std::move(listed));
+      }
+      folderListed = true;
+    }
+    const std::string text = didYouMean(closestNames(name, folderNames));
+    return text.empty() ? text : "; " + text;
+  }
+
+  void findEmpty(const std::string& name, std::int64_t nameLine) {
+    lines->add(nameLine, "\"" + shownText(name) +
+                             "\" is empty, and korvenal's run would end at its first read with " +
+                             failureNamed(failure::EndOfFile) +
+                             "; an empty file is what a run leaves behind for a name it does not find" +
+                             suggestions(name));
   }
 
   // The prepared name of an entry, or of the argument a blank one takes;
@@ -183,9 +219,9 @@ class RunCheck {
     OpenedFile opened = files.openForReading(name);
     switch (opened.type) {
       case os::NameType::Missing:
-        lines->add(nameLine, "no file " + shown +
-                                 ": korvenal would create it empty, and its run would end with " +
-                                 failureNamed(failure::EndOfFile) + " at the first read of it");
+        lines->add(nameLine,
+                   "no file " + shown + ": korvenal would create it empty, and its run would end with " +
+                       failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
         return {};
       case os::NameType::Folder:
         lines->add(nameLine, shown + " is a folder: korvenal's run will end here with " +
@@ -193,7 +229,7 @@ class RunCheck {
         return {};
       case os::NameType::Fifo:
       case os::NameType::Device:
-        lines->add(nameLine, shown + " is not a regular file (a FIFO or a device): not opened");
+        lines->add(nameLine, shown + " is not a regular file (a FIFO or a device): not read");
         return {};
       default:
         break;
@@ -236,8 +272,91 @@ class RunCheck {
     }
   }
 
+  // korvenal writes its table at the very end, after every pause: a table
+  // it cannot write is found only then. Asked of the system, never tried.
+  void checkTableCanBeWritten() {
+    const auto cannot = [&](const std::string& why, int failureNumber) {
+      findAbout(TableFileName, 0,
+                why + ": korvenal would go through every pause and only then, at the table, end with " +
+                    failureNamed(failureNumber));
+    };
+    switch (files.typeOf(TableFileName)) {
+      case os::NameType::Missing:
+        if (!files.mayWrite("."))
+          cannot("this folder is not writable for you, so no table can be made in it", failure::AccessDenied);
+        return;
+      case os::NameType::RegularFile:
+        if (!files.mayWrite(TableFileName))
+          cannot("the table there is not writable for you", failure::WriteRefused);
+        return;
+      case os::NameType::Folder:
+        cannot("is a folder", failure::AccessDenied);
+        return;
+      default:
+        return;
+    }
+  }
+
+  // A data file that several entries name (a whole-campaign file) gives its
+  // findings once, naming the entries' temperatures.
+  void nameTheEntriesOfSharedFiles() {
+    std::map<std::string, std::vector<int>> entriesOf;
+    for (const IsothermFacts& facts : report.isotherms) {
+      if (!facts.file.empty()) entriesOf[facts.file].push_back(facts.entry);
+    }
+    std::vector<Finding> merged;
+    std::vector<std::vector<int>> mergedEntries;
+    for (Finding& finding : report.findings) {
+      const auto shared = entriesOf.find(finding.file);
+      if (finding.entry == 0 || shared == entriesOf.end() || shared->second.size() < 2) {
+        merged.push_back(std::move(finding));
+        mergedEntries.emplace_back();
+        continue;
+      }
+      const auto same = std::find_if(merged.begin(), merged.end(), [&](const Finding& earlier) {
+        return earlier.entry != 0 && earlier.file == finding.file && earlier.line == finding.line &&
+               earlier.message == finding.message;
+      });
+      if (same != merged.end()) {
+        mergedEntries[static_cast<std::size_t>(same - merged.begin())].push_back(finding.entry);
+        continue;
+      }
+      merged.push_back(std::move(finding));
+      mergedEntries.push_back({merged.back().entry});
+    }
+    for (std::size_t f = 0; f < merged.size(); ++f) {
+      if (mergedEntries[f].empty()) continue;
+      merged[f].message += " (" + entriesNamed(mergedEntries[f], entriesOf[merged[f].file].size()) + ")";
+    }
+    report.findings = std::move(merged);
+  }
+
+  // "entry at 300", "entries at 300, 302 and 304", "all 21 entries that name
+  // this file", or the first five and how many more.
+  std::string entriesNamed(const std::vector<int>& entries, std::size_t naming) const {
+    if (entries.size() == 1) return "entry at " + temperatureOf(entries[0]);
+    if (entries.size() == naming && naming > static_cast<std::size_t>(IsothermsNamed)) {
+      return "all " + std::to_string(naming) + " entries that name this file";
+    }
+    std::string text = "entries at ";
+    const std::size_t listed = std::min(entries.size(), static_cast<std::size_t>(IsothermsNamed));
+    for (std::size_t e = 0; e < listed; ++e) {
+      if (e > 0) text += e + 1 == listed && entries.size() == listed ? " and " : ", ";
+      text += temperatureOf(entries[e]);
+    }
+    if (entries.size() > listed) text += " and " + std::to_string(entries.size() - listed) + " more";
+    return text;
+  }
+
+  std::string temperatureOf(int entry) const {
+    return number(static_cast<double>(report.isotherms[static_cast<std::size_t>(entry) - 1].nominal));
+  }
+
   FileView& files;
   const std::vector<std::string>& arguments;
+  std::vector<EntryBranch> branches;
+  bool folderListed = false;
+  std::vector<std::string> folderNames;  // the folder's regular files, for suggestions
   std::size_t nextArgument = 0;
   CheckReport report;
 

@@ -10,62 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/run_harness.h"
-#include "support/run_text.h"
+#include "check_runs.h"
 
 namespace korvenal::testing {
 namespace {
-
-using Files = std::map<std::string, std::string>;
-
-RunResult runCheck(RunSetup setup) {
-  setup.program = KORVENAL_CHECK_EXE;
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.files, setup.files) << "the check changed the directory";
-  EXPECT_EQ(result.err, "");
-  return result;
-}
-
-// Four rows at `temperature`: fields 0 to 3 T, moments rising.
-std::string risingFile(const std::string& temperature, const std::string& massText = "") {
-  return dataFile({row(temperature, "0", "0"), row(temperature, "10000", "10"),
-                   row(temperature, "20000", "20"), row(temperature, "30000", "30")},
-                  massText);
-}
-
-// Rows at 300.01 with the given raw fields (oersted); moments follow the field.
-std::string fieldsFile(const std::vector<int>& fields) {
-  std::vector<std::string> rows;
-  for (const int field : fields)
-    rows.push_back(row("300.01", std::to_string(field), std::to_string(field / 1000)));
-  return dataFile(rows);
-}
-
-const std::string Control = "0.01\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n";
-
-RunSetup cleanRun() {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", Control}, {"a.dat", risingFile("300.01")}, {"b.dat", risingFile("302.01")}};
-  return setup;
-}
-
-RunSetup withControl(const std::string& control) {
-  RunSetup setup = cleanRun();
-  setup.files["KORVENAL.inp"] = control;
-  return setup;
-}
-
-RunSetup withFile(const std::string& name, const std::string& bytes, const std::string& control = Control) {
-  RunSetup setup = withControl(control);
-  setup.files[name] = bytes;
-  return setup;
-}
-
-RunSetup oneEntry(const std::string& data, const std::string& settings = "0.01\r\n2 1\r\n0.5 0.9\r\n") {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", settings + "300\r\na.dat\r\n"}, {"a.dat", data}};
-  return setup;
-}
 
 // 101 entries, all reading one whole-campaign file with three rows per temperature.
 RunSetup hundredAndOneEntries() {
@@ -79,32 +27,6 @@ RunSetup hundredAndOneEntries() {
   setup.files = {{"KORVENAL.inp", control}, {"all.dat", dataFile(rows)}};
   return setup;
 }
-
-std::vector<int> steps(int from, int to, int step) {
-  std::vector<int> fields;
-  for (int f = from; step > 0 ? f <= to : f >= to; f += step) fields.push_back(f);
-  return fields;
-}
-
-// The facts lines of the two clean isotherms and the mass from line 1.
-// 300.01 is held as the float 300.010009765625: 0.0100098 from 300.
-const std::string FactsA =
-    "isotherm 1 at 300 (a.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
-    "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n";
-const std::string FactsB =
-    "isotherm 2 at 302 (b.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
-    "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n";
-const std::string MassLine1 = "mass 0.01 g, from the control file (line 1)\r\n";
-const std::string CleanFacts = FactsA + FactsB + MassLine1;
-
-struct FindingCase {
-  const char* what;
-  RunSetup setup;
-  std::string findings;  // the finding lines, exactly
-  // The facts and mass lines, exactly; nullopt where a case has too many of
-  // them to write out (their count is checked by other cases).
-  std::optional<std::string> facts;
-};
 
 // One data set per finding, with the checker's exact output. Without a mass
 // line a data file's column header is its line 4 and its rows start at line
@@ -168,12 +90,12 @@ std::vector<FindingCase> findingCases() {
       {"decimal comma in a temperature",
        withControl("0.01\r\n2 1\r\n1 2\r\n300,01\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:4: a comma stands between two digits in \"300,01\": korvenal separates values at commas "
-       "(the decimal mark is a point), so the temperature is not what this line means\r\n",
+       "(the decimal mark is a point), so it does not read the temperature this line means\r\n",
        CleanFacts},
       {"decimal comma beside blanks",
        withControl("0.01\r\n2 1\r\n0,5 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:3: a comma stands between two digits in \"0,5 2\": korvenal separates values at commas "
-       "(the decimal mark is a point), so the table fields is not what this line means\r\n"
+       "(the decimal mark is a point), so it does not read the table fields this line means\r\n"
        "KORVENAL.inp:3: table field 1 is 0 T: the table's fields must lie above 0\r\n"
        "KORVENAL.inp:3: table field 5 T lies more than 0.01 T above the highest kept field of 2 isotherm(s): "
        "300 (a.dat, up to 3 T), 302 (b.dat, up to 3 T); korvenal takes their value at that highest field, "
@@ -238,7 +160,7 @@ std::vector<FindingCase> findingCases() {
        "isotherm 1 at 300: not read\r\n" + FactsB + MassLine1},
       {"missing data file", missing,
        "KORVENAL.inp:5: no file \"a.dat\": korvenal would create it empty, and its run would end with F6501 "
-       "(end of file) at the first read of it\r\n",
+       "(end of file) at the first read of it; did you mean b.dat?\r\n",
        "isotherm 1 at 300 (a.dat): not read\r\n" + FactsB + MassLine1},
       {"data file is a folder", folder,
        "KORVENAL.inp:5: \"a.dat\" is a folder: korvenal's run will end here with F6414 (access to the file "
@@ -266,7 +188,9 @@ std::vector<FindingCase> findingCases() {
                 dataFile({row("300.01", "0", "0"), ",12.5,abc,10000,1.5,2.5,10", row("300.01", "10000", "10"),
                           row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
        "a.dat:6: 1 row(s) dropped as faulty or incomplete (a value that is not a number, or no temperature, "
-       "field or moment): line 6\r\n",
+       "field or moment): line 6\r\n"
+       "a.dat:6: a hole in the branch: this row, between the branch's rows on lines 5 and 7, is dropped as "
+       "faulty; the table integrates straight from 0 T to 1 T\r\n",
        "isotherm 1 at 300 (a.dat): 5 rows read, 4 kept, 1 dropped (1 faulty, 0 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + FactsB + MassLine1},
       {"row over two lines",
@@ -284,7 +208,10 @@ std::vector<FindingCase> findingCases() {
                 dataFile({row("300.01", "0", "0"), row("300.01", "10000", "10"), row("300.30", "15000", "15"),
                           row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
        "a.dat: 1 of the 5 rows within 0.5 of the nominal temperature 300 lie outside korvenal's 0.25 window (4 "
-       "inside): the file's rows lie at 300 (5 rows)\r\n",
+       "inside): the file's rows lie at 300 (5 rows)\r\n"
+       "a.dat:7: a hole in the branch: this row, between the branch's rows on lines 6 and 8, is dropped for "
+       "its temperature 300.3, more than 0.25 from the nominal temperature 300; the table integrates straight "
+       "from 1 T to 2 T\r\n",
        "isotherm 1 at 300 (a.dat): 5 rows read, 4 kept, 1 dropped (0 faulty, 1 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + FactsB + MassLine1},
       {"100-row limit cuts the branch", oneEntry(fieldsFile(steps(0, 14900, 100))),
@@ -324,26 +251,8 @@ std::vector<FindingCase> findingCases() {
   // clang-format on
 }
 
-// "1 finding" or "3 findings": the number of finding lines in `findings`.
-std::string countLine(const std::string& findings) {
-  std::size_t count = 0;
-  for (std::size_t at = findings.find("\r\n"); at != std::string::npos; at = findings.find("\r\n", at + 2))
-    ++count;
-  return std::to_string(count) + (count == 1 ? " finding\r\n" : " findings\r\n");
-}
-
 TEST(CheckFindings, EachDataSetGivesExactlyItsFindings) {
-  for (const FindingCase& c : findingCases()) {
-    SCOPED_TRACE(c.what);
-    const RunResult result = runCheck(c.setup);
-    EXPECT_EQ(result.status, 1);
-    if (c.facts) {
-      EXPECT_EQ(result.out, c.findings + *c.facts + countLine(c.findings));
-    } else {
-      EXPECT_TRUE(result.out.starts_with(c.findings)) << result.out;
-      EXPECT_TRUE(result.out.ends_with(countLine(c.findings))) << result.out;
-    }
-  }
+  for (const FindingCase& c : findingCases()) expectFindings(c);
 }
 
 // The rules that keep ordinary data clean: each of these is no finding.
@@ -361,10 +270,11 @@ TEST(CheckFindings, OrdinaryDataSetsAreClean) {
        withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", caseTitles, row("300.01", "0", "0"),
                                     row("300.01", "10000", "10"), row("300.01", "20000", "20"),
                                     row("300.01", "30000", "30")}))},
+      // rows dropped before the first or after the last kept row are no hole
       {"other isotherms far off in the same file",
-       withFile("a.dat", dataFile({row("300.01", "0", "0"), row("305", "0", "0"),
-                                   row("300.01", "10000", "10"), row("305", "10000", "10"),
-                                   row("300.01", "20000", "20"), row("300.01", "30000", "30")}))},
+       withFile("a.dat", dataFile({row("305", "0", "0"), row("300.01", "0", "0"),
+                                   row("300.01", "10000", "10"), row("300.01", "20000", "20"),
+                                   row("300.01", "30000", "30"), row("305", "10000", "10")}))},
       {"the falling half of a 0-5-0 file", oneEntry(fieldsFile({0, 10000, 20000, 30000, 20000, 10000, 0}))},
       {"rows past the limit on the falling half", oneEntry(fieldsFile([] {
          std::vector<int> fields = steps(0, 9900, 100);

@@ -106,8 +106,9 @@ TEST_F(HostileCheck, HundredMegabytesOfRowsReadToTheEnd) {
                 "1 finding\r\n");
 }
 
-// Each row's seven values are taken and the rest of its line passed over;
-// a column header of 100 MB is looked at in its first 64 KB.
+// Each row's seven values are taken and the rest of its line passed over
+// (a last line without its line end that holds a kept row: a cut file); a
+// column header of 100 MB is looked at in its first 64 KB.
 TEST_F(HostileCheck, LinesOfAHundredMegabytes) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\nlong.dat\r\n302\r\ntitles.dat\r\n"}};
@@ -116,15 +117,17 @@ TEST_F(HostileCheck, LinesOfAHundredMegabytes) {
   linkBigFile(setup, "titles.dat", "[Data]\r\n" + ColumnTitles, ",Moment (emu)", HundredMegabytes / 13,
               "\r\n" + crlfLines({row("302", "0", "0"), row("302", "10000", "10")}));
   const RunResult result = check(setup);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(
       result.out,
+      "long.dat:6: the file ends in this kept row, without a line end: the file looks cut, and the row's "
+      "last value may be short of digits\r\n"
       "isotherm 1 at 300 (long.dat): 2 rows read, 2 kept, 0 dropped (0 faulty, 0 at other temperatures); "
       "largest temperature deviation kept 0; 2 branch points, field 0 to 1 T\r\n"
       "isotherm 2 at 302 (titles.dat): 2 rows read, 2 kept, 0 dropped (0 faulty, 0 at other "
       "temperatures); largest temperature deviation kept 0; 2 branch points, field 0 to 1 T\r\n"
       "mass 0.01 g, from the control file (line 1)\r\n"
-      "no findings\r\n");
+      "1 finding\r\n");
 }
 
 }  // namespace

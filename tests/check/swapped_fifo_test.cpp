@@ -26,7 +26,10 @@ namespace {
 
 class LookSeesARegularFile final : public DelegatingOs {
  public:
-  os::NameType typeOfName(const char*) override { return os::NameType::RegularFile; }
+  os::NameType typeOfName(const char* name) override {
+    const os::NameType type = real.typeOfName(name);
+    return type == os::NameType::Fifo ? os::NameType::RegularFile : type;
+  }
 };
 
 // The check's report in `folder`, or nullopt when it did not end in time.
@@ -78,7 +81,7 @@ TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {
   testing::writeFile(folder + "/KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\npipe.dat\r\n");
   ASSERT_EQ(mkfifo((folder + "/pipe.dat").c_str(), 0666), 0);
   EXPECT_EQ(checkInChild(folder),
-            "KORVENAL.inp:5: \"pipe.dat\" is not a regular file (a FIFO or a device): not opened\r\n"
+            "KORVENAL.inp:5: \"pipe.dat\" is not a regular file (a FIFO or a device): not read\r\n"
             "isotherm 1 at 300 (pipe.dat): not read\r\n"
             "mass 0.01 g, from the control file (line 1)\r\n"
             "1 finding\r\n");
@@ -87,7 +90,7 @@ TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {
 TEST_F(SwappedFifo, AControlFileThatIsAFifoIsNotRead) {
   ASSERT_EQ(mkfifo((folder + "/KORVENAL.inp").c_str(), 0666), 0);
   EXPECT_EQ(checkInChild(folder),
-            "KORVENAL.inp: is not a regular file (a FIFO or a device): not opened\r\n"
+            "KORVENAL.inp: is not a regular file (a FIFO or a device): not read\r\n"
             "1 finding\r\n");
 }
 
