@@ -52,7 +52,7 @@ class SystemFiles final : public FileView {
 // Copies the next bytes of `text` from `at` on.
 BlockRead copyFrom(std::string_view text, std::size_t& at, unsigned char* into, std::int32_t capacity) {
   const std::size_t count = std::min(text.size() - at, static_cast<std::size_t>(capacity));
-  std::memcpy(into, text.data() + at, count);
+  if (count > 0) std::memcpy(into, text.data() + at, count);
   at += count;
   return {static_cast<std::int32_t>(count), false};
 }
