@@ -50,6 +50,29 @@ TEST(LineLog, KnowsTheLinesTheReadersPassed) {
   EXPECT_EQ(file.log.valuesOn(1, 4), 4);
 }
 
+// Each line starts afresh: a line after one that set every fact has the
+// facts it would have alone.
+TEST(LineLog, EachLineStartsAfresh) {
+  const std::string busy = "iso_274.dat 0,5 1/x" + std::string(60, 'y');
+  ReadThrough file(busy + "\n5");
+  file.toTheEnd();
+  const LineFacts second = *file.log.line(2);
+  const LineFacts alone = lineFacts("5");
+  EXPECT_EQ(second.length, alone.length);
+  EXPECT_EQ(second.values, alone.values);
+  EXPECT_EQ(second.valuesWithDecimalCommas, alone.valuesWithDecimalCommas);
+  EXPECT_EQ(second.commas, alone.commas);
+  EXPECT_EQ(second.onlyBlanks, alone.onlyBlanks);
+  EXPECT_EQ(second.commaBetweenDigits, alone.commaBetweenDigits);
+  EXPECT_EQ(second.blankSeparated, alone.blankSeparated);
+  EXPECT_EQ(second.nameLike, alone.nameLike);
+  EXPECT_EQ(second.valueAfterName, alone.valueAfterName);
+  EXPECT_EQ(second.headText(), alone.headText());
+  EXPECT_FALSE(second.ended);  // the file's last line, without its line end
+  const LineFacts first = *file.log.line(1);
+  EXPECT_TRUE(first.commaBetweenDigits && first.blankSeparated && first.nameLike && first.valueAfterName);
+}
+
 TEST(LineLog, AnEmptyFile) {
   ReadThrough empty("");
   EXPECT_TRUE(empty.log.isEmpty());
