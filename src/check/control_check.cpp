@@ -21,14 +21,14 @@ void ControlLines::readFailure(const ReadOutcome& outcome, const FaultyText& fau
   add(outcome.line, runEndsWith(outcome, faulty));
 }
 
-std::int64_t ControlLines::valuesOn(std::int64_t number) const {
-  const std::optional<LineFacts> facts = log_.line(number);
-  return facts ? facts->values : 0;
+std::int64_t ControlLines::valuesOn(std::int64_t number) {
+  const LineFacts* facts = log_.line(number);
+  return facts != nullptr ? facts->values : 0;
 }
 
 void ControlLines::checkValueLine(std::int64_t number, std::int64_t asked, std::string_view what) {
-  const std::optional<LineFacts> facts = log_.line(number);
-  if (!facts) return;
+  const LineFacts* facts = log_.line(number);
+  if (facts == nullptr) return;
   if (looksLikeDecimalComma(*facts, asked)) {
     add(number,
         "a comma stands between two digits in \"" + shownLine(*facts) +
@@ -110,8 +110,8 @@ bool ControlLines::checkFields(const SettingsRead& read, std::int64_t stoppedAt)
 void ControlLines::checkFieldsRunOn() {
   if (!runOnPending_) return;
   runOnPending_ = false;
-  const std::optional<LineFacts> next = log_.line(fieldsLast_ + 1);
-  if (!next || !next->nameLike) return;
+  const LineFacts* next = log_.line(fieldsLast_ + 1);
+  if (next == nullptr || !next->nameLike) return;
   const Finding runOn{ControlFileName, fieldsFirst_,
                       asks_ + ": korvenal reads the fields on through line " + std::to_string(fieldsLast_) +
                           ", so a temperature is read as a field",

@@ -19,7 +19,7 @@ inline constexpr char ControlFileName[] = "KORVENAL.inp";
 
 class ControlLines {
  public:
-  ControlLines(const LineLog& log, std::vector<Finding>& findings) : log_(log), findings_(findings) {}
+  ControlLines(LineLog& log, std::vector<Finding>& findings) : log_(log), findings_(findings) {}
 
   void add(std::int64_t line, std::string message);
   // A read that korvenal cannot get past: its run ends there.
@@ -38,13 +38,13 @@ class ControlLines {
   std::int64_t fieldsLine() const { return fieldsLine_; }
 
  private:
-  std::int64_t valuesOn(std::int64_t number) const;
+  std::int64_t valuesOn(std::int64_t number);
   void checkMass(const SettingsRead& read);
   bool checkCountAndSign(const SettingsRead& read);
   bool checkFields(const SettingsRead& read, std::int64_t stoppedAt);
   void checkFieldValues(const RunSettings& settings, std::int64_t first, std::int64_t last);
 
-  const LineLog& log_;
+  LineLog& log_;
   std::vector<Finding>& findings_;
   // The fields read over more than one line: the finding waits for the
   // line after them, and goes where the header's findings stood.

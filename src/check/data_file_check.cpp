@@ -45,7 +45,7 @@ bool runsOneWay(const Isotherm& branch, int from, int to) {
 class DataFileCheck {
  public:
   DataFileCheck(std::unique_ptr<BlockSource> source, const DataFileInput& entry, std::vector<Finding>& into)
-      : log(std::move(source)), input(entry), findings(into) {
+      : log(std::move(source), LineDetail::Rows), input(entry), findings(into) {
     attachLineSource(line, &log, DeviceMode{});
     log.keepLinesBeginning(std::string_view(HeaderEnd, LabelWidth));
     result.mass = input.mass;
@@ -79,7 +79,8 @@ class DataFileCheck {
 
   // The first bytes of a line the readers have passed; empty when not known.
   std::string_view lineHead(std::int64_t number) {
-    lineSeen = log.line(number).value_or(LineFacts{});
+    const LineFacts* facts = log.line(number);
+    lineSeen = facts != nullptr ? *facts : LineFacts{};
     return lineSeen.headText();
   }
 
@@ -147,7 +148,8 @@ class DataFileCheck {
     const std::int64_t headerLine = currentLine(line) - 1;
     const WholeLine titles = log.keptLine();
     if (titles.number != headerLine) return true;
-    headerColumns = log.line(headerLine).value_or(LineFacts{}).commas + 1;
+    const LineFacts* titleLine = log.line(headerLine);
+    headerColumns = titleLine != nullptr ? titleLine->commas + 1 : 0;
     const std::string problem = columnTitleProblem(titles.text);
     if (!problem.empty()) find(headerLine, "the column header: " + problem);
     return true;
@@ -210,8 +212,7 @@ class DataFileCheck {
   void reportCut(const RowLog& rowLog) {
     const std::int64_t most = rowLog.mostColumns();
     std::int64_t cutLine = 0;
-    if (const std::optional<LineFacts> last = log.line(log.linesPassed());
-        log.atEnd() && last && !last->ended) {
+    if (const LineFacts* last = log.line(log.linesPassed()); log.atEnd() && last != nullptr && !last->ended) {
       const bool holdsKeptRow = !rowLog.keptRows.empty() && rowLog.keptRows.back().line == last->number;
       if (!holdsKeptRow) {
         result.facts.lastLineUnended = true;

@@ -5,8 +5,10 @@
 
 namespace korvenal::check {
 
-LineLog::LineLog(std::unique_ptr<BlockSource> source)
-    : source_(std::move(source)), block_(std::make_unique_for_overwrite<unsigned char[]>(LargeBlockSize)) {
+LineLog::LineLog(std::unique_ptr<BlockSource> source, LineDetail gathered)
+    : source_(std::move(source)),
+      block_(std::make_unique_for_overwrite<unsigned char[]>(LargeBlockSize)),
+      scanner_(gathered) {
   scanner_.begin(1);
 }
 
@@ -49,6 +51,16 @@ bool LineLog::isEmpty() {
 
 void LineLog::scan(const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
+    // Empty lines one after another: nothing of them is kept.
+    if (!scanner_.started() && *bytes == '\n') {
+      std::size_t empty = 1;
+      while (empty < count && bytes[empty] == '\n') ++empty;
+      linesPassed_ += static_cast<std::int64_t>(empty);
+      scanner_.begin(linesPassed_ + 1);
+      bytes += empty;
+      count -= empty;
+      continue;
+    }
     const std::size_t taken = scanner_.take(bytes, count);
     if (candidate_) keepPiece(bytes, scanner_.complete() ? taken - 1 : taken);
     if (scanner_.complete()) lineDone();
@@ -116,14 +128,14 @@ std::int64_t LineLog::find(std::int64_t number, bool orAfter) const {
   return orAfter || at(low).number == number ? low : -1;
 }
 
-std::optional<LineFacts> LineLog::line(std::int64_t number) const {
-  if (number < 1 || number > linesPassed_) return std::nullopt;
+const LineFacts* LineLog::line(std::int64_t number) {
+  if (number < 1 || number > linesPassed_) return nullptr;
   const std::int64_t k = find(number, false);
-  if (k >= 0) return facts_[static_cast<std::size_t>(k % LinesKept)];
-  if (number <= forgottenUpTo_) return std::nullopt;
-  LineFacts blank;
-  blank.number = number;
-  return blank;
+  if (k >= 0) return &facts_[static_cast<std::size_t>(k % LinesKept)];
+  if (number <= forgottenUpTo_) return nullptr;
+  blank_ = LineFacts();
+  blank_.number = number;
+  return &blank_;
 }
 
 std::int64_t LineLog::firstNonBlankFrom(std::int64_t number) const {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +35,12 @@ class LineLog final : public BlockSource {
   static constexpr std::int32_t LinesKept = HandedAtMost + 64;
   static constexpr std::size_t WholeLineCapacity = 64 * 1024;
 
-  explicit LineLog(std::unique_ptr<BlockSource> source);
+  explicit LineLog(std::unique_ptr<BlockSource> source, LineDetail gathered = LineDetail::Full);
   BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
 
-  // The facts of line `number` once it has gone past whole; nullopt before
-  // that, or when it is no longer known.
-  std::optional<LineFacts> line(std::int64_t number) const;
+  // The facts of line `number` once it has gone past whole; nullptr before
+  // that, or when it is no longer known. They stay until the log reads on.
+  const LineFacts* line(std::int64_t number);
   // The first line from `number` on, among those gone past, that is not
   // blank; 0 when there is none or it is no longer known.
   std::int64_t firstNonBlankFrom(std::int64_t number) const;
@@ -82,6 +81,7 @@ class LineLog final : public BlockSource {
   std::vector<LineFacts> facts_;    // a ring of the last lines that hold something, up to LinesKept
   std::int64_t stored_ = 0;         // lines ever put in the ring
   std::int64_t forgottenUpTo_ = 0;  // the last line that fell out of it
+  LineFacts blank_;                 // the facts of a blank line asked for
 
   std::string prefix_;
   bool candidate_ = false;  // the current line may begin with the prefix

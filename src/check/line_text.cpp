@@ -165,28 +165,51 @@ void LineScanner::takeContent(unsigned char c) {
   previous_ = c;
 }
 
+// The line's contents in this piece: up to its LF, and only up to a CR.
 std::size_t LineScanner::take(const unsigned char* bytes, std::size_t count) {
   started_ = started_ || count > 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char c = bytes[i];
-    if (c == LineFeed) {
-      line_.ended = true;
-      complete_ = true;
-      return i + 1;
+  const auto* lf = static_cast<const unsigned char*>(std::memchr(bytes, LineFeed, count));
+  const std::size_t piece = lf != nullptr ? static_cast<std::size_t>(lf - bytes) : count;
+  if (!hidden_) {
+    const auto* cr = static_cast<const unsigned char*>(std::memchr(bytes, CarriageReturn, piece));
+    const std::size_t content = cr != nullptr ? static_cast<std::size_t>(cr - bytes) : piece;
+    if (detail_ == LineDetail::Full) {
+      for (std::size_t i = 0; i < content; ++i) takeContent(bytes[i]);
+    } else {
+      takeRowContent(bytes, content);
     }
-    if (hidden_) {
-      const void* lf = std::memchr(bytes + i, LineFeed, count - i);
-      if (lf == nullptr) return count;
-      i = static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - bytes) - 1;
-      continue;
-    }
-    if (c == CarriageReturn) {
-      hidden_ = true;
-      continue;
-    }
-    takeContent(c);
+    hidden_ = cr != nullptr;
   }
-  return count;
+  if (lf == nullptr) return count;
+  line_.ended = true;
+  complete_ = true;
+  return piece + 1;
+}
+
+// The row facts of a piece of contents, a pass for each.
+void LineScanner::takeRowContent(const unsigned char* bytes, std::size_t count) {
+  if (count == 0) return;
+  const auto headRoom = static_cast<std::size_t>(LineHeadCapacity - line_.headLength);
+  const std::size_t kept = count < headRoom ? count : headRoom;
+  std::memcpy(line_.head + line_.headLength, bytes, kept);
+  line_.headLength += static_cast<std::int32_t>(kept);
+  line_.length += static_cast<std::int64_t>(count);
+  if (line_.onlyBlanks) {
+    for (std::size_t i = 0; i < count && line_.onlyBlanks; ++i) line_.onlyBlanks = isBlank(bytes[i]);
+  }
+  // A comma ending the last piece waits for the first byte of this one.
+  if (commaAfterDigit_ && isDigit(bytes[0])) line_.commaBetweenDigits = true;
+  for (const unsigned char* at = bytes;
+       (at = static_cast<const unsigned char*>(
+            std::memchr(at, ',', count - static_cast<std::size_t>(at - bytes)))) != nullptr;
+       ++at) {
+    ++line_.commas;
+    const std::size_t i = static_cast<std::size_t>(at - bytes);
+    const bool afterDigit = isDigit(i > 0 ? bytes[i - 1] : previous_);
+    if (afterDigit && i + 1 < count && isDigit(bytes[i + 1])) line_.commaBetweenDigits = true;
+  }
+  commaAfterDigit_ = bytes[count - 1] == ',' && isDigit(count > 1 ? bytes[count - 2] : previous_);
+  previous_ = bytes[count - 1];
 }
 
 void LineScanner::endUnended() {

@@ -41,9 +41,16 @@ struct LineFacts {
   bool headCut() const { return length > headLength; }
 };
 
+// What a scanner gathers of each line. A data file's rows need only the
+// length, the head, the commas, whether a comma stands between digits and
+// whether the line is blank: `Rows` gathers those alone (every other fact
+// stays as for an empty line), in a few passes over each piece of bytes.
+enum class LineDetail { Full, Rows };
+
 // Gathers one line's facts from its bytes, in pieces of any size.
 class LineScanner {
  public:
+  explicit LineScanner(LineDetail gathered = LineDetail::Full) : detail_(gathered) {}
   // Starts line `number`.
   void begin(std::int64_t number);
   // Takes the bytes up to and including the first LF of `count` bytes and
@@ -58,7 +65,9 @@ class LineScanner {
 
  private:
   void takeContent(unsigned char c);
+  void takeRowContent(const unsigned char* bytes, std::size_t count);
 
+  LineDetail detail_;
   LineFacts line_;
   bool complete_ = false;
   bool started_ = false;

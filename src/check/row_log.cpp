@@ -52,8 +52,7 @@ bool isNoteRow(std::string_view text) {
   return holdsNoFaultyValue(rest, RowValues - 1);
 }
 
-RowLog::RowLog(const LineSource& source, const LineLog& lines, float nominalTemperature,
-               std::int64_t columnsNamed)
+RowLog::RowLog(const LineSource& source, LineLog& lines, float nominalTemperature, std::int64_t columnsNamed)
     : line(source),
       log(lines),
       nominal(nominalTemperature),
@@ -70,11 +69,11 @@ void RowLog::rowRead(RowRead row, float temperature, const RawPoint&, bool kept)
   }
   // A row read over blank lines begins on the first line that holds something.
   const std::int64_t began = log.firstNonBlankFrom(first);
-  const std::optional<LineFacts> facts = log.line(last);
-  const bool oneLine = facts && began == last;
+  const LineFacts* facts = log.line(last);
+  const bool oneLine = facts != nullptr && began == last;
   const std::int64_t columns = oneLine ? facts->commas + 1 : 0;
   const bool decimalComma =
-      facts && headerColumns > 0 && facts->commas + 1 > headerColumns && facts->commaBetweenDigits;
+      facts != nullptr && headerColumns > 0 && facts->commas + 1 > headerColumns && facts->commaBetweenDigits;
   if (row == RowRead::Faulty) {
     if (oneLine && isNoteRow(facts->headText())) {
       ++notes;

@@ -48,8 +48,7 @@ struct KeptRow {
 class RowLog final : public RowWatcher {
  public:
   // `headerColumns`: the columns the column header names (0 when not known).
-  RowLog(const LineSource& source, const LineLog& lines, float nominalTemperature,
-         std::int64_t headerColumns);
+  RowLog(const LineSource& source, LineLog& lines, float nominalTemperature, std::int64_t headerColumns);
   void rowRead(RowRead row, float temperature, const RawPoint& point, bool kept) override;
 
   // The number of columns that more rows have than any other (the smaller
@@ -95,7 +94,7 @@ class RowLog final : public RowWatcher {
   std::array<std::int64_t, CountedColumns> rowsWithColumns{};
 
   const LineSource& line;
-  const LineLog& log;
+  LineLog& log;
   float nominal;
   std::int64_t headerColumns;
   std::int64_t startLine = 0;  // where the reading of the next row starts

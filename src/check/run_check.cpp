@@ -185,7 +185,7 @@ class RunCheck {
   // The prepared name of an entry, or of the argument a blank one takes;
   // empty when korvenal would ask for it on the console.
   std::string dataFileName(const char* field, std::int64_t nameLine) {
-    if (const std::optional<LineFacts> facts = control->line(nameLine); facts && facts->valueAfterName) {
+    if (const LineFacts* facts = control->line(nameLine); facts != nullptr && facts->valueAfterName) {
       lines->add(nameLine, "the name is longer than " + std::to_string(FileNameWidth) +
                                " characters: korvenal uses \"" +
                                shownText(std::string_view(field, FileNameWidth)) + "\"");

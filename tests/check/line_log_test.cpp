@@ -34,7 +34,7 @@ struct ReadThrough {
 TEST(LineLog, KnowsTheLinesTheReadersPassed) {
   ReadThrough file("0.5 1\r\n\r\n  \n274,5\nlast");
   EXPECT_FALSE(file.log.isEmpty());
-  EXPECT_EQ(file.log.line(1), std::nullopt);  // nothing passed yet
+  EXPECT_EQ(file.log.line(1), nullptr);  // nothing passed yet
   EXPECT_EQ(file.toTheEnd(), 5);
   EXPECT_TRUE(file.log.atEnd());
   EXPECT_EQ(file.log.linesPassed(), 5);
@@ -45,7 +45,7 @@ TEST(LineLog, KnowsTheLinesTheReadersPassed) {
   EXPECT_EQ(file.log.line(5)->headText(), "last");
   EXPECT_FALSE(file.log.line(5)->ended);
   EXPECT_TRUE(file.log.line(4)->ended);
-  EXPECT_EQ(file.log.line(6), std::nullopt);
+  EXPECT_EQ(file.log.line(6), nullptr);
   EXPECT_EQ(file.log.firstNonBlankFrom(2), 4);
   EXPECT_EQ(file.log.valuesOn(1, 4), 4);
 }
@@ -113,7 +113,7 @@ TEST(LineLog, MemoryDoesNotGrowWithTheFile) {
   ReadThrough many(rows);
   many.toTheEnd();
   const std::int64_t last = 3 * LineLog::LinesKept;
-  EXPECT_EQ(many.log.line(1), std::nullopt);
+  EXPECT_EQ(many.log.line(1), nullptr);
   EXPECT_EQ(many.log.valuesOn(1, last), -1);
   EXPECT_EQ(many.log.line(last - LineLog::LinesKept + 1)->values, 2);
   EXPECT_EQ(many.log.valuesOn(last - 9, last), 20);

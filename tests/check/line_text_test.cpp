@@ -75,6 +75,34 @@ TEST(LineFactsOf, ValueAfterTheNamesWidth) {
   EXPECT_FALSE(lineFacts(std::string(50, 'a')).valueAfterName);
 }
 
+// A data file's rows are scanned for fewer facts, a piece at a time: cut
+// anywhere, a line gives the same length, head, commas, blankness and comma
+// between digits as the full scan.
+TEST(LineFactsOf, RowFactsInPiecesAgreeWithTheFullScan) {
+  const std::string lines[] = {
+      ",12.5,300,4000,1,2,0.5",     "12,5", "1,", ",2", "  \t ", "", "1,,2", "a1,2b", "9,\r9",
+      std::string(250, ',') + "1,2"};
+  for (const std::string& text : lines) {
+    const LineFacts full = lineFacts(text);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      SCOPED_TRACE(text + " cut at " + std::to_string(cut));
+      LineScanner rows(LineDetail::Rows);
+      rows.begin(1);
+      const std::string whole = text + "\n";
+      const auto* bytes = reinterpret_cast<const unsigned char*>(whole.data());
+      EXPECT_EQ(rows.take(bytes, cut), cut);
+      EXPECT_EQ(rows.take(bytes + cut, whole.size() - cut), whole.size() - cut);
+      ASSERT_TRUE(rows.complete());
+      const LineFacts& got = rows.facts();
+      EXPECT_EQ(got.length, full.length);
+      EXPECT_EQ(got.headText(), full.headText());
+      EXPECT_EQ(got.commas, full.commas);
+      EXPECT_EQ(got.onlyBlanks, full.onlyBlanks);
+      EXPECT_EQ(got.commaBetweenDigits, full.commaBetweenDigits);
+    }
+  }
+}
+
 TEST(LineFactsOf, DecimalCommaIsALikelyReading) {
   EXPECT_TRUE(looksLikeDecimalComma(lineFacts("274,5"), 1));
   EXPECT_TRUE(looksLikeDecimalComma(lineFacts("0,5 1 2"), 3));
