@@ -13,8 +13,9 @@
 // Properties: the check ends (it never waits on the FIFO and never crashes),
 // leaves the directory exactly as it was, and its text is well formed: one
 // line per finding, each "FILE:LINE: message" or "FILE: message", the facts,
-// the mass, then the count of findings; no number in it is nan or inf, and
-// every fact it gathered is a finite number.
+// the mass, then the count of findings; every fact it gathered is a finite
+// number. The check's library is built here with its assertions on, so a
+// number its text would show as nan or inf stops the run (see `number`).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,30 +199,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 bool finite(float value) { return std::isfinite(value); }
 
-// The words of `text` outside quotes, after the names the check was given
-// are taken out; none of them may be a number that is not one.
-void requireNoNonFiniteNumber(std::string text, const check::CheckReport& report) {
-  std::vector<std::string> names;
-  for (const check::Finding& finding : report.findings) names.push_back(check::shownName(finding.file));
-  for (const check::IsothermFacts& facts : report.isotherms) names.push_back(check::shownName(facts.file));
-  for (const std::string& name : names) {
-    if (name.empty()) continue;
-    for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
-  }
-  std::string word;
-  bool quoted = false;
-  for (const char c : text + " ") {
-    if (c == '"') quoted = !quoted;
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (letter && !quoted) {
-      word += static_cast<char>(c | 0x20);
-      continue;
-    }
-    require(word != "nan" && word != "inf" && word != "infinity", "a number in the text is nan or inf");
-    word.clear();
-  }
-}
-
 void requireWellFormed(const std::string& text, const check::CheckReport& report) {
   const std::vector<std::string> lines = linesOf(text);
   const std::size_t count = report.findings.size();
@@ -241,7 +218,6 @@ void requireWellFormed(const std::string& text, const check::CheckReport& report
             "a fact that is not a finite number");
   }
   require(finite(report.mass.grams), "a mass that is not a finite number");
-  requireNoNonFiniteNumber(text, report);
 }
 
 }  // namespace

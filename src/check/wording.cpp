@@ -1,5 +1,7 @@
 #include "check/wording.h"
 
+#include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "check/line_text.h"
@@ -8,6 +10,7 @@
 namespace korvenal::check {
 
 std::string number(double value) {
+  assert(std::isfinite(value));
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;

@@ -10,7 +10,9 @@
 
 namespace korvenal::check {
 
-// A number as a person writes it: 274, 0.0238, 3.2e-06.
+// A number as a person writes it: 274, 0.0238, 3.2e-06. Requires a finite
+// value: every number the check shows comes from values korvenal's readers
+// hand back, which are finite, by sums, differences and halving.
 std::string number(double value);
 
 // A failure as the report numbers it, with its message: "F6414 (access to
