@@ -69,7 +69,7 @@ class RunCheck {
         break;
     }
     if (opened.bytes == nullptr) {
-      findAbout(ControlFileName, 0, "cannot be opened for reading");
+      findAbout(ControlFileName, 0, "cannot be opened for reading, so korvenal's run would end at once");
       return false;
     }
     controlIdentity = opened.identity;
@@ -235,7 +235,7 @@ class RunCheck {
         break;
     }
     if (opened.bytes == nullptr) {
-      lines->add(nameLine, shown + " cannot be opened for reading");
+      lines->add(nameLine, shown + " cannot be opened for reading, so korvenal's run will end here");
       return {};
     }
     if (controlIdentityKnown && opened.identityKnown && opened.identity == controlIdentity) {

@@ -286,10 +286,11 @@ TEST(CheckCampaignFindings, NoteRows) {
   EXPECT_FALSE(check::isNoteRow("Note,84600,3x0"));     // a faulty number among the seven
 }
 
-// Permission cases run as user nobody when the tests run as root (root may
-// write anything); they are skipped, with the reason, where that cannot be
-// done or the file system ignores permissions. korvenal itself is run on the
-// same files, to see that the check says what korvenal does.
+// Permission cases (a table that cannot be written, a data file that cannot
+// be read) run as user nobody when the tests run as root (root may write
+// anything); they are skipped, with the reason, where that cannot be done or
+// the file system ignores permissions. korvenal itself is run on the same
+// files, to see that the check says what korvenal does.
 class TableCannotBeWritten : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -346,6 +347,22 @@ TEST_F(TableCannotBeWritten, AReadOnlyTable) {
   EXPECT_TRUE(
       run.err.ends_with("run-time error F6421: WRITE(KORVENAL.dat)\r\n- write refused: no write access or "
                         "file locked\r\n"))
+      << run.err;
+}
+
+// A data file korvenal cannot open for reading either.
+TEST_F(TableCannotBeWritten, AnUnreadableDataFile) {
+  RunSetup setup = asUser(cleanRun());
+  setup.unreadable = {"a.dat"};
+  const RunResult result = runCheck(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out,
+            "KORVENAL.inp:5: \"a.dat\" cannot be opened for reading, so korvenal's run will end here\r\n"
+            "isotherm 1 at 300 (a.dat): not read\r\n" +
+                FactsB + MassLine1 + "1 finding\r\n");
+  const RunResult run = runTool(setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.ends_with("run-time error F6414: OPEN(a.dat)\r\n- access to the file denied\r\n"))
       << run.err;
 }
 

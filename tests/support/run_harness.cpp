@@ -219,6 +219,7 @@ RunResult runTool(const RunSetup& setup) {
     std::system(("chown -R " + setup.runAsUser + " " + result.directory).c_str());
   }
   for (const auto& name : setup.readOnly) chmod((result.directory + "/" + name).c_str(), 0444);
+  for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0);
   if (setup.readOnlyDirectory) chmod(result.directory.c_str(), 0555);
 
   const std::string inputPath = setup.input ? captures + "/in" : "/dev/null";
@@ -266,6 +267,7 @@ RunResult runTool(const RunSetup& setup) {
     result.out = readFile(outPath).value_or("");
   }
   result.err = readFile(errPath).value_or("");
+  for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0644);
   result.files = regularFilesIn(result.directory);
   if (setup.readOnlyDirectory) chmod(result.directory.c_str(), 0777);
   std::system(("rm -rf '" + captures + "' '" + result.directory + "'").c_str());
