@@ -294,6 +294,11 @@ TEST(CheckCampaignFindings, NoteRows) {
 class TableCannotBeWritten : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (checkExecutable().ends_with(".exe")) {
+      GTEST_SKIP()
+          << "permission case: under wine the files are reached through a prefix that belongs to the "
+             "user running the tests, and Windows keeps no such permissions";
+    }
     if (runningAsRoot() && !canDropPrivileges()) GTEST_SKIP() << "cannot run as an unprivileged user here";
     if (permissionsIgnored()) GTEST_SKIP() << "the file system under /tmp ignores permissions";
   }
@@ -409,7 +414,7 @@ TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
     RunSetup setup = cleanRun();
-    setup.program = KORVENAL_CHECK_EXE;
+    setup.program = checkExecutable();
     setup.arguments = c.arguments;
     const RunResult result = runTool(setup);
     EXPECT_EQ(result.status, 2);
@@ -418,7 +423,7 @@ TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
     EXPECT_EQ(result.files, setup.files);
   }
   RunSetup help;
-  help.program = KORVENAL_CHECK_EXE;
+  help.program = checkExecutable();
   help.arguments = {"-h"};
   EXPECT_EQ(runTool(help).out, usage);
   // A name that begins with "-" is given with its folder.

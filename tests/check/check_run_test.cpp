@@ -364,7 +364,7 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
 
   RunSetup unknown = cleanRun();
   unknown.arguments = {"--frobnicate"};
-  unknown.program = KORVENAL_CHECK_EXE;
+  unknown.program = checkExecutable();
   const RunResult refused = runTool(unknown);
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");

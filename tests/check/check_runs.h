@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,10 +17,17 @@
 
 namespace korvenal::testing {
 
+// The checker under test: KORVENAL_TEST_CHECK_EXE at run time (the Windows
+// build, which runs under KORVENAL_TEST_RUNNER), else the native build.
+inline std::string checkExecutable() {
+  const char* chosen = std::getenv("KORVENAL_TEST_CHECK_EXE");
+  return chosen != nullptr && *chosen != '\0' ? chosen : KORVENAL_CHECK_EXE;
+}
+
 using Files = std::map<std::string, std::string>;
 
 inline RunResult runCheck(RunSetup setup) {
-  setup.program = KORVENAL_CHECK_EXE;
+  setup.program = checkExecutable();
   RunResult result = runTool(setup);
   EXPECT_EQ(result.files, setup.files) << "the check changed the directory";
   EXPECT_EQ(result.err, "");

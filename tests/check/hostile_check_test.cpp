@@ -14,8 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/run_harness.h"
-#include "support/run_text.h"
+#include "check_runs.h"
 
 namespace korvenal::testing {
 namespace {
@@ -64,7 +63,7 @@ class HostileCheck : public ::testing::Test {
 
   RunResult check(const RunSetup& given) {
     RunSetup setup = given;
-    setup.program = KORVENAL_CHECK_EXE;
+    setup.program = checkExecutable();
     const RunResult result = runTool(setup);
     EXPECT_LT(peakChildMemory(), PeakMemoryBound) << "the check's peak memory";
     EXPECT_EQ(result.err, "");

@@ -60,9 +60,12 @@ std::string windowsPath(const std::string& path) {
 // tool, or, with a Windows prelude, the Windows command interpreter running
 // the prelude and the tool as one command line.
 std::vector<std::string> toolWords(const RunSetup& setup) {
-  // Another program of the project (a companion) runs natively, as it is.
+  // Another program of the project (a companion) runs as it is, under the
+  // runner when it is a Windows program.
   if (setup.program != KORVENAL_EXE) {
-    std::vector<std::string> words{setup.program};
+    std::vector<std::string> words;
+    if (setup.program.ends_with(".exe")) words = toolRunner();
+    words.push_back(setup.program);
     for (const auto& argument : setup.arguments) words.push_back(argument);
     return words;
   }
