@@ -104,3 +104,18 @@ exports = [
 for i, e in enumerate(exports):
     for choice in (0, 1, 2 + 4 * 2, 0x80):
         put('fuzz_import_reader', struct.pack('>HBB', 5 + 173 * i, 4 + 3 * i, choice) + e)
+
+# korvenal-check's whole run: what a.dat, b.dat and c.dat are, the arguments
+# and write choices, then control file ~~~~ a.dat ~~~~ b.dat ~~~~ c.dat
+def checked(kinds, choices, control, a=b'', b=b'', c=b''):
+    put('fuzz_check_run', bytes(kinds) + bytes([choices]) + control + M + a + M + b + M + c)
+campaign = b"0\r\n6 1\r\n0.5 1 2 3 4 5\r\n274\r\na.dat\r\n276\r\nb.dat\r\n"
+checked([0, 0, 0], 0, campaign, iso[0], iso[1])
+checked([0, 0, 2], 0x30, campaign + b"278\r\nc.dat\r\n", iso[0], iso[1])
+checked([1, 3, 4], 0x02, b"0.01\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n304\r\nc.dat\r\n", a, b)
+checked([0, 0, 5], 0x13, b"0.01\r\n2 1\r\n0,5 2\r\n300\r\n\r\n302\r\n\r\n304\r\nc.dat\r\n", a, b)
+checked([0, 0, 0], 0x40, b"0\r\n1 -1\r\n1\r\n300\r\na.dat\r\n300\r\na.dat\r\n302\r\nb.dat\r\n", a, b)
+cut = data([row(b"300.01", b"0", b"0"), b",12.5,300.4,2500,1.5,2.5,2.5,7,8,9", row(b"300.01", b"5000", b"5"),
+            b"note,,,,,,", b",1,abc,2,3,4,5", row(b"300.01", b"10000", b"10")])[:-7]
+checked([0, 0, 0], 0, b"0.01\r\n2 1\r\n0.5 1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n", cut, b)
+checked([0, 0, 0], 0, b"0.01\r\n1 1\r\n1\r\n300\r\na.dat\r\n", data([b",1,300,1,2,3,4,5", b",1,300,2,0,0,5,0"]))

@@ -2,104 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 
-#include "check/file_view.h"
+#include "check/line_log.h"
 #include "check/line_text.h"
+#include "check/row_log.h"
 #include "check/wording.h"
 #include "driver/branch_selector.h"
 #include "driver/data_file_reader.h"
 #include "records/fixed_field_reader.h"
-#include "records/value_reader.h"
 
 namespace korvenal::check {
 
 namespace {
 
-constexpr std::size_t FewLines = 5;
-// Rows this close to the nominal temperature belong to the isotherm; those
-// of them outside korvenal's window point at an offset or a mistyped value.
-constexpr double NearWindow = 0.5;
+// The mass's threshold as a message gives it, in milligrams.
+std::string massThresholdText() { return number(static_cast<double>(MassThreshold) * 1000.0) + " mg"; }
 
-// Everything the rows of one file show as korvenal reads them.
-class RowLog final : public RowWatcher {
- public:
-  RowLog(const LineSource& source, float nominalTemperature) : line(source), nominal(nominalTemperature) {
-    nextRowStarts();
+std::string marker(const char (&label)[LabelWidth + 1]) { return "\"" + std::string(label) + "\""; }
+
+// The first point (after `from`) whose field magnitude falls below its
+// predecessor's; -1 when the points from `from` on run one way.
+int firstTurn(const Isotherm& branch, int from) {
+  for (int k = from + 1; k < branch.count; ++k) {
+    if (std::fabs(branch.points[k].field) < std::fabs(branch.points[k - 1].field)) return k;
   }
+  return -1;
+}
 
-  void rowRead(RowRead row, float temperature, const RawPoint&, bool kept) override {
-    const int after = static_cast<int>(currentLine(line));
-    const int last = after - 1;  // the line the row's last value (or its fault) stood on
-    if (beyondLimit) {
-      if (kept) batchLines.push_back(last);
-      nextRowStarts();
-      return;
-    }
-    ++rowsRead;
-    if (row == RowRead::Faulty) {
-      ++faulty;
-      if (faultyLines.size() < FewLines) faultyLines.push_back(last);
-    } else {
-      const double deviation = std::fabs(static_cast<double>(temperature) - static_cast<double>(nominal));
-      ++heldAt[std::llround(static_cast<double>(temperature))];
-      if (kept) {
-        keptLines.push_back(last);
-        if (deviation > largestDeviation) largestDeviation = deviation;
-      } else {
-        ++otherTemperature;
-        if (deviation <= NearWindow) ++nearOutside;
-      }
-      if (last > startLine && !startBlank) {
-        ++merged;
-        if (mergedLines.size() < FewLines) mergedLines.push_back(startLine);
-      }
-    }
-    nextRowStarts();
+// True when the magnitudes of points from .. to - 1 only rise or only fall.
+bool runsOneWay(const Isotherm& branch, int from, int to) {
+  bool rises = false;
+  bool falls = false;
+  for (int k = from + 1; k < to; ++k) {
+    const float before = std::fabs(branch.points[k - 1].field);
+    const float now = std::fabs(branch.points[k].field);
+    rises = rises || now > before;
+    falls = falls || now < before;
   }
-
-  bool beyondLimit = false;
-  std::vector<int> batchLines;  // lines of the rows kept in the last batch beyond the limit
-  int rowsRead = 0;
-  int faulty = 0;
-  int otherTemperature = 0;
-  int nearOutside = 0;
-  int merged = 0;
-  double largestDeviation = 0.0;
-  std::vector<int> keptLines;
-  std::vector<int> faultyLines;
-  std::vector<int> mergedLines;
-  std::map<long long, int> heldAt;  // rows by temperature rounded to a whole number
-
- private:
-  // Where the next row starts, and whether that line is blank (the reader
-  // then takes the row from the lines after it, which is no merge).
-  void nextRowStarts() {
-    startLine = static_cast<int>(currentLine(line));
-    startBlank = false;
-    for (std::int32_t at = line.position; at < line.length; ++at) {
-      const unsigned char c = line.bytes[at];
-      if (c == '\n' || c == '\r') {
-        startBlank = true;
-        return;
-      }
-      if (c != ' ' && c != '\t') return;
-    }
-  }
-
-  const LineSource& line;
-  float nominal;
-  int startLine = 0;
-  bool startBlank = false;
-};
+  return !(rises && falls);
+}
 
 class DataFileCheck {
  public:
   DataFileCheck(std::unique_ptr<BlockSource> source, const DataFileInput& entry, std::vector<Finding>& into)
-      : keeper(std::move(source)), input(entry), findings(into) {
-    attachLineSource(line, &keeper, DeviceMode{});
-    keeper.keepBytes(true);
+      : log(std::move(source), LineDetail::Rows), input(entry), findings(into) {
+    attachLineSource(line, &log, DeviceMode{});
+    log.keepLinesBeginning(std::string_view(HeaderEnd, LabelWidth));
     result.mass = input.mass;
     result.massSource = input.massSource;
     result.facts.nominal = input.nominal;
@@ -107,17 +55,21 @@ class DataFileCheck {
   }
 
   DataFileResult run() {
+    if (log.isEmpty()) {
+      result.empty = true;
+      return ended();
+    }
     if (std::fabs(result.mass) < MassThreshold && !lookUpMass()) return ended();
     if (!skipHeader()) return ended();
-    keeper.keepBytes(false);
+    log.keepLinesBeginning({});
     readTheRows();
     result.facts.read = true;
     return result;
   }
 
  private:
-  void find(int lineNumber, std::string message) {
-    findings.push_back({input.name, lineNumber, std::move(message)});
+  void find(std::int64_t lineNumber, std::string message) {
+    findings.push_back({input.name, lineNumber, std::move(message), input.entry});
   }
 
   DataFileResult ended() {
@@ -125,24 +77,21 @@ class DataFileCheck {
     return result;
   }
 
-  std::string_view keptLine(int number) const {
-    const std::string_view bytes = keeper.keptBytes();
-    const std::vector<std::string_view> lines = lineContents(bytes);
-    if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
-    // The last line kept may be cut short at the end of a block.
-    const bool whole = !bytes.empty() && (bytes.back() == '\n' || keeper.atEnd());
-    if (static_cast<std::size_t>(number) == lines.size() && !whole) return {};
-    return lines[static_cast<std::size_t>(number) - 1];
+  // The first bytes of a line the readers have passed; empty when not known.
+  std::string_view lineHead(std::int64_t number) {
+    const LineFacts* facts = log.line(number);
+    lineSeen = facts != nullptr ? *facts : LineFacts{};
+    return lineSeen.headText();
   }
 
   // A header read that failed: only the end of the file, or a failed read.
   void findEnd(const ReadOutcome& outcome, std::string_view what) {
     if (outcome.kind != ReadOutcome::Kind::EndOfFile) {
-      find(static_cast<int>(outcome.line), std::string(what) + "; " + runEndsWith(outcome));
+      find(outcome.line, std::string(what) + "; " + runEndsWith(outcome));
       return;
     }
-    const auto last = static_cast<int>(outcome.line);
-    find(last, std::string(what) + "; " + runEndsWith(outcome) + " after line " + std::to_string(last));
+    find(outcome.line,
+         std::string(what) + "; " + runEndsWith(outcome) + " after line " + std::to_string(outcome.line));
   }
 
   bool lookUpMass() {
@@ -150,246 +99,332 @@ class DataFileCheck {
     const ReadOutcome& outcome = found.outcome;
     const bool markerSeen = sameText(header.label, LabelWidth, MassMarker, LabelWidth);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile || (!outcome.isOk() && !markerSeen)) {
-      findEnd(outcome, markerSeen
-                           ? "the file ends right after its \"INFO,HARMONICS\" line"
-                           : "no line begins \"INFO,HARMONICS\", and the mass must come from this file "
-                             "(the control file gives less than 0.1 mg)");
+      findEnd(outcome, markerSeen ? "the file ends right after its " + marker(MassMarker) + " line"
+                                  : "no line begins " + marker(MassMarker) +
+                                        ", and the mass must come from this file (the control file gives "
+                                        "less than " +
+                                        massThresholdText() + ")");
       return false;
     }
     if (!outcome.isOk()) {
-      find(static_cast<int>(outcome.line), "the mass line: " + runEndsWith(outcome, found.text));
+      find(outcome.line, "the mass line: " + runEndsWith(outcome, found.text));
       return false;
     }
-    const auto massLine = static_cast<int>(currentLine(line)) - 1;
-    const std::string_view text = keptLine(massLine);
-    const std::string_view massText = text.size() > LabelWidth
+    const std::int64_t massLine = currentLine(line) - 1;
+    const std::string_view text = lineHead(massLine);
+    const std::string_view massText = text.size() > static_cast<std::size_t>(LabelWidth)
                                           ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth))
                                           : std::string_view();
     result.mass = found.grams;
-    result.massSource = "the mass line of " + input.name + " (line " + std::to_string(massLine) + ")";
+    result.massSource =
+        "the mass line of " + shownName(input.name) + " (line " + std::to_string(massLine) + ")";
     const double milligrams = static_cast<double>(found.grams) * 1000.0;
     checkMassText(massLine, massText, milligrams);
     if (std::fabs(result.mass) < MassThreshold) {
-      find(massLine,
-           "the mass is " + number(milligrams) +
-               " mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so the mass "
-               "can change during the run");
+      find(massLine, "the mass is " + number(milligrams) + " mg, below " + massThresholdText() +
+                         ": korvenal reads the next data file's mass line as well, so the mass can change "
+                         "during the run");
     }
     return true;
   }
 
   // "32" in the mass columns is read with 7 implied decimals: 3.2e-06 mg.
-  void checkMassText(int massLine, std::string_view massText, double milligrams) {
+  void checkMassText(std::int64_t massLine, std::string_view massText, double milligrams) {
     std::string digits;
     for (const char c : massText) {
       if (c == ',') break;
       if (c != ' ' && c != '\t') digits += c;
     }
     if (digits.empty() || digits.find('.') != std::string::npos) return;
-    find(massLine, "the mass \"" + shownText(digits) +
-                       "\" has no decimal point: korvenal reads it with 7 implied decimals, as " +
-                       number(milligrams) + " mg");
+    find(massLine, "the mass \"" + shownText(digits) + "\" has no decimal point: korvenal reads it with " +
+                       std::to_string(MassDecimals) + " implied decimals, as " + number(milligrams) + " mg");
   }
 
   bool skipHeader() {
     if (const ReadOutcome outcome = skipToRows(line, header); !outcome.isOk()) {
-      findEnd(outcome, "no line begins \"Comment,Time S\"");
+      findEnd(outcome, "no line begins " + marker(HeaderEnd));
       return false;
     }
-    const auto headerLine = static_cast<int>(currentLine(line)) - 1;
-    const std::string problem = columnTitleProblem(keptLine(headerLine));
-    if (!problem.empty() && !keptLine(headerLine).empty()) find(headerLine, "the column header: " + problem);
+    const std::int64_t headerLine = currentLine(line) - 1;
+    const WholeLine titles = log.keptLine();
+    if (titles.number != headerLine) return true;
+    const LineFacts* titleLine = log.line(headerLine);
+    headerColumns = titleLine != nullptr ? titleLine->commas + 1 : 0;
+    const std::string problem = columnTitleProblem(titles.text);
+    if (!problem.empty()) find(headerLine, "the column header: " + problem);
     return true;
   }
 
-  // A failed system read ends korvenal's run; the rows before it are described.
-  void findReadFailure(const ReadOutcome& outcome) {
-    if (outcome.isOk()) return;
-    const auto at = static_cast<int>(outcome.line);
-    find(at, runEndsWith(outcome));
-  }
-
   void readTheRows() {
-    RowLog log(line, input.nominal);
-    const RowsRead rows = readRows(line, input.nominal, &log);
-    findReadFailure(rows.outcome);
-    const RawPoint* points = rows.kept.points;
+    RowLog rowLog(line, log, input.nominal, headerColumns);
+    const RowsRead rows = readRows(line, input.nominal, &rowLog);
+    if (!rows.outcome.isOk()) find(rows.outcome.line, runEndsWith(rows.outcome));
     const int kept = rows.kept.count;
     IsothermFacts& facts = result.facts;
-    facts.rowsRead = log.rowsRead;
+    facts.rowsRead = rowLog.rowsRead;
     facts.rowsKept = kept;
-    facts.rowsFaulty = log.faulty;
-    facts.rowsOtherTemperature = log.otherTemperature;
-    facts.largestDeviation = log.largestDeviation;
-    reportDroppedRows(log);
-    reportWindow(log, kept);
-    if (kept == MaxPoints && rows.outcome.isOk()) reportRowLimit(log, rows.kept);
+    facts.rowsFaulty = rowLog.faulty;
+    facts.rowsOtherTemperature = rowLog.otherTemperature;
+    facts.notes = rowLog.notes;
+    facts.largestDeviation = rowLog.largestDeviation;
+    reportDroppedRows(rowLog);
+    reportCut(rowLog);
+    reportWindow(rowLog, kept);
+    if (kept == MaxPoints && rows.outcome.isOk()) reportRowLimit(rowLog, rows.kept);
     const Isotherm branch = selectBranch(rows.kept, input.sweepSign);
     facts.reversed = fallsInFieldMagnitude(branch);
     result.isotherm = orderByField(branch);
     facts.branchPoints = result.isotherm.count;
-    reportBranch(log, points, kept);
+    describeBranch();
+    if (kept < 2 || input.sweepSign == 0) return;  // already said
+    reportBranch(rowLog, rows.kept);
   }
 
-  void reportDroppedRows(const RowLog& log) {
-    if (log.faulty > 0) {
-      find(log.faultyLines.front(),
-           std::to_string(log.faulty) +
-               " row(s) dropped as faulty or incomplete (a value that is not a number, or "
-               "no temperature, field or moment): " +
-               lineList(log.faultyLines, log.faulty - static_cast<int>(log.faultyLines.size())));
+  void reportDroppedRows(const RowLog& rowLog) {
+    if (rowLog.decimalCommas > 0) {
+      find(rowLog.decimalCommaLines.front(),
+           std::to_string(rowLog.decimalCommas) + " row(s) with more values than the column header names (" +
+               std::to_string(headerColumns) +
+               ") and commas between digits: the file has decimal commas, which korvenal takes for value "
+               "separators: " +
+               lineList(rowLog.decimalCommaLines,
+                        rowLog.decimalCommas - static_cast<std::int64_t>(rowLog.decimalCommaLines.size())));
     }
-    if (log.merged > 0) {
-      find(log.mergedLines.front(),
-           std::to_string(log.merged) + " row(s) with fewer than 7 values, completed from the next line: " +
-               lineList(log.mergedLines, log.merged - static_cast<int>(log.mergedLines.size())));
+    if (rowLog.faultyShown > 0) {
+      find(rowLog.faultyLines.front(),
+           std::to_string(rowLog.faultyShown) +
+               " row(s) dropped as faulty or incomplete (a value that is not a number, or no temperature, "
+               "field or moment): " +
+               lineList(rowLog.faultyLines,
+                        rowLog.faultyShown - static_cast<std::int64_t>(rowLog.faultyLines.size())));
+    }
+    if (rowLog.merged > 0) {
+      find(rowLog.mergedLines.front(),
+           std::to_string(rowLog.merged) + " row(s) with fewer than " + std::to_string(RowValues) +
+               " values, completed from the next line: " +
+               lineList(rowLog.mergedLines,
+                        rowLog.merged - static_cast<std::int64_t>(rowLog.mergedLines.size())));
     }
   }
 
-  std::string temperaturesHeld(const RowLog& log) const {
-    if (log.heldAt.empty()) return "the file holds no data rows";
+  // A file cut short: its last line, without a line end, holds a kept row,
+  // or kept rows have fewer columns than most rows.
+  void reportCut(const RowLog& rowLog) {
+    const std::int64_t most = rowLog.mostColumns();
+    std::int64_t cutLine = 0;
+    if (const LineFacts* last = log.line(log.linesPassed()); log.atEnd() && last != nullptr && !last->ended) {
+      const bool holdsKeptRow = !rowLog.keptRows.empty() && rowLog.keptRows.back().line == last->number;
+      if (!holdsKeptRow) {
+        result.facts.lastLineUnended = true;
+      } else {
+        cutLine = last->number;
+        const std::int64_t columns = rowLog.keptRows.back().columns;
+        find(cutLine,
+             "the file ends in this kept row, without a line end: the file looks cut, and the row's "
+             "last value may be short of digits" +
+                 (columns > 0 && columns < most ? " (it has " + std::to_string(columns) +
+                                                      " columns, most rows " + std::to_string(most) + ")"
+                                                : std::string()));
+      }
+    }
+    std::vector<std::int64_t> lines;
+    std::int64_t count = 0;
+    for (const KeptRow& row : rowLog.keptRows) {
+      if (row.columns == 0 || row.columns >= most || row.line == cutLine) continue;
+      if (++count <= static_cast<std::int64_t>(FewLines)) lines.push_back(row.line);
+    }
+    if (count == 0) return;
+    find(lines.front(), std::to_string(count) +
+                            " kept row(s) with fewer columns than most rows of the file (" +
+                            std::to_string(most) + "): the file looks cut there: " +
+                            lineList(lines, count - static_cast<std::int64_t>(lines.size())));
+  }
+
+  static std::string temperaturesHeld(const RowLog& rowLog) {
+    if (rowLog.heldAt.empty()) return "the file holds no data rows";
+    constexpr std::size_t Listed = 8;
     std::string text = "the file's rows lie at";
     std::size_t listed = 0;
-    for (const auto& [temperature, rows] : log.heldAt) {
-      if (listed++ == 8) {
-        text += " and at " + std::to_string(log.heldAt.size() - 8) + " more temperatures";
+    for (const auto& [temperature, count] : rowLog.heldAt) {
+      if (listed++ == Listed) {
+        const bool beyond = rowLog.heldElsewhere > 0;
+        text += " and at " + std::string(beyond ? "more than " : "") +
+                std::to_string(rowLog.heldAt.size() - Listed) + " more temperatures";
         break;
       }
       text +=
-          (listed > 1 ? ", " : " ") + std::to_string(temperature) + " (" + std::to_string(rows) + " rows)";
+          (listed > 1 ? ", " : " ") + std::to_string(temperature) + " (" + std::to_string(count) + " rows)";
     }
     return text;
   }
 
-  void reportWindow(const RowLog& log, int kept) {
+  void reportWindow(const RowLog& rowLog, int kept) {
     const std::string nominal = number(static_cast<double>(input.nominal));
+    const std::string window = number(static_cast<double>(TemperatureTolerance));
     if (kept < 2) {
-      find(0, std::to_string(kept) + " row(s) lie within 0.25 of the nominal temperature " + nominal +
-                  " (korvenal keeps only those): " + temperaturesHeld(log));
+      find(0, std::to_string(kept) + " row(s) lie within " + window + " of the nominal temperature " +
+                  nominal + " (korvenal keeps only those): " + temperaturesHeld(rowLog));
       return;
     }
-    if (log.nearOutside * 10 > kept + log.nearOutside) {
-      find(0, std::to_string(log.nearOutside) + " of the " + std::to_string(kept + log.nearOutside) +
-                  " rows within 0.5 of the nominal temperature " + nominal +
-                  " lie outside korvenal's 0.25 window (" + std::to_string(kept) +
-                  " inside): " + temperaturesHeld(log));
+    if (rowLog.nearOutside * 10 > kept + rowLog.nearOutside) {
+      find(0, std::to_string(rowLog.nearOutside) + " of the " + std::to_string(kept + rowLog.nearOutside) +
+                  " rows within " + number(NearWindow) + " of the nominal temperature " + nominal +
+                  " lie outside korvenal's " + window + " window (" + std::to_string(kept) +
+                  " inside): " + temperaturesHeld(rowLog));
     }
   }
 
-  // Rows after the 100th kept one that the branch would still have taken.
-  void reportRowLimit(RowLog& log, const RawPoints& kept) {
+  // Rows after the last one korvenal keeps that the branch would still have taken.
+  void reportRowLimit(RowLog& rowLog, const RawPoints& kept) {
     RawPoint previous = kept.points[MaxPoints - 1];
-    log.beyondLimit = true;
+    rowLog.beyondLimit = true;
     for (;;) {
-      log.batchLines.clear();
-      const RowsRead rows = readRows(line, input.nominal, &log);
-      const RawPoint* more = rows.kept.points;
-      const int count = rows.kept.count;
-      for (int k = 0; k < count; ++k) {
-        if (stepInSweepDirection(previous, more[k], input.sweepSign)) {
-          const Isotherm branch = selectBranch(kept, input.sweepSign);
-          float highest = 0.0f;
-          for (int p = 0; p < branch.count; ++p)
-            highest = std::fmax(highest, std::fabs(branch.points[p].field));
-          find(log.keptLines.back(),
-               "korvenal keeps only the first 100 rows at this temperature, the last on this line (highest "
-               "field "
-               "reached " +
-                   number(static_cast<double>(highest)) + " T); the row on line " +
-                   std::to_string(log.batchLines[static_cast<std::size_t>(k)]) +
-                   " and maybe more would still have been taken into the branch");
+      rowLog.batchLines.clear();
+      const RowsRead rows = readRows(line, input.nominal, &rowLog);
+      for (int k = 0; k < rows.kept.count; ++k) {
+        if (stepInSweepDirection(previous, rows.kept.points[k], input.sweepSign)) {
+          findRowLimit(rowLog, kept, rowLog.batchLines[static_cast<std::size_t>(k)]);
           return;
         }
-        previous = more[k];
+        previous = rows.kept.points[k];
       }
-      if (count < MaxPoints || !rows.outcome.isOk()) return;
+      if (rows.kept.count < MaxPoints || !rows.outcome.isOk()) return;
     }
   }
 
-  // The kept rows' indices in the isotherm's order: the first row, then each
-  // row reached by a passing step; reversed when korvenal reversed them.
-  std::vector<int> branchRows(const RawPoint* points, int kept) const {
-    std::vector<int> rows;
-    for (int j = 1; j < kept; ++j) {
-      if (!stepInSweepDirection(points[j - 1], points[j], input.sweepSign)) continue;
-      if (rows.empty()) rows.push_back(0);
-      rows.push_back(j);
-    }
-    if (result.facts.reversed) std::reverse(rows.begin(), rows.end());
-    return rows;
+  void findRowLimit(const RowLog& rowLog, const RawPoints& kept, std::int64_t nextLine) {
+    const Isotherm branch = selectBranch(kept, input.sweepSign);
+    float highest = 0.0f;
+    for (int p = 0; p < branch.count; ++p) highest = std::fmax(highest, std::fabs(branch.points[p].field));
+    find(rowLog.keptRows.back().line,
+         "korvenal keeps only the first " + std::to_string(MaxPoints) +
+             " rows at this temperature, the last on this line (highest field reached " +
+             number(static_cast<double>(highest)) + " T); the row on line " + std::to_string(nextLine) +
+             " and maybe more would still have been taken into the branch");
   }
 
-  // The first point (after `from`) whose field magnitude falls below its
-  // predecessor's; -1 when the points from `from` on run one way.
-  static int firstTurn(const Isotherm& branch, int from) {
-    for (int k = from + 1; k < branch.count; ++k) {
-      if (std::fabs(branch.points[k].field) < std::fabs(branch.points[k - 1].field)) return k;
-    }
-    return -1;
-  }
-
-  // True when the magnitudes of points from .. to - 1 only rise or only fall.
-  static bool runsOneWay(const Isotherm& branch, int from, int to) {
-    bool rises = false;
-    bool falls = false;
-    for (int k = from + 1; k < to; ++k) {
-      const float before = std::fabs(branch.points[k - 1].field);
-      const float now = std::fabs(branch.points[k].field);
-      rises = rises || now > before;
-      falls = falls || now < before;
-    }
-    return !(rises && falls);
-  }
-
-  void reportBranch(const RowLog& log, const RawPoint* points, int kept) {
+  // The lowest and highest field of the branch.
+  void describeBranch() {
     const Isotherm& branch = result.isotherm;
     IsothermFacts& facts = result.facts;
-    if (branch.count > 0) {
-      facts.lowestField = facts.highestField = branch.points[0].field;
-      for (int k = 1; k < branch.count; ++k) {
-        facts.lowestField = std::fmin(facts.lowestField, branch.points[k].field);
-        facts.highestField = std::fmax(facts.highestField, branch.points[k].field);
-      }
+    if (branch.count == 0) return;
+    facts.lowestField = facts.highestField = branch.points[0].field;
+    for (int k = 1; k < branch.count; ++k) {
+      facts.lowestField = std::fmin(facts.lowestField, branch.points[k].field);
+      facts.highestField = std::fmax(facts.highestField, branch.points[k].field);
     }
-    if (kept < 2 || input.sweepSign == 0) return;  // already said
+  }
+
+  void reportBranch(const RowLog& rowLog, const RawPoints& kept) {
+    const Isotherm& branch = result.isotherm;
     if (branch.count < 2) {
       find(0, "no field step of the kept rows goes in the sweep direction " +
                   std::to_string(input.sweepSign) + ": the isotherm has no points");
       return;
     }
-    const std::vector<int> rows = branchRows(points, kept);
-    const auto lineOf = [&](int k) {
-      return log.keptLines[static_cast<std::size_t>(rows[static_cast<std::size_t>(k)])];
-    };
-    const int turn = firstTurn(branch, 0);
-    if (turn > 0) {
-      // Mostly the file's first row, kept ahead of a branch it does not
-      // belong to; then the rest runs one way without it.
-      const int first = facts.reversed ? branch.count - 1 : 0;
-      const bool firstRowOnly =
-          facts.reversed ? runsOneWay(branch, 0, branch.count - 1) : runsOneWay(branch, 1, branch.count);
-      const int at = firstRowOnly ? first : turn;
-      find(lineOf(at),
-           "the isotherm as korvenal orders it does not run one way in field: " +
-               number(static_cast<double>(branch.points[turn].field)) + " T follows " +
-               number(static_cast<double>(branch.points[turn - 1].field)) + " T" +
-               (firstRowOnly ? std::string("; korvenal keeps the file's first row (this line) ahead of "
-                                           "the rows reached in the sweep direction, whichever branch it "
-                                           "belongs to")
-                             : std::string(" (this line): a second sweep in the same direction")));
+    const BranchRows inFileOrder = selectBranchRows(kept, input.sweepSign);
+    // The line of each point, in the isotherm's order.
+    for (int k = 0; k < inFileOrder.count; ++k) {
+      result.pointLines.push_back(rowLog.keptRows[static_cast<std::size_t>(inFileOrder.rows[k])].line);
     }
+    if (result.facts.reversed) std::reverse(result.pointLines.begin(), result.pointLines.end());
+    const auto lineOf = [&](int k) { return result.pointLines[static_cast<std::size_t>(k)]; };
+    reportTurn(lineOf);
     if (std::fabs(branch.points[0].field) > FieldTolerance) {
       find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +
-                          " T, above 0.01 T: the table integrates from that field, not from zero");
+                          " T, above " + number(static_cast<double>(FieldTolerance)) +
+                          " T: the table integrates from that field, not from zero");
+    }
+    reportHoles(rowLog, kept, inFileOrder);
+  }
+
+  // Why a row was dropped, as a hole's finding says it.
+  std::string whyDropped(const DroppedRow& row) const {
+    switch (row.why) {
+      case Dropped::Temperature:
+        return "for its temperature " + number(static_cast<double>(row.temperature)) + ", more than " +
+               number(static_cast<double>(TemperatureTolerance)) + " from the nominal temperature " +
+               number(static_cast<double>(input.nominal));
+      case Dropped::Note:
+        return "as a note row";
+      case Dropped::Faulty:
+        break;
+    }
+    return "as faulty";
+  }
+
+  // Rows dropped between two neighbouring rows of the branch (in file
+  // order): the table integrates straight over them.
+  void reportHoles(const RowLog& rowLog, const RawPoints& kept, const BranchRows& branch) {
+    std::int64_t more = 0;
+    std::vector<std::int64_t> moreLines;
+    for (int b = 1; b < branch.count; ++b) {
+      const int from = branch.rows[b - 1];
+      const int to = branch.rows[b];
+      std::int64_t dropped = 0;
+      DroppedRow first;
+      std::int64_t lastLine = 0;
+      for (int k = from + 1; k <= to; ++k) {
+        const KeptRow& row = rowLog.keptRows[static_cast<std::size_t>(k)];
+        if (row.droppedBefore == 0) continue;
+        if (dropped == 0) first = row.firstDropped;
+        dropped += row.droppedBefore;
+        lastLine = row.lastDroppedLine;
+      }
+      if (dropped == 0) continue;
+      const std::int64_t fromLine = rowLog.keptRows[static_cast<std::size_t>(from)].line;
+      const std::int64_t toLine = rowLog.keptRows[static_cast<std::size_t>(to)].line;
+      result.holes.emplace_back(fromLine, toLine);
+      if (result.holes.size() > FewLines) {
+        if (++more <= static_cast<std::int64_t>(FewLines)) moreLines.push_back(first.line);
+        continue;
+      }
+      const std::string rows =
+          dropped == 1
+              ? "this row, between the branch's rows on lines " + std::to_string(fromLine) + " and " +
+                    std::to_string(toLine) + ", is dropped " + whyDropped(first)
+              : std::to_string(dropped) + " rows from this line to line " + std::to_string(lastLine) +
+                    ", between the branch's rows on lines " + std::to_string(fromLine) + " and " +
+                    std::to_string(toLine) + ", are dropped (the first " + whyDropped(first) + ")";
+      find(first.line, "a hole in the branch: " + rows + "; the table integrates straight from " +
+                           number(static_cast<double>(kept.points[from].field)) + " T to " +
+                           number(static_cast<double>(kept.points[to].field)) + " T");
+    }
+    if (more > 0) {
+      find(moreLines.front(), std::to_string(more) + " more hole(s) in the branch like those above: " +
+                                  lineList(moreLines, more - static_cast<std::int64_t>(moreLines.size())));
     }
   }
 
-  KeepingSource keeper;
+  template <typename LineOf>
+  void reportTurn(LineOf lineOf) {
+    const Isotherm& branch = result.isotherm;
+    const int turn = firstTurn(branch, 0);
+    if (turn <= 0) return;
+    // Mostly the file's first row, kept ahead of a branch it does not
+    // belong to; then the rest runs one way without it.
+    const bool reversed = result.facts.reversed;
+    const int first = reversed ? branch.count - 1 : 0;
+    const bool firstRowOnly =
+        reversed ? runsOneWay(branch, 0, branch.count - 1) : runsOneWay(branch, 1, branch.count);
+    find(
+        lineOf(firstRowOnly ? first : turn),
+        "the isotherm as korvenal orders it does not run one way in field: " +
+            number(static_cast<double>(branch.points[turn].field)) + " T follows " +
+            number(static_cast<double>(branch.points[turn - 1].field)) + " T" +
+            (firstRowOnly ? std::string("; korvenal keeps the file's first row (this line) ahead of the rows "
+                                        "reached in the sweep direction, whichever branch it belongs to")
+                          : std::string(" (this line): a second sweep in the same direction")));
+  }
+
+  LineLog log;
   LineSource line;
   const DataFileInput& input;
   std::vector<Finding>& findings;
   DataFileResult result;
   DataHeader header;
+  LineFacts lineSeen;
+  std::int64_t headerColumns = 0;  // the columns the column header names; 0 when not known
 };
 
 }  // namespace

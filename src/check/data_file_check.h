@@ -3,8 +3,10 @@
 // dropped, the temperature window, the row limit and the branch kept.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/findings.h"
@@ -16,6 +18,7 @@ namespace korvenal::check {
 // What the data file check needs from the run so far, and what it changes.
 struct DataFileInput {
   std::string name;
+  int entry = 0;  // counting from 1
   float nominal = 0.0f;
   int sweepSign = 0;
   float mass = 0.0f;       // grams; looked up in the file when below the threshold
@@ -23,11 +26,16 @@ struct DataFileInput {
 };
 
 struct DataFileResult {
+  bool empty = false;    // the file holds no byte: nothing else was looked at
   bool runEnds = false;  // korvenal's run would end with a failure in this file
   float mass = 0.0f;
   std::string massSource;
   IsothermFacts facts;
-  Isotherm isotherm;  // the kept branch, as korvenal orders it
+  Isotherm isotherm;                     // the kept branch, as korvenal orders it
+  std::vector<std::int64_t> pointLines;  // the line of each of its points
+  // The steps of the branch over dropped rows, already found: the lines of
+  // their two rows, in file order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> holes;
 };
 
 // Reads the data file `input.name` from `source` (its bytes) and adds its

@@ -27,46 +27,48 @@ class FileSource final : public BlockSource {
 
 class SystemFiles final : public FileView {
  public:
+  OpenedFile openForReading(const std::string& name) override {
+    os::Os& system = os::system();
+    const os::OpenedForReading opened = system.openRegularForReading(name.c_str());
+    OpenedFile file;
+    file.type = opened.type;
+    if (opened.status != os::Status::Ok) return file;
+    file.identityKnown = system.identity(opened.handle, file.identity);
+    file.bytes = std::make_unique<FileSource>(opened.handle);
+    return file;
+  }
+
   os::NameType typeOf(const std::string& name) override { return os::system().typeOfName(name.c_str()); }
 
-  bool sameFile(const std::string& a, const std::string& b) override {
-    os::FileIdentity first;
-    os::FileIdentity second;
-    return os::system().identityOfName(a.c_str(), first) && os::system().identityOfName(b.c_str(), second) &&
-           first == second;
-  }
+  bool mayWrite(const std::string& name) override { return os::system().mayWrite(name.c_str()); }
 
-  std::unique_ptr<BlockSource> openForReading(const std::string& name) override {
-    os::Os& system = os::system();
-    if (system.typeOfName(name.c_str()) != os::NameType::RegularFile) return nullptr;
-    const os::Opened opened = system.open(name.c_str(), os::AccessRequest::ReadOnly);
-    if (opened.status != os::Status::Ok) return nullptr;
-    // Replaced by something else between the look and the open: left alone.
-    if (!system.isRegularFile(opened.handle)) {
-      system.close(opened.handle);
-      return nullptr;
-    }
-    return std::make_unique<FileSource>(opened.handle);
+  std::vector<std::string> names() override {
+    std::vector<std::string> listed;
+    if (!os::system().listFolder(".", listed)) listed.clear();
+    return listed;
   }
 };
+
+// Copies the next bytes of `text` from `at` on.
+BlockRead copyFrom(std::string_view text, std::size_t& at, unsigned char* into, std::int32_t capacity) {
+  const std::size_t count = std::min(text.size() - at, static_cast<std::size_t>(capacity));
+  if (count > 0) std::memcpy(into, text.data() + at, count);
+  at += count;
+  return {static_cast<std::int32_t>(count), false};
+}
 
 }  // namespace
 
 std::unique_ptr<FileView> systemFiles() { return std::make_unique<SystemFiles>(); }
 
 BlockRead TextSource::readBlock(unsigned char* into, std::int32_t capacity) {
-  const std::size_t count = std::min(text.size() - at, static_cast<std::size_t>(capacity));
-  std::memcpy(into, text.data() + at, count);
-  at += count;
-  return {static_cast<std::int32_t>(count), false};
+  return copyFrom(text, at, into, capacity);
 }
 
-BlockRead KeepingSource::readBlock(unsigned char* into, std::int32_t capacity) {
-  const BlockRead got = source->readBlock(into, capacity);
-  if (!got.failed && got.count == 0) ended = true;
-  if (keeping && !got.failed && got.count > 0 && kept.size() < KeptLimit) {
-    kept.append(reinterpret_cast<const char*>(into), static_cast<std::size_t>(got.count));
-  }
+BlockRead ViewSource::readBlock(unsigned char* into, std::int32_t capacity) {
+  std::size_t at = 0;
+  const BlockRead got = copyFrom(text, at, into, capacity);
+  text.remove_prefix(at);
   return got;
 }
 

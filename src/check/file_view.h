@@ -1,33 +1,45 @@
-// How the check reaches files: by name, read-only, looking at a name's type
-// before opening it. The check never creates, changes or deletes a file.
+// How the check reaches files: by name, read-only. A name is opened without
+// waiting for anything and kept only when, seen through its handle, it is a
+// regular file; so no FIFO or device swapped in under a name can make the
+// check wait. The check never creates, changes or deletes a file.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/line_source.h"
 #include "runtime/os.h"
 
 namespace korvenal::check {
 
+// A name opened for reading: its bytes when it is a regular file, and what
+// it reached.
+struct OpenedFile {
+  std::unique_ptr<BlockSource> bytes;  // nullptr unless `type` is RegularFile
+  os::NameType type = os::NameType::Missing;
+  os::FileIdentity identity;  // the same file whatever name reached it
+  bool identityKnown = false;
+};
+
 class FileView {
  public:
   virtual ~FileView() = default;
+  virtual OpenedFile openForReading(const std::string& name) = 0;
   // What `name` refers to, without opening it.
   virtual os::NameType typeOf(const std::string& name) = 0;
-  // True when both names reach the same existing file.
-  virtual bool sameFile(const std::string& a, const std::string& b) = 0;
-  // The bytes of the regular file `name`, opened for reading only; nullptr
-  // when it cannot be opened or is not a regular file once open.
-  virtual std::unique_ptr<BlockSource> openForReading(const std::string& name) = 0;
+  // Whether this process may write `name` (a file, or "." for the current
+  // folder, to make files in), asked without writing anything.
+  virtual bool mayWrite(const std::string& name) = 0;
+  // The names in the current folder; none when it cannot be listed.
+  virtual std::vector<std::string> names() = 0;
 };
 
-// The files of the current directory, through the system seam.
+// The files of the current folder, through the system seam.
 std::unique_ptr<FileView> systemFiles();
 
-// A block source over bytes held in memory (a control file read whole, or a
-// test's files).
+// A block source over bytes held in memory (a test's files).
 class TextSource final : public BlockSource {
  public:
   explicit TextSource(std::string bytes) : text(std::move(bytes)) {}
@@ -38,25 +50,14 @@ class TextSource final : public BlockSource {
   std::size_t at = 0;
 };
 
-// Wraps a block source and, while asked, keeps a copy of the bytes read (at
-// most KeptLimit of them), so that the check can look at header lines the
-// readers pass over.
-class KeepingSource final : public BlockSource {
+// A block source over bytes someone else holds, which must outlive it.
+class ViewSource final : public BlockSource {
  public:
-  explicit KeepingSource(std::unique_ptr<BlockSource> inner) : source(std::move(inner)) {}
+  explicit ViewSource(std::string_view bytes) : text(bytes) {}
   BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
 
-  void keepBytes(bool on) { keeping = on; }
-  std::string_view keptBytes() const { return kept; }
-  // True once the input's end was met (a read gave no more bytes).
-  bool atEnd() const { return ended; }
-  static constexpr std::size_t KeptLimit = 1 << 20;
-
  private:
-  std::unique_ptr<BlockSource> source;
-  bool keeping = false;
-  bool ended = false;
-  std::string kept;
+  std::string_view text;
 };
 
 }  // namespace korvenal::check

@@ -2,17 +2,20 @@
 // and the facts it gathered per isotherm and about the mass.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace korvenal::check {
 
-// One finding: the file and line it points at (an empty file or line 0 when
-// not known) and a plain-English message.
+// One finding: the file and line it points at (line 0 when not known) and a
+// plain-English message; `entry` is the control-file entry (counting from
+// 1) whose data file it is about, 0 for none.
 struct Finding {
   std::string file;
-  int line = 0;
+  std::int64_t line = 0;
   std::string message;
+  int entry = 0;
 };
 
 // The facts about one isotherm entry, as korvenal will see them.
@@ -20,11 +23,13 @@ struct IsothermFacts {
   int entry = 0;  // counting from 1
   float nominal = 0.0f;
   std::string file;
-  bool read = false;  // false when the data file could not be read
-  int rowsRead = 0;   // rows of the file korvenal reads
-  int rowsKept = 0;
-  int rowsFaulty = 0;  // a value that is not a number, or a missing value
-  int rowsOtherTemperature = 0;
+  bool read = false;          // false when the data file could not be read
+  std::int64_t rowsRead = 0;  // rows of the file korvenal reads
+  std::int64_t rowsKept = 0;
+  std::int64_t rowsFaulty = 0;  // a value that is not a number, or a missing value
+  std::int64_t rowsOtherTemperature = 0;
+  std::int64_t notes = 0;         // the instrument's note rows, passed over like faulty rows
+  bool lastLineUnended = false;   // the file ends without a line end, on a line that holds no kept row
   double largestDeviation = 0.0;  // of the kept rows from the nominal temperature
   int branchPoints = 0;
   bool reversed = false;

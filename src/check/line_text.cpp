@@ -1,16 +1,27 @@
 #include "check/line_text.h"
 
-#include <cstddef>
+#include <cstring>
+#include <vector>
 
+#include "driver/data_file_reader.h"
+#include "driver/run_tables.h"
 #include "runtime/failure.h"
 
 namespace korvenal::check {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isSeparator(char c) { return isBlank(c) || c == ','; }
+constexpr unsigned char LineFeed = '\n';
+constexpr unsigned char CarriageReturn = '\r';
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool isSeparator(unsigned char c) { return isBlank(c) || c == ','; }
+// A character a number, a separator or the end of a list may hold.
+bool mayStandInNumbers(unsigned char c) {
+  return isDigit(c) || isSeparator(c) || c == '+' || c == '-' || c == '.' || c == '/' || c == 'e' ||
+         c == 'E' || c == 'd' || c == 'D';
+}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -25,31 +36,9 @@ bool containsWord(std::string_view text, std::string_view word) {
 }
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && isBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return text;
-}
-
-// The line with every comma that stands between two digits made a point.
-std::string commasAsPoints(std::string_view text) {
-  std::string changed(text);
-  for (std::size_t i = 1; i + 1 < changed.size(); ++i) {
-    if (changed[i] == ',' && isDigit(changed[i - 1]) && isDigit(changed[i + 1])) changed[i] = '.';
-  }
-  return changed;
-}
-
-// True when blanks alone (no comma) separate two values somewhere on the line.
-bool separatesWithBlanks(std::string_view text) {
-  const std::string_view inner = trimmed(text);
-  for (std::size_t i = 0; i < inner.size(); ++i) {
-    if (!isBlank(inner[i])) continue;
-    std::size_t end = i;
-    while (end < inner.size() && isBlank(inner[end])) ++end;
-    if (inner[i - 1] != ',' && end < inner.size() && inner[end] != ',' && inner[end] != '/') return true;
-    i = end;
-  }
-  return false;
 }
 
 bool namesTemperature(std::string_view title) { return containsWord(title, "temp"); }
@@ -87,45 +76,163 @@ std::string titleOf(const std::vector<std::string_view>& titles, std::size_t col
 
 }  // namespace
 
-std::vector<std::string_view> lineContents(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t lf = bytes.find('\n', start);
-    const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
-    std::string_view line = bytes.substr(start, end - start);
-    if (const std::size_t cr = line.find('\r'); cr != std::string_view::npos) line = line.substr(0, cr);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+// Every fact set back, but not the head's bytes: the head length says how
+// many of them count. A file of line ends starts a line per byte.
+void LineScanner::begin(std::int64_t number) {
+  line_.number = number;
+  line_.length = 0;
+  line_.values = 0;
+  line_.valuesWithDecimalCommas = 0;
+  line_.commas = 0;
+  line_.onlyBlanks = true;
+  line_.commaBetweenDigits = false;
+  line_.blankSeparated = false;
+  line_.nameLike = false;
+  line_.valueAfterName = false;
+  line_.ended = true;
+  line_.headLength = 0;
+  complete_ = false;
+  started_ = false;
+  hidden_ = false;
+  previous_ = 0;
+  inValue_ = false;
+  listEnded_ = false;
+  inDecimalValue_ = false;
+  decimalListEnded_ = false;
+  commaAfterDigit_ = false;
+  blankRun_ = false;
+  lastNonBlank_ = 0;
+  nameListEnded_ = false;
 }
 
-int countValues(std::string_view text) {
-  int count = 0;
-  bool inValue = false;
-  for (const char c : text) {
-    if (c == '/') break;
-    if (isSeparator(c)) {
-      inValue = false;
-      continue;
+// One byte of the line's contents, for every fact at once.
+void LineScanner::takeContent(unsigned char c) {
+  const std::int64_t index = line_.length++;
+  if (line_.headLength < LineHeadCapacity) line_.head[line_.headLength++] = static_cast<char>(c);
+  const bool blank = isBlank(c);
+  const bool separator = blank || c == ',';
+  line_.commas += c == ',';
+
+  if (!listEnded_) {
+    if (c == '/') {
+      listEnded_ = true;
+    } else if (separator) {
+      inValue_ = false;
+    } else {
+      line_.values += !inValue_;
+      inValue_ = true;
     }
-    if (!inValue) ++count;
-    inValue = true;
   }
-  return count;
+
+  // A comma after a digit is a decimal point when a digit follows it.
+  bool commaIsPoint = false;
+  if (commaAfterDigit_) {
+    commaAfterDigit_ = false;
+    commaIsPoint = isDigit(c);
+    line_.commaBetweenDigits = line_.commaBetweenDigits || commaIsPoint;
+    if (!commaIsPoint && !decimalListEnded_) inDecimalValue_ = false;
+  }
+  if (c == ',' && isDigit(previous_)) {
+    commaAfterDigit_ = true;
+  } else if (!decimalListEnded_) {
+    if (c == '/') {
+      decimalListEnded_ = true;
+    } else if (separator) {
+      inDecimalValue_ = false;
+    } else {
+      line_.valuesWithDecimalCommas += !inDecimalValue_;
+      inDecimalValue_ = true;
+    }
+  }
+
+  if (blank) {
+    blankRun_ = blankRun_ || !line_.onlyBlanks;
+  } else {
+    if (blankRun_ && lastNonBlank_ != ',' && c != ',' && c != '/') line_.blankSeparated = true;
+    blankRun_ = false;
+    lastNonBlank_ = c;
+    line_.onlyBlanks = false;
+    line_.nameLike = line_.nameLike || !mayStandInNumbers(c);
+  }
+
+  if (index >= FileNameWidth && !nameListEnded_) {
+    if (c == '/') {
+      nameListEnded_ = true;
+    } else if (!separator) {
+      line_.valueAfterName = true;
+    }
+  }
+  previous_ = c;
 }
 
-bool hasCommaBetweenDigits(std::string_view text) {
-  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
-    if (text[i] == ',' && isDigit(text[i - 1]) && isDigit(text[i + 1])) return true;
+// The line's contents in this piece: up to its LF, and only up to a CR.
+std::size_t LineScanner::take(const unsigned char* bytes, std::size_t count) {
+  started_ = started_ || count > 0;
+  const auto* lf = static_cast<const unsigned char*>(std::memchr(bytes, LineFeed, count));
+  const std::size_t piece = lf != nullptr ? static_cast<std::size_t>(lf - bytes) : count;
+  if (!hidden_) {
+    const auto* cr = static_cast<const unsigned char*>(std::memchr(bytes, CarriageReturn, piece));
+    const std::size_t content = cr != nullptr ? static_cast<std::size_t>(cr - bytes) : piece;
+    if (detail_ == LineDetail::Full) {
+      for (std::size_t i = 0; i < content; ++i) takeContent(bytes[i]);
+    } else {
+      takeRowContent(bytes, content);
+    }
+    hidden_ = cr != nullptr;
   }
-  return false;
+  if (lf == nullptr) return count;
+  line_.ended = true;
+  complete_ = true;
+  return piece + 1;
 }
 
-bool looksLikeDecimalComma(std::string_view text, int asked) {
-  if (!hasCommaBetweenDigits(text)) return false;
-  return separatesWithBlanks(text) || countValues(commasAsPoints(text)) == asked;
+// The row facts of a piece of contents, a pass for each.
+void LineScanner::takeRowContent(const unsigned char* bytes, std::size_t count) {
+  if (count == 0) return;
+  const auto headRoom = static_cast<std::size_t>(LineHeadCapacity - line_.headLength);
+  const std::size_t kept = count < headRoom ? count : headRoom;
+  std::memcpy(line_.head + line_.headLength, bytes, kept);
+  line_.headLength += static_cast<std::int32_t>(kept);
+  line_.length += static_cast<std::int64_t>(count);
+  if (line_.onlyBlanks) {
+    for (std::size_t i = 0; i < count && line_.onlyBlanks; ++i) line_.onlyBlanks = isBlank(bytes[i]);
+  }
+  // A comma ending the last piece waits for the first byte of this one.
+  if (commaAfterDigit_ && isDigit(bytes[0])) line_.commaBetweenDigits = true;
+  for (const unsigned char* at = bytes;
+       (at = static_cast<const unsigned char*>(
+            std::memchr(at, ',', count - static_cast<std::size_t>(at - bytes)))) != nullptr;
+       ++at) {
+    ++line_.commas;
+    const std::size_t i = static_cast<std::size_t>(at - bytes);
+    const bool afterDigit = isDigit(i > 0 ? bytes[i - 1] : previous_);
+    if (afterDigit && i + 1 < count && isDigit(bytes[i + 1])) line_.commaBetweenDigits = true;
+  }
+  commaAfterDigit_ = bytes[count - 1] == ',' && isDigit(count > 1 ? bytes[count - 2] : previous_);
+  previous_ = bytes[count - 1];
+}
+
+void LineScanner::endUnended() {
+  line_.ended = false;
+  complete_ = true;
+}
+
+LineFacts lineFacts(std::string_view text) {
+  LineScanner scanner;
+  scanner.begin(1);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    scanner.take(&byte, 1);
+  }
+  scanner.endUnended();
+  LineFacts facts = scanner.facts();
+  facts.ended = true;
+  return facts;
+}
+
+bool looksLikeDecimalComma(const LineFacts& line, std::int64_t asked) {
+  if (!line.commaBetweenDigits) return false;
+  return line.blankSeparated || line.valuesWithDecimalCommas == asked;
 }
 
 std::string shownText(std::string_view text, bool longer) {
@@ -133,17 +240,32 @@ std::string shownText(std::string_view text, bool longer) {
   return std::string(shown, static_cast<std::size_t>(showValueText(text, longer, shown)));
 }
 
+std::string shownLine(const LineFacts& line) { return shownText(line.headText(), line.headCut()); }
+
+std::string shownName(std::string_view name) {
+  std::string shown;
+  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity) {
+    const std::string_view piece = name.substr(at, FaultyText::Capacity);
+    shown += shownText(piece);
+  }
+  return shown;
+}
+
 std::string columnTitleProblem(std::string_view headerLine) {
   const std::vector<std::string_view> titles = columnTitles(headerLine);
   const auto at = [&](std::size_t column) {
     return column <= titles.size() ? titles[column - 1] : std::string_view();
   };
-  if (namesTemperature(at(3)) && namesField(at(4)) && namesMoment(at(7))) return {};
-  return "korvenal takes the temperature from column 3 (" + titleOf(titles, 3) +
-         "), the field from column 4 (" + titleOf(titles, 4) + ") and the moment from column 7 (" +
-         titleOf(titles, 7) + "); this header names the temperature in " + whereIs(titles, namesTemperature) +
-         ", the field in (Oe) in " + whereIs(titles, namesField) + " and the moment in (emu) in " +
-         whereIs(titles, namesMoment);
+  constexpr auto Temperature = static_cast<std::size_t>(TemperaturePosition);
+  constexpr auto Field = static_cast<std::size_t>(FieldPosition);
+  constexpr auto Moment = static_cast<std::size_t>(MomentPosition);
+  if (namesTemperature(at(Temperature)) && namesField(at(Field)) && namesMoment(at(Moment))) return {};
+  return "korvenal takes the temperature from column " + std::to_string(Temperature) + " (" +
+         titleOf(titles, Temperature) + "), the field from column " + std::to_string(Field) + " (" +
+         titleOf(titles, Field) + ") and the moment from column " + std::to_string(Moment) + " (" +
+         titleOf(titles, Moment) + "); this header names the temperature in " +
+         whereIs(titles, namesTemperature) + ", the field in (Oe) in " + whereIs(titles, namesField) +
+         " and the moment in (emu) in " + whereIs(titles, namesMoment);
 }
 
 }  // namespace korvenal::check

@@ -16,7 +16,8 @@ constexpr std::string_view Usage =
     "Reads KORVENAL.inp and the data files it names, in the current directory, as korvenal\r\n"
     "reads them, and tells what a run will do with them: findings first, one per line as\r\n"
     "file:line: message, then the rows and points kept per isotherm and the mass.\r\n"
-    "Give the same NAMEs as to korvenal (they fill blank data file names, in order).\r\n"
+    "Give the same NAMEs as to korvenal (they fill blank data file names, in order); a NAME\r\n"
+    "that begins with - is given as ./-name.\r\n"
     "No file is created, changed or deleted.\r\n"
     "\r\n"
     "  -h, --help   show this text and exit\r\n"
@@ -45,9 +46,9 @@ int main(int argc, char** argv) {
     write(korvenal::os::StandardStream::Output, Version);
     return 0;
   }
-  // Names never start with "--" here; give such a file as ./--name.
+  // A name never begins with "-" here; such a file is given as ./-name.
   for (const std::string& argument : arguments) {
-    if (argument.rfind("--", 0) != 0) continue;
+    if (!argument.starts_with('-')) continue;
     write(korvenal::os::StandardStream::Error,
           "korvenal-check: unknown option or misplaced " + argument + "\r\n");
     write(korvenal::os::StandardStream::Error, Usage);

@@ -1,5 +1,6 @@
 #include "check/report_text.h"
 
+#include "check/line_text.h"
 #include "check/wording.h"
 
 namespace korvenal::check {
@@ -9,7 +10,7 @@ namespace {
 constexpr char LineEnd[] = "\r\n";
 
 std::string findingLine(const Finding& finding) {
-  std::string text = finding.file;
+  std::string text = shownName(finding.file);
   if (finding.line > 0) text += ":" + std::to_string(finding.line);
   return text + ": " + finding.message + LineEnd;
 }
@@ -18,12 +19,13 @@ std::string findingLine(const Finding& finding) {
 std::string factsLine(const IsothermFacts& facts) {
   std::string text =
       "isotherm " + std::to_string(facts.entry) + " at " + number(static_cast<double>(facts.nominal));
-  if (!facts.file.empty()) text += " (" + facts.file + ")";
+  if (!facts.file.empty()) text += " (" + shownName(facts.file) + ")";
   if (!facts.read) return text + ": not read" + LineEnd;
-  const int dropped = facts.rowsRead - facts.rowsKept;
+  const std::int64_t dropped = facts.rowsRead - facts.rowsKept;
   text += ": " + std::to_string(facts.rowsRead) + " rows read, " + std::to_string(facts.rowsKept) +
           " kept, " + std::to_string(dropped) + " dropped (" + std::to_string(facts.rowsFaulty) +
           " faulty, " + std::to_string(facts.rowsOtherTemperature) + " at other temperatures)";
+  if (facts.notes > 0) text += ", " + std::to_string(facts.notes) + " note row(s) passed over";
   if (facts.rowsKept > 0) text += "; largest temperature deviation kept " + number(facts.largestDeviation);
   text += "; " + std::to_string(facts.branchPoints) + " branch points";
   if (facts.branchPoints > 0) {
@@ -31,6 +33,7 @@ std::string factsLine(const IsothermFacts& facts) {
             number(static_cast<double>(facts.highestField)) + " T";
   }
   if (facts.reversed) text += ", reversed";
+  if (facts.lastLineUnended) text += "; the file's last line has no line end";
   return text + LineEnd;
 }
 

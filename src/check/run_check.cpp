@@ -1,388 +1,374 @@
 #include "check/run_check.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
+#include <map>
+#include <memory>
 
+#include "check/branch_gaps.h"
+#include "check/control_check.h"
 #include "check/data_file_check.h"
-#include "check/line_text.h"
+#include "check/line_log.h"
+#include "check/name_suggestions.h"
 #include "check/wording.h"
+#include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
-#include "records/value_reader.h"
 #include "runtime/units.h"
 
 namespace korvenal::check {
 
 namespace {
 
-constexpr char ControlFileName[] = "KORVENAL.inp";
-
-// True when the line cannot be a line of numbers: it holds a character no
-// number has, as a file name does ("iso_274.dat").
-bool isNameLine(std::string_view text) {
-  for (const char c : text) {
-    if (c == ' ' || c == '\t') continue;
-    const bool numeric = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ',' || c == '/' ||
-                         c == 'e' || c == 'E' || c == 'd' || c == 'D';
-    if (!numeric) return true;
-  }
-  return false;
-}
-
-std::string readWhole(BlockSource& source) {
-  std::string bytes;
-  unsigned char block[LargeBlockSize];
-  for (;;) {
-    const BlockRead got = source.readBlock(block, LargeBlockSize);
-    if (got.failed || got.count <= 0) return bytes;
-    bytes.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(got.count));
-  }
-}
+// A finding names at most this many isotherms, then says how many more.
+constexpr int IsothermsNamed = 5;
+constexpr char TableFileName[] = "KORVENAL.dat";
 
 class RunCheck {
  public:
   RunCheck(FileView& view, const std::vector<std::string>& commandArguments)
       : files(view), arguments(commandArguments) {}
 
+  // The run's steps as korvenal takes them; each says what it finds.
   CheckReport run() {
-    if (openControlFile() && readSettings()) {
+    if (openControlFile() && readHeader()) {
       report.massKnown = true;
       readEntries();
       checkTableFields();
+      for (Finding& gap : gapsTheNeighboursFill(branches)) report.findings.push_back(std::move(gap));
+      checkTableCanBeWritten();
+      nameTheEntriesOfSharedFiles();
     }
     report.mass = {mass, massSource};
-    return report;
+    return std::move(report);
   }
 
  private:
-  void find(int lineNumber, std::string message) {
-    report.findings.push_back({ControlFileName, lineNumber, std::move(message)});
-  }
-
-  int lineNow() const { return static_cast<int>(currentLine(line)); }
-
-  std::string_view lineText(int number) const {
-    if (number < 1 || static_cast<std::size_t>(number) > lines.size()) return {};
-    return lines[static_cast<std::size_t>(number) - 1];
+  void findAbout(const std::string& file, std::int64_t lineNumber, std::string message) {
+    report.findings.push_back({file, lineNumber, std::move(message), 0});
   }
 
   bool openControlFile() {
-    switch (files.typeOf(ControlFileName)) {
+    OpenedFile opened = files.openForReading(ControlFileName);
+    switch (opened.type) {
       case os::NameType::Missing:
-        report.findings.push_back(
-            {ControlFileName, 0,
-             "the control file is missing: korvenal would create it empty, and its run would "
-             "end at once with " +
-                 failureNamed(failure::EndOfFile)});
+        findAbout(
+            ControlFileName, 0,
+            "the control file is missing: korvenal would create it empty, and its run would end at once "
+            "with " +
+                failureNamed(failure::EndOfFile));
         return false;
       case os::NameType::Folder:
-        report.findings.push_back(
-            {ControlFileName, 0,
-             "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied)});
+        findAbout(
+            ControlFileName, 0,
+            "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied));
         return false;
-      case os::NameType::RegularFile:
-        break;
+      case os::NameType::Fifo:
+      case os::NameType::Device:
+        findAbout(ControlFileName, 0, "is not a regular file (a FIFO or a device): not read");
+        return false;
       default:
-        report.findings.push_back(
-            {ControlFileName, 0, "is not a regular file (a FIFO or a device): not opened"});
-        return false;
+        break;
     }
-    const std::unique_ptr<BlockSource> file = files.openForReading(ControlFileName);
-    if (file == nullptr) {
-      report.findings.push_back({ControlFileName, 0, "cannot be opened for reading"});
+    if (opened.bytes == nullptr) {
+      findAbout(ControlFileName, 0, "cannot be opened for reading, so korvenal's run would end at once");
       return false;
     }
-    bytes = readWhole(*file);
-    lines = lineContents(bytes);
-    source = std::make_unique<TextSource>(bytes);
-    attachLineSource(line, source.get(), DeviceMode{});
+    controlIdentity = opened.identity;
+    controlIdentityKnown = opened.identityKnown;
+    control = std::make_unique<LineLog>(std::move(opened.bytes));
+    attachLineSource(line, control.get(), DeviceMode{});
+    lines = std::make_unique<ControlLines>(*control, report.findings);
     return true;
   }
 
-  // A read of the control file that korvenal cannot get past.
-  void findReadFailure(const ReadOutcome& outcome, const FaultyText& faulty) {
-    const auto at = static_cast<int>(outcome.line);
-    if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
-      find(at, runEndsWith(outcome) + " after line " + std::to_string(at) + ", the end of the file");
-      return;
-    }
-    find(at, runEndsWith(outcome, faulty));
-  }
-
-  // A line read for `asked` values: a decimal comma, or values beyond those read.
-  void checkValueLine(int number, int asked, std::string_view what) {
-    const std::string_view text = lineText(number);
-    if (looksLikeDecimalComma(text, asked)) {
-      find(number, "a comma stands between two digits in \"" + shownText(text) +
-                       "\": korvenal separates values at commas (the decimal mark is a point), so " +
-                       std::string(what) + " is not what this line means");
-      return;
-    }
-    const int held = countValues(text);
-    if (held > asked) {
-      find(number, "this line holds " + std::to_string(held) + " values, but korvenal reads " +
-                       std::to_string(asked) + " here (" + std::string(what) + "); the rest is ignored");
-    }
-  }
-
-  bool readSettings() { return readMass() && readCountAndSign() && readFields(); }
-
-  bool readMass() {
-    ValueRead read;
-    beginRead(read, line);
-    ReadOutcome outcome = readReal(read, mass);
-    if (outcome.isOk()) outcome = endRead(read);
-    if (!outcome.isOk()) {
-      findReadFailure(outcome, read.faultyText);
-      return false;
-    }
-    const int massLine = lineNow() - 1;
-    massSource = "the control file (line " + std::to_string(massLine) + ")";
-    checkValueLine(massLine, 1, "the mass");
-    if (mass != 0.0f && std::fabs(mass) < MassThreshold) {
-      find(massLine,
-           "the mass " + number(static_cast<double>(mass)) +
-               " g is below 0.1 mg: korvenal takes the mass from the first data file's mass line instead");
-    }
-    return true;
-  }
-
-  // Line 2 with one number: the sweep direction comes from the next line.
-  void findOneNumberOnLine(int start) {
-    find(start,
-         "this line holds one number, but korvenal reads two here (the number of fields and the sweep "
-         "direction): the second is taken from the next line");
-  }
-
-  bool readCountAndSign() {
-    const int start = lineNow();
-    ValueRead read;
-    beginRead(read, line);
-    ReadOutcome outcome = readInteger(read, fieldCount);
-    if (outcome.isOk()) outcome = readInteger(read, sweepSign);
-    if (outcome.isOk()) outcome = endRead(read);
-    if (!outcome.isOk()) {
-      const auto at = static_cast<int>(outcome.line);
-      if (outcome.kind == ReadOutcome::Kind::Error && at > start && countValues(lineText(start)) == 1) {
-        findOneNumberOnLine(start);
-      }
-      findReadFailure(outcome, read.faultyText);
-      return false;
-    }
-    countLine = lineNow() - 1;
-    if (countLine > start && countValues(lineText(start)) == 1) findOneNumberOnLine(start);
-    if (fieldCount > MaxFields) {
-      find(countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) +
-                          ": at most " + std::to_string(MaxFields) + " fields are allowed");
-      return false;
-    }
-    if (sweepSign == 0) {
-      find(countLine,
-           "the sweep direction is 0: korvenal keeps no point of any isotherm, and every table value is 0");
-    }
-    return true;
-  }
-
-  bool readFields() {
-    const int start = lineNow();
-    ValueRead read;
-    beginRead(read, line);
-    ReadOutcome outcome = ReadOutcome::ok();
-    for (int f = 0; f < fieldCount && outcome.isOk(); ++f) outcome = readReal(read, fields[f]);
-    if (outcome.isOk()) outcome = endRead(read);
-    const std::string asks = "line " + std::to_string(countLine) + " asks for " + std::to_string(fieldCount) +
-                             " fields, but line " + std::to_string(start) + " holds " +
-                             std::to_string(countValues(lineText(start)));
-    if (!outcome.isOk()) {
-      if (lineNow() > start + 1) find(start, asks + ": korvenal reads the fields on into the next lines");
-      findReadFailure(outcome, read.faultyText);
-      return false;
-    }
-    fieldsLine = lineNow() - 1;
-    if (fieldsLine > start && isNameLine(lineText(fieldsLine + 1))) {
-      find(start, asks + ": korvenal reads the fields on through line " + std::to_string(fieldsLine) +
-                      ", so a temperature is read as a field");
-    }
-    checkFieldValues(start);
-    return true;
-  }
-
-  void checkFieldValues(int start) {
-    const int asked = fieldCount > 0 ? fieldCount : 0;
-    if (fieldsLine == start) {
-      checkValueLine(fieldsLine, asked, "the table fields");
-    } else {
-      int held = 0;
-      for (int n = start; n <= fieldsLine; ++n) held += countValues(lineText(n));
-      if (held > asked) {
-        find(fieldsLine, "the field lines hold " + std::to_string(held) + " values, but korvenal reads " +
-                             std::to_string(asked) + "; the rest is ignored");
-      }
-    }
-    for (int f = 0; f < fieldCount; ++f) {
-      if (fields[f] > 0.0f) continue;
-      find(fieldsLine, "table field " + std::to_string(f + 1) + " is " +
-                           number(static_cast<double>(fields[f])) +
-                           " T: the table's fields must lie above 0");
-    }
+  bool readHeader() {
+    const SettingsRead read = readRunSettings(line);
+    settings = read.settings;
+    mass = settings.mass;
+    if (read.massLine != 0) massSource = "the control file (line " + std::to_string(read.massLine) + ")";
+    return lines->checkHeader(read, currentLine(line));
   }
 
   void readEntries() {
     float previous = 0.0f;
     for (int i = 1;; ++i) {
-      float temperature = 0.0f;
-      ValueRead read;
-      beginRead(read, line);
-      ReadOutcome outcome = readReal(read, temperature);
-      if (outcome.isOk()) outcome = endRead(read);
-      if (outcome.kind == ReadOutcome::Kind::EndOfFile) return;  // the end of the list
-      if (!outcome.isOk()) {
-        findReadFailure(outcome, read.faultyText);
+      const EntryRead entry = readIsothermEntry(line);
+      if (i == 1) {
+        // The line after the fields is now read, or is left half read by a failure.
+        if (!entry.outcome.isOk()) finishLine(line);
+        lines->checkFieldsRunOn();
+      }
+      if (entry.listEnded) return;
+      if (entry.temperatureLine == 0) {
+        lines->readFailure(entry.outcome, entry.text);
         return;
       }
-      const int temperatureLine = lineNow() - 1;
-      if (i > MaxIsotherms) {
-        find(temperatureLine,
-             "more than 100 entries: korvenal reads the first 100 and ignores this line and the rest");
+      if (!checkTemperature(i, entry, previous)) return;
+      previous = entry.entry.nominalTemperature;
+      if (!entry.outcome.isOk()) {
+        lines->add(entry.outcome.line,
+                   "the control file ends after a temperature: " + runEndsWith(entry.outcome) +
+                       " after line " + std::to_string(entry.outcome.line));
         return;
       }
-      checkValueLine(temperatureLine, 1, "the temperature");
-      if (i > 1 && temperature == previous && fieldCount > 0) {
-        find(temperatureLine,
-             "the temperature " + number(static_cast<double>(temperature)) +
-                 " equals the previous entry's: korvenal's run will end with a division by zero "
-                 "(" +
-                 failureNamed(fault::DivideByZero, 'M') + ", or " + failureNamed(fault::Invalid, 'M') +
-                 ") at that row of the table");
-      }
-      previous = temperature;
-      if (!readEntry(i, temperature)) return;
+      checkEntry(i, entry);
     }
   }
 
-  // The entry's name line and its data file. False when the control file
-  // cannot be read past it.
-  bool readEntry(int i, float temperature) {
-    const int nameLine = lineNow();
-    char field[FileNameWidth];
-    const ReadOutcome outcome = readTextLine(line, field, FileNameWidth, FileNameWidth);
-    if (!outcome.isOk()) {
-      const auto last = static_cast<int>(outcome.line);
-      find(last, "the control file ends after a temperature: " + runEndsWith(outcome) + " after line " +
-                     std::to_string(last));
+  // The temperature line of entry i; false when korvenal reads no further.
+  bool checkTemperature(int i, const EntryRead& entry, float previous) {
+    const std::int64_t at = entry.temperatureLine;
+    const float temperature = entry.entry.nominalTemperature;
+    if (i > MaxIsotherms) {
+      lines->add(at, "more than " + std::to_string(MaxIsotherms) + " entries: korvenal reads the first " +
+                         std::to_string(MaxIsotherms) + " and ignores this line and the rest");
       return false;
     }
+    lines->checkValueLine(at, 1, "the temperature");
+    if (i > 1 && temperature == previous && settings.fieldCount > 0) {
+      lines->add(at, "the temperature " + number(static_cast<double>(temperature)) +
+                         " equals the previous entry's: korvenal's run will end with a division by zero (" +
+                         failureNamed(fault::DivideByZero, 'M') + ", or " +
+                         failureNamed(fault::Invalid, 'M') + ") at that row of the table");
+    }
+    return true;
+  }
+
+  // The entry's data file, read as korvenal reads it.
+  void checkEntry(int i, const EntryRead& entry) {
+    const std::int64_t nameLine = entry.temperatureLine + 1;
     IsothermFacts facts;
     facts.entry = i;
-    facts.nominal = temperature;
-    const std::string name = dataFileName(field, nameLine);
-    facts.file = name;
-    if (!name.empty() && dataFileReadable(name, nameLine)) {
-      const DataFileResult result = checkDataFile(
-          files.openForReading(name), {name, temperature, sweepSign, mass, massSource}, report.findings);
-      mass = result.mass;
-      massSource = result.massSource;
-      facts = result.facts;
-      facts.entry = i;
+    facts.nominal = entry.entry.nominalTemperature;
+    facts.file = dataFileName(entry.entry.dataFileName, nameLine);
+    EntryBranch branch{i, facts.nominal, facts.file, {}, {}, {}};
+    if (!facts.file.empty()) {
+      OpenedFile opened = openDataFile(facts.file, nameLine);
+      if (opened.bytes != nullptr) {
+        const DataFileInput input{facts.file, i, facts.nominal, settings.sweepSign, mass, massSource};
+        DataFileResult result = checkDataFile(std::move(opened.bytes), input, report.findings);
+        if (result.empty) findEmpty(facts.file, nameLine);
+        mass = result.mass;
+        massSource = result.massSource;
+        facts = result.facts;
+        facts.entry = i;
+        branch.isotherm = result.isotherm;
+        branch.pointLines = std::move(result.pointLines);
+        branch.holes = std::move(result.holes);
+      }
     }
     report.isotherms.push_back(facts);
-    return true;
+    branches.push_back(std::move(branch));
+  }
+
+  // "; did you mean a.dat?" for the closest names of the folder's other
+  // regular files, or nothing.
+  std::string suggestions(const std::string& name) {
+    if (!folderListed) {
+      for (std::string& listed : files.names()) {
+        if (listed == ControlFileName || listed == TableFileName) continue;
+        if (files.typeOf(listed) == os::NameType::RegularFile) folderNames.push_back(std::move(listed));
+      }
+      folderListed = true;
+    }
+    const std::string text = didYouMean(closestNames(name, folderNames));
+    return text.empty() ? text : "; " + text;
+  }
+
+  void findEmpty(const std::string& name, std::int64_t nameLine) {
+    lines->add(nameLine, "\"" + shownText(name) +
+                             "\" is empty, and korvenal's run would end at its first read with " +
+                             failureNamed(failure::EndOfFile) +
+                             "; an empty file is what a run leaves behind for a name it does not find" +
+                             suggestions(name));
   }
 
   // The prepared name of an entry, or of the argument a blank one takes;
   // empty when korvenal would ask for it on the console.
-  std::string dataFileName(const char* field, int nameLine) {
-    const std::string_view text = lineText(nameLine);
-    if (text.size() > FileNameWidth && countValues(text.substr(FileNameWidth)) > 0) {
-      find(nameLine, "the name is longer than 50 characters: korvenal uses \"" +
-                         shownText(std::string_view(field, FileNameWidth)) + "\"");
+  std::string dataFileName(const char* field, std::int64_t nameLine) {
+    if (const LineFacts* facts = control->line(nameLine); facts != nullptr && facts->valueAfterName) {
+      lines->add(nameLine, "the name is longer than " + std::to_string(FileNameWidth) +
+                               " characters: korvenal uses \"" +
+                               shownText(std::string_view(field, FileNameWidth)) + "\"");
     }
     char prepared[MaxNameLength + 1];
-    std::int32_t length = prepareName(field, FileNameWidth, prepared);
-    if (length > 0) return std::string(prepared, static_cast<std::size_t>(length));
-    if (nextArgument >= arguments.size()) {
-      find(nameLine,
-           "the name is blank and no command-line argument is left for it: korvenal would ask for it "
-           "on the console");
-      return {};
+    const char* argument = nextArgument < arguments.size() ? arguments[nextArgument].c_str() : nullptr;
+    const NameChoice choice = chooseName(field, FileNameWidth, argument, prepared);
+    if (choice.argumentUsed) ++nextArgument;
+    if (choice.length > 0) return std::string(prepared, static_cast<std::size_t>(choice.length));
+    if (!choice.argumentUsed) {
+      lines->add(nameLine,
+                 "the name is blank and no command-line argument is left for it: korvenal would ask for it "
+                 "on the console");
+    } else {
+      lines->add(nameLine, "the name is blank, and so is argument " + std::to_string(nextArgument) +
+                               " that korvenal takes for it: korvenal would ask for it on the console");
     }
-    const std::string& argument = arguments[nextArgument++];
-    length = prepareName(argument.c_str(), std::numeric_limits<std::int32_t>::max(), prepared);
-    if (length > 0) return std::string(prepared, static_cast<std::size_t>(length));
-    find(nameLine, "the name is blank, and so is argument " + std::to_string(nextArgument) +
-                       " that korvenal takes for it: korvenal would ask for it on the console");
     return {};
   }
 
-  // Whether the named data file can be read as a file; says why not.
-  bool dataFileReadable(const std::string& name, int nameLine) {
+  // The named data file opened for reading, when it is one korvenal can
+  // read; otherwise says why not and hands back no bytes.
+  OpenedFile openDataFile(const std::string& name, std::int64_t nameLine) {
     const std::string shown = "\"" + shownText(name) + "\"";
     if (reservedDevice(name).device != DeviceName::None) {
-      find(nameLine,
-           shown + " is a reserved device name: korvenal would read the data from that device; not opened");
-      return false;
+      lines->add(
+          nameLine,
+          shown + " is a reserved device name: korvenal would read the data from that device; not opened");
+      return {};
     }
-    switch (files.typeOf(name)) {
+    OpenedFile opened = files.openForReading(name);
+    switch (opened.type) {
       case os::NameType::Missing:
-        find(nameLine, "no file " + shown + ": korvenal would create it empty, and its run would end with " +
-                           failureNamed(failure::EndOfFile) + " at the first read of it");
-        return false;
+        lines->add(nameLine,
+                   "no file " + shown + ": korvenal would create it empty, and its run would end with " +
+                       failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
+        return {};
       case os::NameType::Folder:
-        find(nameLine, shown + " is a folder: korvenal's run will end here with " +
-                           failureNamed(failure::AccessDenied));
-        return false;
-      case os::NameType::RegularFile:
-        break;
+        lines->add(nameLine, shown + " is a folder: korvenal's run will end here with " +
+                                 failureNamed(failure::AccessDenied));
+        return {};
+      case os::NameType::Fifo:
+      case os::NameType::Device:
+        lines->add(nameLine, shown + " is not a regular file (a FIFO or a device): not read");
+        return {};
       default:
-        find(nameLine, shown + " is not a regular file (a FIFO or a device): not opened");
-        return false;
+        break;
     }
-    if (files.sameFile(name, ControlFileName)) {
-      find(nameLine, shown + " is the control file: korvenal's run will end here with " +
-                         failureNamed(failure::ConnectedElsewhere));
-      return false;
+    if (opened.bytes == nullptr) {
+      lines->add(nameLine, shown + " cannot be opened for reading, so korvenal's run will end here");
+      return {};
     }
-    return true;
+    if (controlIdentityKnown && opened.identityKnown && opened.identity == controlIdentity) {
+      lines->add(nameLine, shown + " is the control file: korvenal's run will end here with " +
+                               failureNamed(failure::ConnectedElsewhere));
+      return {};
+    }
+    return opened;
   }
 
   // Table fields beyond an isotherm's highest kept field take the value there.
   void checkTableFields() {
-    for (int f = 0; f < fieldCount; ++f) {
-      const double field = static_cast<double>(fields[f]);
+    for (int f = 0; f < settings.fieldCount; ++f) {
+      const double field = static_cast<double>(settings.fields[f]);
       std::string named;
       int count = 0;
       for (const IsothermFacts& facts : report.isotherms) {
         if (!facts.read || facts.branchPoints < 2) continue;
         if (field <= static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance)) continue;
-        if (++count <= 5) {
+        if (++count <= IsothermsNamed) {
           named += std::string(count > 1 ? ", " : "") + number(static_cast<double>(facts.nominal)) + " (" +
-                   facts.file + ", up to " + number(static_cast<double>(facts.highestField)) + " T)";
+                   shownName(facts.file) + ", up to " + number(static_cast<double>(facts.highestField)) +
+                   " T)";
         }
       }
       if (count == 0) continue;
-      if (count > 5) named += " and " + std::to_string(count - 5) + " more";
-      find(fieldsLine, "table field " + number(field) +
-                           " T lies more than 0.01 T above the highest kept field of " +
-                           std::to_string(count) + " isotherm(s): " + named +
-                           "; korvenal takes their value at that highest field, nothing is extrapolated");
+      if (count > IsothermsNamed) named += " and " + std::to_string(count - IsothermsNamed) + " more";
+      lines->add(lines->fieldsLine(), "table field " + number(field) + " T lies more than " +
+                                          number(static_cast<double>(FieldTolerance)) +
+                                          " T above the highest kept field of " + std::to_string(count) +
+                                          " isotherm(s): " + named +
+                                          "; korvenal takes their value at that highest field, nothing is "
+                                          "extrapolated");
     }
+  }
+
+  // korvenal writes its table at the very end, after every pause: a table
+  // it cannot write is found only then. Asked of the system, never tried.
+  void checkTableCanBeWritten() {
+    const auto cannot = [&](const std::string& why, int failureNumber) {
+      findAbout(TableFileName, 0,
+                why + ": korvenal would go through every pause and only then, at the table, end with " +
+                    failureNamed(failureNumber));
+    };
+    switch (files.typeOf(TableFileName)) {
+      case os::NameType::Missing:
+        if (!files.mayWrite("."))
+          cannot("this folder is not writable for you, so no table can be made in it", failure::AccessDenied);
+        return;
+      case os::NameType::RegularFile:
+        if (!files.mayWrite(TableFileName))
+          cannot("the table there is not writable for you", failure::WriteRefused);
+        return;
+      case os::NameType::Folder:
+        cannot("is a folder", failure::AccessDenied);
+        return;
+      default:
+        return;
+    }
+  }
+
+  // A data file that several entries name (a whole-campaign file) gives its
+  // findings once, naming the entries' temperatures.
+  void nameTheEntriesOfSharedFiles() {
+    std::map<std::string, std::vector<int>> entriesOf;
+    for (const IsothermFacts& facts : report.isotherms) {
+      if (!facts.file.empty()) entriesOf[facts.file].push_back(facts.entry);
+    }
+    std::vector<Finding> merged;
+    std::vector<std::vector<int>> mergedEntries;
+    for (Finding& finding : report.findings) {
+      const auto shared = entriesOf.find(finding.file);
+      if (finding.entry == 0 || shared == entriesOf.end() || shared->second.size() < 2) {
+        merged.push_back(std::move(finding));
+        mergedEntries.emplace_back();
+        continue;
+      }
+      const auto same = std::find_if(merged.begin(), merged.end(), [&](const Finding& earlier) {
+        return earlier.entry != 0 && earlier.file == finding.file && earlier.line == finding.line &&
+               earlier.message == finding.message;
+      });
+      if (same != merged.end()) {
+        mergedEntries[static_cast<std::size_t>(same - merged.begin())].push_back(finding.entry);
+        continue;
+      }
+      merged.push_back(std::move(finding));
+      mergedEntries.push_back({merged.back().entry});
+    }
+    for (std::size_t f = 0; f < merged.size(); ++f) {
+      if (mergedEntries[f].empty()) continue;
+      merged[f].message += " (" + entriesNamed(mergedEntries[f], entriesOf[merged[f].file].size()) + ")";
+    }
+    report.findings = std::move(merged);
+  }
+
+  // "entry at 300", "entries at 300, 302 and 304", "all 21 entries that name
+  // this file", or the first five and how many more.
+  std::string entriesNamed(const std::vector<int>& entries, std::size_t naming) const {
+    if (entries.size() == 1) return "entry at " + temperatureOf(entries[0]);
+    if (entries.size() == naming && naming > static_cast<std::size_t>(IsothermsNamed)) {
+      return "all " + std::to_string(naming) + " entries that name this file";
+    }
+    std::string text = "entries at ";
+    const std::size_t listed = std::min(entries.size(), static_cast<std::size_t>(IsothermsNamed));
+    for (std::size_t e = 0; e < listed; ++e) {
+      if (e > 0) text += e + 1 == listed && entries.size() == listed ? " and " : ", ";
+      text += temperatureOf(entries[e]);
+    }
+    if (entries.size() > listed) text += " and " + std::to_string(entries.size() - listed) + " more";
+    return text;
+  }
+
+  std::string temperatureOf(int entry) const {
+    return number(static_cast<double>(report.isotherms[static_cast<std::size_t>(entry) - 1].nominal));
   }
 
   FileView& files;
   const std::vector<std::string>& arguments;
+  std::vector<EntryBranch> branches;
+  bool folderListed = false;
+  std::vector<std::string> folderNames;  // the folder's regular files, for suggestions
   std::size_t nextArgument = 0;
   CheckReport report;
-  std::string bytes;
-  std::vector<std::string_view> lines;
-  std::unique_ptr<TextSource> source;
-  LineSource line;
 
+  std::unique_ptr<LineLog> control;
+  LineSource line;
+  std::unique_ptr<ControlLines> lines;
+  os::FileIdentity controlIdentity;
+  bool controlIdentityKnown = false;
+
+  RunSettings settings;
   float mass = 0.0f;
   std::string massSource = "the control file";
-  std::int32_t fieldCount = 0;
-  std::int32_t sweepSign = 0;
-  float fields[MaxFields] = {};
-  int countLine = 0;
-  int fieldsLine = 0;
 };
 
 }  // namespace

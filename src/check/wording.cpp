@@ -1,5 +1,7 @@
 #include "check/wording.h"
 
+#include <cassert>
+#include <cmath>
 #include <cstdio>
 
 #include "check/line_text.h"
@@ -8,6 +10,7 @@
 namespace korvenal::check {
 
 std::string number(double value) {
+  assert(std::isfinite(value));
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
@@ -44,7 +47,7 @@ std::string runEndsWith(const ReadOutcome& outcome, std::string_view valueText) 
   return endsWith(outcome.number, valueText.empty() ? std::string() : shownText(valueText));
 }
 
-std::string lineList(const std::vector<int>& lines, int more) {
+std::string lineList(const std::vector<std::int64_t>& lines, std::int64_t more) {
   std::string text = lines.size() == 1 ? "line " : "lines ";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += i + 1 == lines.size() && more == 0 ? " and " : ", ";

@@ -1,6 +1,7 @@
 // Small pieces of the check's plain-English wording.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,9 @@
 
 namespace korvenal::check {
 
-// A number as a person writes it: 274, 0.0238, 3.2e-06.
+// A number as a person writes it: 274, 0.0238, 3.2e-06. Requires a finite
+// value: every number the check shows comes from values korvenal's readers
+// hand back, which are finite, by sums, differences and halving.
 std::string number(double value);
 
 // A failure as the report numbers it, with its message: "F6414 (access to
@@ -24,6 +27,6 @@ std::string runEndsWith(const ReadOutcome& outcome, const FaultyText& faulty = {
 
 // "lines 4, 9 and 12", or "line 4"; `more` lines beyond those listed add
 // "and N more".
-std::string lineList(const std::vector<int>& lines, int more);
+std::string lineList(const std::vector<std::int64_t>& lines, std::int64_t more);
 
 }  // namespace korvenal::check

@@ -15,13 +15,21 @@ bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std
 
 // The first passing step brings in the file's first kept row as point 1,
 // wherever in the file that step lies.
-Isotherm selectBranch(const RawPoints& raw, std::int32_t sweepSign) {
-  Isotherm branch;
+BranchRows selectBranchRows(const RawPoints& raw, std::int32_t sweepSign) {
+  BranchRows branch;
   for (std::int32_t j = 1; j < raw.count; ++j) {
     if (!stepInSweepDirection(raw.points[j - 1], raw.points[j], sweepSign)) continue;
-    if (branch.count == 0) branch.points[branch.count++] = raw.points[0];
-    branch.points[branch.count++] = raw.points[j];
+    if (branch.count == 0) branch.rows[branch.count++] = 0;
+    branch.rows[branch.count++] = j;
   }
+  return branch;
+}
+
+Isotherm selectBranch(const RawPoints& raw, std::int32_t sweepSign) {
+  const BranchRows rows = selectBranchRows(raw, sweepSign);
+  Isotherm branch;
+  for (std::int32_t k = 0; k < rows.count; ++k) branch.points[k] = raw.points[rows.rows[k]];
+  branch.count = rows.count;
   return branch;
 }
 

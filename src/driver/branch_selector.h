@@ -14,6 +14,16 @@ namespace korvenal {
 // equal neighbouring fields never pass.
 bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign);
 
+// Which of the kept rows make the branch that `sweepSign` chooses: their
+// indices into the rows, in file order (see selectBranch).
+//   fields 0 1 2 1 0, rising  -> rows 0 1 2
+//   fields 0 1 2 1 0, falling -> rows 0 3 4
+struct BranchRows {
+  std::int32_t rows[MaxPoints] = {};
+  std::int32_t count = 0;  // 0, or 2 to MaxPoints
+};
+BranchRows selectBranchRows(const RawPoints& raw, std::int32_t sweepSign);
+
 // The points of the branch that `sweepSign` chooses (> 0 rising field, < 0
 // falling, 0 none): the file's first kept row, then every row reached by a
 // step in that direction, in file order. Equal neighbouring fields are no

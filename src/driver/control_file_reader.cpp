@@ -21,14 +21,19 @@ SettingsRead readRunSettings(LineSource& control) {
     return !outcome.isOk();
   };
 
+  // A read ends with the rest of its last line dropped: the next one starts a line.
+  const auto lastLine = [&] { return currentLine(control) - 1; };
+
   beginRead(values, control);
   if (failed(readReal(values, settings.mass)) || failed(endRead(values))) return read;
+  read.massLine = lastLine();
 
   beginRead(values, control);
   if (failed(readInteger(values, settings.fieldCount)) || failed(readInteger(values, settings.sweepSign)) ||
       failed(endRead(values))) {
     return read;
   }
+  read.countLine = lastLine();
   read.tooManyFields = settings.fieldCount > MaxFields;
   if (read.tooManyFields) return read;
 
@@ -36,7 +41,7 @@ SettingsRead readRunSettings(LineSource& control) {
   for (std::int32_t f = 0; f < settings.fieldCount; ++f) {
     if (failed(readReal(values, settings.fields[f]))) return read;
   }
-  failed(endRead(values));
+  if (!failed(endRead(values))) read.fieldsLine = lastLine();
   return read;
 }
 
@@ -52,6 +57,7 @@ EntryRead readIsothermEntry(LineSource& control) {
     read.listEnded = read.outcome.kind == ReadOutcome::Kind::EndOfFile;
     return read;
   }
+  read.temperatureLine = currentLine(control) - 1;
   read.outcome = readTextLine(control, read.entry.dataFileName, FileNameWidth, FileNameWidth);
   return read;
 }

@@ -17,6 +17,11 @@ struct SettingsRead {
   ReadOutcome outcome;
   FaultyText text;  // the faulty value of an Error about a value
   bool tooManyFields = false;
+  // The line on which each read ended, for a caller that looks at the lines
+  // themselves; 0 for a read that did not end well or was not made.
+  std::int64_t massLine = 0;
+  std::int64_t countLine = 0;  // the field count's and sweep sign's
+  std::int64_t fieldsLine = 0;
 };
 SettingsRead readRunSettings(LineSource& control);
 
@@ -28,6 +33,7 @@ struct EntryRead {
   ReadOutcome outcome;
   FaultyText text;  // the faulty value of an Error about a value
   bool listEnded = false;
+  std::int64_t temperatureLine = 0;  // where the temperature read ended; the name is on the next line
 };
 EntryRead readIsothermEntry(LineSource& control);
 

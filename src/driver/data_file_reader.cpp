@@ -14,7 +14,6 @@ namespace korvenal {
 
 namespace {
 
-constexpr std::int32_t MassDecimals = 7;
 constexpr float MassScale = 0.001f;    // milligrams to grams
 constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // Formed in double: 99.99999776482582...; for single-precision fields the
@@ -37,6 +36,8 @@ ReadOutcome readLinesUntil(LineSource& data, DataHeader& header, const char (&ma
 
 // The cells one row read fills: positions 3, 4 and 7 are kept, the others
 // land in the discard cell.
+static_assert(RowValues == 7 && TemperaturePosition == 3 && FieldPosition == 4 && MomentPosition == 7,
+              "readRow's targets follow the row's positions");
 struct RowCells {
   float discard = 0.0f;
   float temperature = 0.0f;

@@ -36,8 +36,16 @@ std::vector<int> thinBranch(std::span<const double> fields, std::span<const doub
   std::vector<bool> taken(fields.size(), false);
   taken.front() = true;
   taken.back() = true;
+  // A point kept for a table field serves the target nearest that field, not
+  // the one nearest where it happened to be measured: so the isotherms of a
+  // series, measured on one grid, keep their points at the same fields.
+  std::vector<double> servedField(fields.begin(), fields.end());
   const auto any = [](std::size_t) { return true; };
-  for (const double field : tableFields) taken[static_cast<std::size_t>(nearest(fields, field, any))] = true;
+  for (const double field : tableFields) {
+    const auto i = static_cast<std::size_t>(nearest(fields, field, any));
+    taken[i] = true;
+    servedField[i] = field;
+  }
 
   const double top = *std::max_element(fields.begin(), fields.end());
   std::vector<double> targets(static_cast<std::size_t>(limit));
@@ -48,7 +56,7 @@ std::vector<int> thinBranch(std::span<const double> fields, std::span<const doub
   std::vector<bool> served(targets.size(), false);
   const auto unserved = [&](std::size_t k) { return !served[k]; };
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (taken[i]) served[static_cast<std::size_t>(nearest(targets, fields[i], unserved))] = true;
+    if (taken[i]) served[static_cast<std::size_t>(nearest(targets, servedField[i], unserved))] = true;
   }
   const auto untaken = [&](std::size_t i) { return !taken[i]; };
   for (std::size_t k = 0; k < targets.size(); ++k) {

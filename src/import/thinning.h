@@ -1,7 +1,8 @@
 // A branch longer than korvenal keeps, thinned to exactly `limit` points
 // (100). Kept first: the first and the last point, and the point nearest each
-// table field. Each of these serves the target nearest its field among the
-// targets H_max * (k / 99)^2, k = 0 ... 99 (H_max the branch's largest field;
+// table field. Each of these serves the target nearest its field (for a point
+// kept for a table field, nearest that table field) among the targets
+// H_max * (k / 99)^2, k = 0 ... 99 (H_max the branch's largest field;
 // the targets lie denser at low fields, where the moment changes fastest
 // below the transition). Each target left, in rising k, then takes the
 // measured point nearest it that is not yet taken. Ties go to the lower k and

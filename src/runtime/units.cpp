@@ -159,19 +159,20 @@ void writeNamePrompt(int number) {
   writePrompt({text, length});
 }
 
-// A name for a blank name field: the next command-line argument, then the
-// console prompt until a name is given.
-std::int32_t obtainName(int number, char* into) {
+// The name for a name field: the field itself, the next command-line
+// argument, then the console prompt until a name is given.
+std::int32_t obtainName(int number, const char* field, std::int32_t fieldLength, char* into) {
   os::Os& system = os::system();
   int& nextArgument = table().nextArgument;
+  const char* argument = nullptr;
   if (nextArgument < system.argumentCount()) {
-    const char* argument = system.argument(nextArgument++);
-    const std::int32_t length =
-        argument != nullptr ? prepareName(argument, std::numeric_limits<std::int32_t>::max(), into) : 0;
-    if (length > 0) return length;
-  } else {
-    endPendingLine(console());
+    argument = system.argument(nextArgument);
+    if (argument == nullptr) argument = "";
   }
+  const NameChoice choice = chooseName(field, fieldLength, argument, into);
+  if (choice.argumentUsed) ++nextArgument;
+  if (choice.length > 0) return choice.length;
+  if (!choice.argumentUsed) endPendingLine(console());
   constexpr std::int32_t ReplyCapacity = 260;
   char reply[ReplyCapacity];
   for (;;) {
@@ -286,6 +287,12 @@ std::int32_t prepareName(const char* field, std::int32_t length, char* into) {
   return end - begin;
 }
 
+NameChoice chooseName(const char* field, std::int32_t fieldLength, const char* argument, char* into) {
+  const std::int32_t length = prepareName(field, fieldLength, into);
+  if (length > 0 || argument == nullptr) return {length, false};
+  return {prepareName(argument, std::numeric_limits<std::int32_t>::max(), into), true};
+}
+
 // "CON.TXT" -> Console, name "CON"; "COM2.LOG" -> the second serial port;
 // "ERR.DAT" -> a file (a name beginning with E, L or U that has an extension
 // stays a file); "ERR" -> standard error; "nul" -> Null.
@@ -358,8 +365,7 @@ void resetUnitTable(UnitTable& units) {
 
 void connectUnit(int number, const char* name, std::int32_t nameLength) {
   char prepared[MaxNameLength + 1];
-  std::int32_t length = prepareName(name, nameLength, prepared);
-  if (length == 0) length = obtainName(number, prepared);
+  std::int32_t length = obtainName(number, name, nameLength, prepared);
   prepared[length] = '\0';
 
   const DeviceMatch device = reservedDevice({prepared, static_cast<std::size_t>(length)});

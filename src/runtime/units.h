@@ -70,6 +70,22 @@ struct UnitTable {
 // MaxNameLength characters) and returns how many.
 std::int32_t prepareName(const char* field, std::int32_t length, char* into);
 
+// Where a connection's name comes from.
+struct NameChoice {
+  std::int32_t length = 0;    // characters of the name written to `into`; 0: it must be asked for
+  bool argumentUsed = false;  // the next command-line argument was taken, blank or not
+};
+
+// The name for a name field (`fieldLength` characters): the field, prepared,
+// when it is not blank; else the next command-line argument not yet used
+// (`argument`, nullptr when none is left), prepared, which is used up even
+// when it is blank too; else nothing, and the console must ask for it.
+//   "a.dat", any     -> "a.dat", argument not used
+//   blank,   "b.dat" -> "b.dat", argument used
+//   blank,   " "     -> ask,     argument used
+//   blank,   none    -> ask
+NameChoice chooseName(const char* field, std::int32_t fieldLength, const char* argument, char* into);
+
 // What a name reaches when its base part (before the last ".") is a reserved
 // device name. `nameLength` is the name's length without its extension.
 struct DeviceMatch {

@@ -5,66 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "support/run_harness.h"
-#include "support/run_text.h"
+#include "check_runs.h"
 
 namespace korvenal::testing {
 namespace {
-
-using Files = std::map<std::string, std::string>;
-
-RunResult runCheck(RunSetup setup) {
-  setup.program = KORVENAL_CHECK_EXE;
-  RunResult result = runTool(setup);
-  EXPECT_EQ(result.files, setup.files) << "the check changed the directory";
-  EXPECT_EQ(result.err, "");
-  return result;
-}
-
-// Four rows at `temperature`: fields 0 to 3 T, moments rising.
-std::string risingFile(const std::string& temperature, const std::string& massText = "") {
-  return dataFile({row(temperature, "0", "0"), row(temperature, "10000", "10"),
-                   row(temperature, "20000", "20"), row(temperature, "30000", "30")},
-                  massText);
-}
-
-// Rows at 300.01 with the given raw fields (oersted); moments follow the field.
-std::string fieldsFile(const std::vector<int>& fields) {
-  std::vector<std::string> rows;
-  for (const int field : fields)
-    rows.push_back(row("300.01", std::to_string(field), std::to_string(field / 1000)));
-  return dataFile(rows);
-}
-
-const std::string Control = "0.01\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n";
-
-RunSetup cleanRun() {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", Control}, {"a.dat", risingFile("300.01")}, {"b.dat", risingFile("302.01")}};
-  return setup;
-}
-
-RunSetup withControl(const std::string& control) {
-  RunSetup setup = cleanRun();
-  setup.files["KORVENAL.inp"] = control;
-  return setup;
-}
-
-RunSetup withFile(const std::string& name, const std::string& bytes, const std::string& control = Control) {
-  RunSetup setup = withControl(control);
-  setup.files[name] = bytes;
-  return setup;
-}
-
-RunSetup oneEntry(const std::string& data, const std::string& settings = "0.01\r\n2 1\r\n0.5 0.9\r\n") {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", settings + "300\r\na.dat\r\n"}, {"a.dat", data}};
-  return setup;
-}
 
 // 101 entries, all reading one whole-campaign file with three rows per temperature.
 RunSetup hundredAndOneEntries() {
@@ -79,20 +28,9 @@ RunSetup hundredAndOneEntries() {
   return setup;
 }
 
-std::vector<int> steps(int from, int to, int step) {
-  std::vector<int> fields;
-  for (int f = from; step > 0 ? f <= to : f >= to; f += step) fields.push_back(f);
-  return fields;
-}
-
-struct FindingCase {
-  const char* what;
-  RunSetup setup;
-  std::string at;  // "file:line" or "file" when no line is known
-};
-
-// One data set per finding. Without a mass line a data file's column header
-// is its line 4 and its rows start at line 5; with one, the mass line is 4.
+// One data set per finding, with the checker's exact output. Without a mass
+// line a data file's column header is its line 4 and its rows start at line
+// 5; with one, the mass line is 4.
 std::vector<FindingCase> findingCases() {
   const std::string titles =
       "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Moment (emu),Extra,"
@@ -102,98 +40,219 @@ std::vector<FindingCase> findingCases() {
   folder.folders = {"a.dat"};
   RunSetup missing = cleanRun();
   missing.files.erase("a.dat");
+  const std::string noMassLine =
+      "no line begins \"INFO,HARMONICS\", and the mass must come from this file (the control file gives less "
+      "than 0.1 mg); korvenal's run will end here with F6501 (end of file) after line 8\r\n";
+  const std::string oneRowFacts = "; largest temperature deviation kept 0.0100098; ";
+  // clang-format off
   return {
-      {"control file missing", RunSetup{}, "KORVENAL.inp"},
-      {"control read fails", withControl("0.01\r\n4x 1\r\n1 2\r\n"), "KORVENAL.inp:2"},
-      {"control ends after a temperature", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n"), "KORVENAL.inp:4"},
-      {"line 2 holds one number", withControl("0.01\r\n2\r\n1 2\r\n300\r\na.dat\r\n"), "KORVENAL.inp:2"},
+      {"control file missing", RunSetup{},
+       "KORVENAL.inp: the control file is missing: korvenal would create it empty, and its run would end at once "
+       "with F6501 (end of file)\r\n",
+       ""},
+      {"control read fails", withControl("0.01\r\n4x 1\r\n1 2\r\n"),
+       "KORVENAL.inp:2: korvenal's run will end here with F6101 (invalid integer value \"4x\")\r\n",
+       ""},
+      {"control ends after a temperature", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n"),
+       "KORVENAL.inp:4: the control file ends after a temperature: korvenal's run will end here with F6501 (end "
+       "of file) after line 4\r\n",
+       MassLine1},
+      {"line 2 holds one number", withControl("0.01\r\n2\r\n1 2\r\n300\r\na.dat\r\n"),
+       "KORVENAL.inp:2: this line holds one number, but korvenal reads two here (the number of fields and the "
+       "sweep direction): the second is taken from the next line\r\n"
+       "KORVENAL.inp:4: line 3 asks for 2 fields, but line 4 holds 1: korvenal reads the fields on into the next "
+       "lines\r\n"
+       "KORVENAL.inp:5: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
+       ""},
       {"fields run into a temperature", withControl("0.01\r\n3 1\r\n1 2\r\n300\r\na.dat\r\n"),
-       "KORVENAL.inp:3"},
-      {"more than 20 fields", withControl("0.01\r\n21 1\r\n1 2\r\n"), "KORVENAL.inp:2"},
-      {"mass line holds two values", withControl("0.01 5\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:1"},
+       "KORVENAL.inp:3: line 2 asks for 3 fields, but line 3 holds 2: korvenal reads the fields on through line "
+       "4, so a temperature is read as a field\r\n"
+       "KORVENAL.inp:5: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
+       MassLine1},
+      {"more than 20 fields", withControl("0.01\r\n21 1\r\n1 2\r\n"),
+       "KORVENAL.inp:2: korvenal's run will end here with F6100 (integer value out of range): at most 20 fields "
+       "are allowed\r\n",
+       ""},
+      {"mass line holds two values",
+       withControl("0.01 5\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:1: this line holds 2 values, but korvenal reads 1 here (the mass); the rest is ignored\r\n",
+       CleanFacts},
       {"field line holds more values",
-       withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:3"},
+       withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3: this line holds 3 values, but korvenal reads 2 here (the table fields); the rest is "
+       "ignored\r\n",
+       CleanFacts},
       {"temperature line holds two values",
-       withControl("0.01\r\n2 1\r\n1 2\r\n300 5\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:4"},
+       withControl("0.01\r\n2 1\r\n1 2\r\n300 5\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:4: this line holds 2 values, but korvenal reads 1 here (the temperature); the rest is "
+       "ignored\r\n",
+       CleanFacts},
       {"decimal comma in a temperature",
-       withControl("0.01\r\n2 1\r\n1 2\r\n300,01\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:4"},
-      {"decimal comma beside blanks", withControl("0.01\r\n2 1\r\n0,5 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:3"},
+       withControl("0.01\r\n2 1\r\n1 2\r\n300,01\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:4: a comma stands between two digits in \"300,01\": korvenal separates values at commas "
+       "(the decimal mark is a point), so it does not read the temperature this line means\r\n",
+       CleanFacts},
+      {"decimal comma beside blanks",
+       withControl("0.01\r\n2 1\r\n0,5 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3: a comma stands between two digits in \"0,5 2\": korvenal separates values at commas "
+       "(the decimal mark is a point), so it does not read the table fields this line means\r\n"
+       "KORVENAL.inp:3: table field 1 is 0 T: the table's fields must lie above 0\r\n"
+       "KORVENAL.inp:3: table field 5 T lies more than 0.01 T above the highest kept field of 2 isotherm(s): "
+       "300 (a.dat, up to 3 T), 302 (b.dat, up to 3 T); korvenal takes their value at that highest field, "
+       "nothing is extrapolated\r\n",
+       CleanFacts},
       {"table field of 0", withControl("0.01\r\n2 1\r\n0 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:3"},
+       "KORVENAL.inp:3: table field 1 is 0 T: the table's fields must lie above 0\r\n",
+       CleanFacts},
       {"sweep sign 0", withControl("0.01\r\n2 0\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:2"},
-      {"control mass below 0.1 mg", withControl("0.00005\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:1"},
+       "KORVENAL.inp:2: the sweep direction is 0: korvenal keeps no point of any isotherm, and every table value "
+       "is 0\r\n",
+       "isotherm 1 at 300 (a.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures)" +
+           oneRowFacts + "0 branch points\r\n"
+       "isotherm 2 at 302 (b.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures)" +
+           oneRowFacts + "0 branch points\r\n" + MassLine1},
+      {"control mass below 0.1 mg",
+       withControl("0.00005\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:1: the mass 5e-05 g is below 0.1 mg: korvenal takes the mass from the first data file's "
+       "mass line instead\r\n"
+       "a.dat:8: " + noMassLine + "b.dat:8: " + noMassLine,
+       "isotherm 1 at 300 (a.dat): not read\r\n"
+       "isotherm 2 at 302 (b.dat): not read\r\n"
+       "mass 5e-05 g, from the control file (line 1)\r\n"},
       {"mass 0 and no mass line", withControl("0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "a.dat:8"},
+       "a.dat:8: " + noMassLine + "b.dat:8: " + noMassLine,
+       "isotherm 1 at 300 (a.dat): not read\r\n"
+       "isotherm 2 at 302 (b.dat): not read\r\n"
+       "mass 0 g, from the control file (line 1)\r\n"},
       {"mass below 0.1 mg in the file",
        withFile("a.dat", risingFile("300.01", "0.05"), "0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "a.dat:4"},
+       "a.dat:4: the mass is 0.05 mg, below 0.1 mg: korvenal reads the next data file's mass line as well, so "
+       "the mass can change during the run\r\n"
+       "b.dat:8: " + noMassLine,
+       FactsA +
+       "isotherm 2 at 302 (b.dat): not read\r\n"
+       "mass 5e-05 g, from the mass line of a.dat (line 4)\r\n"},
       {"mass without a decimal point",
        withFile("a.dat", risingFile("300.01", "238000000"),
                 "0\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
-       "a.dat:4"},
+       "a.dat:4: the mass \"238000000\" has no decimal point: korvenal reads it with 7 implied decimals, as 23.8 "
+       "mg\r\n",
+       FactsA + FactsB + "mass 0.0238 g, from the mass line of a.dat (line 4)\r\n"},
       {"equal neighbouring temperatures",
        withFile("b.dat", risingFile("300.01"), "0.01\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n300\r\nb.dat\r\n"),
-       "KORVENAL.inp:6"},
-      {"more than 100 entries", hundredAndOneEntries(), "KORVENAL.inp:204"},
+       "KORVENAL.inp:6: the temperature 300 equals the previous entry's: korvenal's run will end with a "
+       "division by zero (M6103 (divide by zero), or M6101 (invalid)) at that row of the table\r\n",
+       FactsA +
+       "isotherm 2 at 300 (b.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + MassLine1},
+      {"more than 100 entries", hundredAndOneEntries(),
+       "KORVENAL.inp:204: more than 100 entries: korvenal reads the first 100 and ignores this line and the "
+       "rest\r\n",
+       std::nullopt},
       {"name longer than 50 characters",
        withControl("0.01\r\n2 1\r\n1 2\r\n300\r\na.dat" + blanks(45) + "xyz\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:5"},
+       "KORVENAL.inp:5: the name is longer than 50 characters: korvenal uses \"a.dat" + blanks(35) +
+           "...\"\r\n",
+       CleanFacts},
       {"blank name, no argument left", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:5"},
-      {"missing data file", missing, "KORVENAL.inp:5"},
-      {"data file is a folder", folder, "KORVENAL.inp:5"},
+       "KORVENAL.inp:5: the name is blank and no command-line argument is left for it: korvenal would ask for "
+       "it on the console\r\n",
+       "isotherm 1 at 300: not read\r\n" + FactsB + MassLine1},
+      {"missing data file", missing,
+       "KORVENAL.inp:5: no file \"a.dat\": korvenal would create it empty, and its run would end with F6501 "
+       "(end of file) at the first read of it; did you mean b.dat?\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\n" + FactsB + MassLine1},
+      {"data file is a folder", folder,
+       "KORVENAL.inp:5: \"a.dat\" is a folder: korvenal's run will end here with F6414 (access to the file "
+       "denied)\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\n" + FactsB + MassLine1},
       {"data file is the control file", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\nKORVENAL.inp\r\n"),
-       "KORVENAL.inp:5"},
+       "KORVENAL.inp:5: \"KORVENAL.inp\" is the control file: korvenal's run will end here with F6413 (file "
+       "already connected to another unit)\r\n",
+       "isotherm 1 at 300 (KORVENAL.inp): not read\r\n" + MassLine1},
       {"reserved device name", withControl("0.01\r\n2 1\r\n1 2\r\n300\r\nnul.dat\r\n302\r\nb.dat\r\n"),
-       "KORVENAL.inp:5"},
+       "KORVENAL.inp:5: \"nul.dat\" is a reserved device name: korvenal would read the data from that device; "
+       "not opened\r\n",
+       "isotherm 1 at 300 (nul.dat): not read\r\n" + FactsB + MassLine1},
       {"moment not in column 7",
        withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", titles, ",1,300.01,0,0,5,0.1",
                                     ",1,300.01,10000,10,5,0.1", ",1,300.01,20000,20,5,0.1",
                                     ",1,300.01,30000,30,5,0.1"})),
-       "a.dat:4"},
+       "a.dat:4: the column header: korvenal takes the temperature from column 3 (\"Temperature (K)\"), the "
+       "field from column 4 (\"Magnetic Field (Oe)\") and the moment from column 7 (\"Moment Std. Err. "
+       "(emu)\"); this header names the temperature in column 3, the field in (Oe) in column 4 and the moment "
+       "in (emu) in column 5\r\n",
+       CleanFacts},
       {"faulty row",
        withFile("a.dat",
                 dataFile({row("300.01", "0", "0"), ",12.5,abc,10000,1.5,2.5,10", row("300.01", "10000", "10"),
                           row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
-       "a.dat:6"},
+       "a.dat:6: 1 row(s) dropped as faulty or incomplete (a value that is not a number, or no temperature, "
+       "field or moment): line 6\r\n"
+       "a.dat:6: a hole in the branch: this row, between the branch's rows on lines 5 and 7, is dropped as "
+       "faulty; the table integrates straight from 0 T to 1 T\r\n",
+       "isotherm 1 at 300 (a.dat): 5 rows read, 4 kept, 1 dropped (1 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + FactsB + MassLine1},
       {"row over two lines",
        withFile("a.dat", dataFile({row("300.01", "0", "0"), ",12.5,300.01,10000,1.5", "2.5,10,7,8,9",
                                    row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
-       "a.dat:6"},
-      {"fewer than 2 rows in the window", withFile("a.dat", risingFile("301")), "a.dat"},
+       "a.dat:6: 1 row(s) with fewer than 7 values, completed from the next line: line 6\r\n",
+       CleanFacts},
+      {"fewer than 2 rows in the window", withFile("a.dat", risingFile("301")),
+       "a.dat: 0 row(s) lie within 0.25 of the nominal temperature 300 (korvenal keeps only those): the file's "
+       "rows lie at 301 (4 rows)\r\n",
+       "isotherm 1 at 300 (a.dat): 4 rows read, 0 kept, 4 dropped (0 faulty, 4 at other temperatures); 0 "
+       "branch points\r\n" + FactsB + MassLine1},
       {"many near rows outside the window",
        withFile("a.dat",
                 dataFile({row("300.01", "0", "0"), row("300.01", "10000", "10"), row("300.30", "15000", "15"),
                           row("300.01", "20000", "20"), row("300.01", "30000", "30")})),
-       "a.dat"},
-      {"100-row limit cuts the branch", oneEntry(fieldsFile(steps(0, 14900, 100))), "a.dat:104"},
+       "a.dat: 1 of the 5 rows within 0.5 of the nominal temperature 300 lie outside korvenal's 0.25 window (4 "
+       "inside): the file's rows lie at 300 (5 rows)\r\n"
+       "a.dat:7: a hole in the branch: this row, between the branch's rows on lines 6 and 8, is dropped for "
+       "its temperature 300.3, more than 0.25 from the nominal temperature 300; the table integrates straight "
+       "from 1 T to 2 T\r\n",
+       "isotherm 1 at 300 (a.dat): 5 rows read, 4 kept, 1 dropped (0 faulty, 1 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + FactsB + MassLine1},
+      {"100-row limit cuts the branch", oneEntry(fieldsFile(steps(0, 14900, 100))),
+       "a.dat:104: korvenal keeps only the first 100 rows at this temperature, the last on this line (highest "
+       "field reached 0.99 T); the row on line 105 and maybe more would still have been taken into the "
+       "branch\r\n",
+       "isotherm 1 at 300 (a.dat): 100 rows read, 100 kept, 0 dropped (0 faulty, 0 at other temperatures); "
+       "largest temperature deviation kept 0.0100098; 100 branch points, field 0 to 0.99 T\r\n" + MassLine1},
       {"falling branch of a file starting at zero",
-       oneEntry(fieldsFile({0, 10000, 20000, 10000, 0}), "0.01\r\n1 -1\r\n0.5\r\n"), "a.dat:5"},
+       oneEntry(fieldsFile({0, 10000, 20000, 10000, 0}), "0.01\r\n1 -1\r\n0.5\r\n"),
+       "a.dat:5: the isotherm as korvenal orders it does not run one way in field: 0 T follows 1 T; korvenal "
+       "keeps the file's first row (this line) ahead of the rows reached in the sweep direction, whichever "
+       "branch it belongs to\r\n",
+       "isotherm 1 at 300 (a.dat): 5 rows read, 5 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 3 branch points, field 0 to 1 T\r\n" + MassLine1},
       {"second rising sweep of a loop", oneEntry(fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})),
-       "a.dat:10"},
-      {"fewer than two points", oneEntry(fieldsFile({0, 10000, 20000}), "0.01\r\n1 -1\r\n0.5\r\n"), "a.dat"},
+       "a.dat:10: the isotherm as korvenal orders it does not run one way in field: 1 T follows 2 T (this "
+       "line): a second sweep in the same direction\r\n",
+       "isotherm 1 at 300 (a.dat): 7 rows read, 7 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 5 branch points, field 0 to 2 T\r\n" + MassLine1},
+      {"fewer than two points", oneEntry(fieldsFile({0, 10000, 20000}), "0.01\r\n1 -1\r\n0.5\r\n"),
+       "a.dat: no field step of the kept rows goes in the sweep direction -1: the isotherm has no points\r\n",
+       "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 0 branch points\r\n" + MassLine1},
       {"isotherm starts above 0.01 T", oneEntry(fieldsFile({10000, 20000, 30000}), "0.01\r\n1 1\r\n2\r\n"),
-       "a.dat:5"},
+       "a.dat:5: the isotherm starts at 1 T, above 0.01 T: the table integrates from that field, not from "
+       "zero\r\n",
+       "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 3 branch points, field 1 to 3 T\r\n" + MassLine1},
       {"table field above the highest field",
-       withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"), "KORVENAL.inp:3"},
+       withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3: table field 5 T lies more than 0.01 T above the highest kept field of 2 isotherm(s): "
+       "300 (a.dat, up to 3 T), 302 (b.dat, up to 3 T); korvenal takes their value at that highest field, "
+       "nothing is extrapolated\r\n",
+       CleanFacts},
   };
+  // clang-format on
 }
 
-bool hasFindingAt(const std::string& out, const std::string& at) {
-  return out.rfind(at + ": ", 0) == 0 || out.find("\n" + at + ": ") != std::string::npos;
-}
-
-TEST(CheckFindings, EachDataSetGivesItsFindingAtItsLine) {
-  for (const FindingCase& c : findingCases()) {
-    SCOPED_TRACE(c.what);
-    const RunResult result = runCheck(c.setup);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(hasFindingAt(result.out, c.at)) << "expected a finding at " << c.at << ":\n" << result.out;
-  }
+TEST(CheckFindings, EachDataSetGivesExactlyItsFindings) {
+  for (const FindingCase& c : findingCases()) expectFindings(c);
 }
 
 // The rules that keep ordinary data clean: each of these is no finding.
@@ -211,10 +270,11 @@ TEST(CheckFindings, OrdinaryDataSetsAreClean) {
        withFile("a.dat", crlfLines({"[Header]", "TITLE,x", "[Data]", caseTitles, row("300.01", "0", "0"),
                                     row("300.01", "10000", "10"), row("300.01", "20000", "20"),
                                     row("300.01", "30000", "30")}))},
+      // rows dropped before the first or after the last kept row are no hole
       {"other isotherms far off in the same file",
-       withFile("a.dat", dataFile({row("300.01", "0", "0"), row("305", "0", "0"),
-                                   row("300.01", "10000", "10"), row("305", "10000", "10"),
-                                   row("300.01", "20000", "20"), row("300.01", "30000", "30")}))},
+       withFile("a.dat", dataFile({row("305", "0", "0"), row("300.01", "0", "0"),
+                                   row("300.01", "10000", "10"), row("300.01", "20000", "20"),
+                                   row("300.01", "30000", "30"), row("305", "10000", "10")}))},
       {"the falling half of a 0-5-0 file", oneEntry(fieldsFile({0, 10000, 20000, 30000, 20000, 10000, 0}))},
       {"rows past the limit on the falling half", oneEntry(fieldsFile([] {
          std::vector<int> fields = steps(0, 9900, 100);
@@ -235,15 +295,6 @@ TEST(CheckFindings, BlankNameTakesTheArgumentLikeKorvenal) {
   setup.arguments = {"a.dat"};
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 0) << result.out;
-}
-
-TEST(CheckFindings, ReadFailureNamesTheNumberAndTheValue) {
-  const RunResult result = runCheck(withControl("0.01\r\n4x 1\r\n1 2\r\n"));
-  EXPECT_TRUE(hasFindingAt(result.out, "KORVENAL.inp:2"));
-  EXPECT_NE(result.out.find(
-                "KORVENAL.inp:2: korvenal's run will end here with F6101 (invalid integer value \"4x\")"),
-            std::string::npos)
-      << result.out;
 }
 
 Files exampleFiles() {
@@ -313,7 +364,7 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
 
   RunSetup unknown = cleanRun();
   unknown.arguments = {"--frobnicate"};
-  unknown.program = KORVENAL_CHECK_EXE;
+  unknown.program = checkExecutable();
   const RunResult refused = runTool(unknown);
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");

@@ -1,6 +1,6 @@
-// The check looks at a name's type before opening it: a FIFO, a device or a
-// reserved device name is reported and never opened. A fake folder records
-// every open.
+// The check opens every name without waiting and reads only what it finds
+// to be a regular file: a FIFO, a device or a reserved device name is
+// reported and never read. A fake folder records every open.
 #include "check/file_view.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +17,40 @@ namespace {
 class FakeFiles final : public FileView {
  public:
   std::map<std::string, std::pair<os::NameType, std::string>> entries;
-  std::set<std::string> opened;
+  std::set<std::string> read;  // names handed out as bytes
 
+  OpenedFile openForReading(const std::string& name) override {
+    OpenedFile file;
+    const auto found = entries.find(name);
+    if (found == entries.end()) return file;
+    file.type = found->second.first;
+    if (file.type != os::NameType::RegularFile) return file;
+    read.insert(name);
+    file.bytes = std::make_unique<TextSource>(found->second.second);
+    file.identity = {1, static_cast<std::uint64_t>(std::distance(entries.begin(), found))};
+    file.identityKnown = true;
+    return file;
+  }
   os::NameType typeOf(const std::string& name) override {
     const auto found = entries.find(name);
     return found == entries.end() ? os::NameType::Missing : found->second.first;
   }
-  bool sameFile(const std::string& a, const std::string& b) override { return a == b; }
-  std::unique_ptr<BlockSource> openForReading(const std::string& name) override {
-    opened.insert(name);
-    const auto found = entries.find(name);
-    if (found == entries.end()) return nullptr;
-    return std::make_unique<TextSource>(found->second.second);
+  bool mayWrite(const std::string&) override { return true; }
+  std::vector<std::string> names() override {
+    std::vector<std::string> listed;
+    for (const auto& [name, entry] : entries) listed.push_back(name);
+    return listed;
   }
 };
 
-TEST(CheckFileTypes, FifosAndDevicesAreReportedNotOpened) {
+TEST(CheckFileTypes, FifosAndDevicesAreReportedNotRead) {
   FakeFiles files;
   files.entries["KORVENAL.inp"] = {os::NameType::RegularFile,
                                    "0.01\r\n1 1\r\n1\r\n300\r\npipe.dat\r\n302\r\nCON\r\n304\r\ntty.dat\r\n"};
   files.entries["pipe.dat"] = {os::NameType::Fifo, ""};
   files.entries["tty.dat"] = {os::NameType::Device, ""};
   const CheckReport report = checkRun(files, {});
-  EXPECT_EQ(files.opened, std::set<std::string>{"KORVENAL.inp"});
+  EXPECT_EQ(files.read, std::set<std::string>{"KORVENAL.inp"});
   ASSERT_EQ(report.findings.size(), 3u);
   EXPECT_EQ(report.findings[0].line, 5);
   EXPECT_EQ(report.findings[1].line, 7);
@@ -47,11 +58,11 @@ TEST(CheckFileTypes, FifosAndDevicesAreReportedNotOpened) {
   for (const Finding& finding : report.findings) EXPECT_EQ(finding.file, "KORVENAL.inp");
 }
 
-TEST(CheckFileTypes, AControlFileThatIsAFifoIsNotOpened) {
+TEST(CheckFileTypes, AControlFileThatIsAFifoIsNotRead) {
   FakeFiles files;
   files.entries["KORVENAL.inp"] = {os::NameType::Fifo, ""};
   const CheckReport report = checkRun(files, {});
-  EXPECT_TRUE(files.opened.empty());
+  EXPECT_TRUE(files.read.empty());
   ASSERT_EQ(report.findings.size(), 1u);
   EXPECT_EQ(report.findings[0].file, "KORVENAL.inp");
   EXPECT_EQ(report.findings[0].line, 0);

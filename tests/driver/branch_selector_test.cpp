@@ -76,6 +76,15 @@ TEST(SelectBranch, KeepsTheStepsOfTheSweepDirection) {
   }
 }
 
+// The rows that make the branch are those selectBranch takes its points from.
+TEST(SelectBranch, NamesTheRowsOfTheBranch) {
+  const BranchRows falling = selectBranchRows(rowsWithFields({0, 1, 2, 1, 0}), -1);
+  EXPECT_EQ(std::vector<std::int32_t>(falling.rows, falling.rows + falling.count),
+            (std::vector<std::int32_t>{0, 3, 4}));
+  const BranchRows none = selectBranchRows(rowsWithFields({3, 2, 1}), 1);
+  EXPECT_EQ(none.count, 0);
+}
+
 // Reversed only when the first field is larger in magnitude than the last.
 TEST(OrderByField, ReversesAnIsothermThatFallsInMagnitude) {
   struct Case {

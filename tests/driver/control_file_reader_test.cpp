@@ -44,6 +44,34 @@ TEST(ReadRunSettings, HeaderValuesAndWhereTheyFail) {
   EXPECT_EQ(read.settings.fields[2], 2.0f);
 }
 
+// Where each read ended: a read goes on over blank lines and into the next
+// line when its line holds too few values.
+TEST(ReadRunSettings, TheLineEachReadEndedOn) {
+  struct Case {
+    std::string input;
+    std::int64_t massLine;
+    std::int64_t countLine;
+    std::int64_t fieldsLine;
+  };
+  const Case cases[] = {
+      {"0.5\n2 1\n1 2\n300\n", 1, 2, 3}, {"\n0.5\n2\n1\n1\n\n2\n", 2, 4, 7},
+      {"0.5\n0 1\n\n300\n", 1, 2, 3},  // no fields: the line passed over
+      {"0.5\n21 1\n1\n", 1, 2, 0},     // too many fields: not read
+      {"0.5\n2 1\n1 x\n", 1, 2, 0},    // the fields' read failed
+      {"0.5\n2 1\n1 2", 1, 2, 3},      // the last line without its line end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    test::MemoryInput input(c.input);
+    const SettingsRead read = readRunSettings(input.line);
+    EXPECT_EQ(read.massLine, c.massLine);
+    EXPECT_EQ(read.countLine, c.countLine);
+    EXPECT_EQ(read.fieldsLine, c.fieldsLine);
+  }
+  test::MemoryInput input("\n\n300 1\nrun1.dat\n");
+  EXPECT_EQ(readIsothermEntry(input.line).temperatureLine, 3);
+}
+
 // The end of the file on the temperature's line ends the list; on the
 // name's line it is a fault like any other.
 TEST(ReadIsothermEntry, EntriesAndTheEndOfTheList) {

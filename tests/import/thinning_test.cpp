@@ -23,6 +23,22 @@ TEST(Thinning, WorkedByHand) {
   EXPECT_NEAR(largestGap(fields, kept), 0.4, 1e-12);
 }
 
+// Two isotherms of a series measured on one grid, the point nearest the
+// table field 0.52 T a little below it in one (0.49) and a little above it in
+// the other (0.55): grid 0, 0.1, 0.2, 0.3, 0.4, 0.49 or 0.55, 0.62, 0.7, 0.8,
+// 0.9, 1.0, thinned to 6 (targets 0, 0.04, 0.16, 0.36, 0.64, 1.0). The point
+// kept for 0.52 T serves the target nearest 0.52 (0.64, k = 4) wherever it was
+// measured, so 0.36 takes 0.4 in both and both keep points 0, 1, 2, 4, 5, 10.
+// (Had 0.49 served the target nearest itself, 0.36, the first would keep
+// 0.62 for 0.64 instead of 0.4: points 0, 1, 2, 5, 6, 10.)
+TEST(Thinning, ATableFieldServesTheTargetNearestItselfSoASeriesKeepsOneGrid) {
+  const std::vector<double> tableFields = {0.52};
+  for (const double nearField : {0.49, 0.55}) {
+    const std::vector<double> fields = {0.0, 0.1, 0.2, 0.3, 0.4, nearField, 0.62, 0.7, 0.8, 0.9, 1.0};
+    EXPECT_EQ(thinBranch(fields, tableFields, 6), (std::vector<int>{0, 1, 2, 4, 5, 10})) << nearField;
+  }
+}
+
 TEST(Thinning, ShortBranchesStayWhole) {
   const std::vector<double> fields = {0.0, 0.5, 1.0};
   const std::vector<double> tableFields = {0.5, 1.0};

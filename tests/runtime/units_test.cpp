@@ -45,6 +45,33 @@ TEST(NamePreparation, TrimsSpacesOnly) {
   for (const Case& c : cases) EXPECT_EQ(prepared(c.field), c.expected) << c.field;
 }
 
+// A blank field takes the next argument, which is used up even when it is
+// blank too; a name in the field leaves the arguments alone.
+TEST(NamePreparation, BlankFieldTakesTheNextArgument) {
+  struct Case {
+    std::string name;  // "" when the console must ask
+    bool argumentUsed;
+    std::string field;
+    const char* argument;  // nullptr: none left
+  };
+  const std::string blank(50, ' ');
+  const Case cases[] = {
+      {"a.dat", false, "a.dat  ", "b.dat"},
+      {"a.dat", false, "a.dat", nullptr},
+      {"b.dat", true, blank, " b.dat "},
+      {"", true, blank, "   "},
+      {"", true, blank, ""},
+      {"", false, blank, nullptr},
+  };
+  for (const Case& c : cases) {
+    char into[MaxNameLength];
+    const NameChoice choice =
+        chooseName(c.field.data(), static_cast<std::int32_t>(c.field.size()), c.argument, into);
+    EXPECT_EQ(std::string(into, static_cast<std::size_t>(choice.length)), c.name) << c.field;
+    EXPECT_EQ(choice.argumentUsed, c.argumentUsed) << c.field;
+  }
+}
+
 // A base name of 3 or 4 letters from the reserved list is a device, except
 // that ERR, LINE and USER with an extension are files; a device's extension
 // is dropped.

@@ -60,13 +60,16 @@ std::string windowsPath(const std::string& path) {
 // tool, or, with a Windows prelude, the Windows command interpreter running
 // the prelude and the tool as one command line.
 std::vector<std::string> toolWords(const RunSetup& setup) {
-  // Another program of the project (a companion) runs natively, as it is,
-  // unless KORVENAL_TEST_COMPANIONS names the folder of the Windows builds:
-  // then the .exe of that name there runs under the runner.
+  // Another program of the project (a companion) runs as it is, under the
+  // runner when it is a Windows program; a native one is swapped for the
+  // .exe of its name in the folder KORVENAL_TEST_COMPANIONS names, if set.
   if (setup.program != KORVENAL_EXE) {
     std::vector<std::string> words;
     const char* companions = std::getenv("KORVENAL_TEST_COMPANIONS");
-    if (companions != nullptr && *companions != '\0') {
+    if (setup.program.ends_with(".exe")) {
+      words = toolRunner();
+      words.push_back(setup.program);
+    } else if (companions != nullptr && *companions != '\0') {
       words = toolRunner();
       const std::string name = setup.program.substr(setup.program.find_last_of('/') + 1);
       words.push_back(std::string(companions) + "/" + name + ".exe");
@@ -229,6 +232,8 @@ RunResult runTool(const RunSetup& setup) {
     std::system(("chown -R " + setup.runAsUser + " " + result.directory).c_str());
   }
   for (const auto& name : setup.readOnly) chmod((result.directory + "/" + name).c_str(), 0444);
+  for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0);
+  if (setup.readOnlyDirectory) chmod(result.directory.c_str(), 0555);
 
   const std::string inputPath = setup.input ? captures + "/in" : "/dev/null";
   if (setup.input) writeFile(inputPath, *setup.input);
@@ -275,7 +280,9 @@ RunResult runTool(const RunSetup& setup) {
     result.out = readFile(outPath).value_or("");
   }
   result.err = readFile(errPath).value_or("");
+  for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0644);
   result.files = regularFilesIn(result.directory);
+  if (setup.readOnlyDirectory) chmod(result.directory.c_str(), 0777);
   std::system(("rm -rf '" + captures + "' '" + result.directory + "'").c_str());
   return result;
 }

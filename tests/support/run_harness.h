@@ -25,6 +25,8 @@ struct RunSetup {
   std::vector<std::string> folders;                           // empty folders to make
   std::vector<std::pair<std::string, std::string>> symlinks;  // name -> target
   std::vector<std::string> readOnly;                          // files to make read-only (mode 0444)
+  std::vector<std::string> unreadable;                        // files no one may read or write (mode 0000)
+  bool readOnlyDirectory = false;                             // the run's directory made read-only (0555)
   std::optional<std::string> input;                           // standard input bytes; nullopt: /dev/null
   std::vector<std::string> arguments;
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};

@@ -1,0 +1,98 @@
+// A FIFO swapped in under a name after the check has looked at it must not
+// make the check wait: every name is opened without waiting and kept only
+// when, seen through its handle, it is a regular file. The seam here makes
+// every look at a name see a regular file, while the name is a real FIFO
+// that nobody writes to; the check runs in a child process that is given up
+// after ten seconds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "check/file_view.h"
+#include "check/report_text.h"
+#include "check/run_check.h"
+#include "support/delegating_os.h"
+#include "support/run_harness.h"
+
+namespace korvenal::check {
+namespace {
+
+class LookSeesARegularFile final : public DelegatingOs {
+ public:
+  os::NameType typeOfName(const char* name) override {
+    const os::NameType type = real.typeOfName(name);
+    return type == os::NameType::Fifo ? os::NameType::RegularFile : type;
+  }
+};
+
+// The check's report in `folder`, or nullopt when it did not end in time.
+std::optional<std::string> checkInChild(const std::string& folder) {
+  int out[2];
+  if (pipe(out) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (chdir(folder.c_str()) != 0) _exit(3);
+    LookSeesARegularFile seam;
+    os::replaceSystem(&seam);
+    const std::string text = reportText(checkRun(*systemFiles(), {}));
+    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
+  }
+  close(out[1]);
+  int status = 0;
+  for (int tick = 0; tick < 1000 && waitpid(child, &status, WNOHANG) == 0; ++tick) usleep(10000);
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(out[0]);
+    return std::nullopt;
+  }
+  std::string text;
+  char block[4096];
+  for (ssize_t got; (got = read(out[0], block, sizeof block)) > 0;)
+    text.append(block, static_cast<std::size_t>(got));
+  close(out[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text;
+}
+
+class SwappedFifo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = "/tmp/korvenal-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::string folder;
+};
+
+TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {
+  testing::writeFile(folder + "/KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\npipe.dat\r\n");
+  ASSERT_EQ(mkfifo((folder + "/pipe.dat").c_str(), 0666), 0);
+  EXPECT_EQ(checkInChild(folder),
+            "KORVENAL.inp:5: \"pipe.dat\" is not a regular file (a FIFO or a device): not read\r\n"
+            "isotherm 1 at 300 (pipe.dat): not read\r\n"
+            "mass 0.01 g, from the control file (line 1)\r\n"
+            "1 finding\r\n");
+}
+
+TEST_F(SwappedFifo, AControlFileThatIsAFifoIsNotRead) {
+  ASSERT_EQ(mkfifo((folder + "/KORVENAL.inp").c_str(), 0666), 0);
+  EXPECT_EQ(checkInChild(folder),
+            "KORVENAL.inp: is not a regular file (a FIFO or a device): not read\r\n"
+            "1 finding\r\n");
+}
+
+}  // namespace
+}  // namespace korvenal::check
