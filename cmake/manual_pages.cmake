@@ -4,6 +4,20 @@
 set(KORVENAL_MANUAL_PAGES)
 foreach(program IN LISTS KORVENAL_PROGRAMS)
   set(part ${PROJECT_SOURCE_DIR}/man/${program}.1.in)
+  if(NOT EXISTS ${part})
+    # A new program's page, until its part is written: what --help says.
+    message(WARNING "man/${program}.1.in is missing: the manual page of ${program} has only what --help says")
+    set(part ${PROJECT_BINARY_DIR}/man/${program}.1.in)
+    set(help_line "@HELP@")
+    string(REPLACE "-" "\\-" name "${program}")
+    file(CONFIGURE OUTPUT ${part} @ONLY CONTENT [[
+.SH NAME
+@name@ \- a companion of korvenal
+@help_line@
+.SH "SEE ALSO"
+.BR korvenal (1)
+]])
+  endif()
   set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
   add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DPART=${part} -DOUTPUT=${page}

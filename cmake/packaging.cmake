@@ -81,12 +81,13 @@ korvenal (@PROJECT_VERSION@) unstable; urgency=medium
   install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # korvenal is linked statically on purpose (a run is short; loading the
   # shared C++ runtime took longer than reading a campaign of data files):
-  # the .deb says so to lintian. Only the .deb has this file.
+  # the .deb says so to lintian. Only the .deb has this file (cpack names
+  # its component).
   file(WRITE ${PROJECT_BINARY_DIR}/debian/lintian-overrides
        "# Linked statically on purpose: start-up cost dominates a short run.\n"
        "korvenal: statically-linked-binary [usr/bin/korvenal]\n")
   install(FILES ${PROJECT_BINARY_DIR}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME korvenal COMPONENT debian)
+          RENAME korvenal COMPONENT debian EXCLUDE_FROM_ALL)
   # Manual pages, made from each program's --help by running it, so only
   # where the programs run as built.
   if(NOT CMAKE_CROSSCOMPILING AND NOT KORVENAL_FUZZ)
@@ -122,10 +123,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # build's programs and layout.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_generators.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
-if(CPACK_GENERATOR STREQUAL "TGZ")
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_INSTALL_CMAKE_PROJECTS "@PROJECT_BINARY_DIR@;korvenal;Unspecified;/;@PROJECT_BINARY_DIR@;korvenal;debian;/")
+elseif(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_PACKAGE_FILE_NAME "korvenal-@PROJECT_VERSION@-linux-@CMAKE_SYSTEM_PROCESSOR@")
-  # Everything but what is for Debian only.
-  set(CPACK_INSTALL_CMAKE_PROJECTS "@PROJECT_BINARY_DIR@;korvenal;Unspecified;/")
 elseif(CPACK_GENERATOR STREQUAL "ZIP")
   set(CPACK_PACKAGE_FILE_NAME "korvenal-@PROJECT_VERSION@-win64")
   set(CPACK_INSTALL_CMAKE_PROJECTS "@KORVENAL_WINDOWS_DIR@;korvenal;ALL;/")
