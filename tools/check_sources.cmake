@@ -1,5 +1,5 @@
 # Checks on the source tree, run as tests:
-#   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers -P check_sources.cmake
+#   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers [-DCOMPANIONS=<names>] -P check_sources.cmake
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
 #     report), and a companion never includes another. A folder that is no
@@ -20,6 +20,11 @@ set(rank_runtime 2)
 set(rank_driver 3)
 set(rank_check 4)
 set(rank_report 4)
+# Every companion the build names (-DCOMPANIONS=check;report;...) is a layer
+# above the driver too.
+foreach(companion IN LISTS COMPANIONS)
+  set(rank_${companion} 4)
+endforeach()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 list(SORT files)
