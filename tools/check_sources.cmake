@@ -2,8 +2,9 @@
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers [-DCOMPANIONS=<names>] -P check_sources.cmake
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
-#     report), and a companion never includes another. A folder that is no
-#     known layer is refused too, so that a new one is given its place here.
+#     report and those of COMPANIONS), and a companion never includes
+#     another. A folder that is no known layer is refused too, so that a new
+#     one is given its place.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
 #     No file but records/failure_catalogue.h writes a failure number that
 #     the catalogue holds: code names failures by their constants.
