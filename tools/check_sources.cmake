@@ -1,9 +1,10 @@
 # Checks on the source tree, run as tests:
-#   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers -P check_sources.cmake
+#   cmake -DSOURCE_ROOT=<folder> -DCHECK=layers [-DCOMPANIONS=<names>] -P check_sources.cmake
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
-#     report, import), and a companion never includes another. A folder that is no
-#     known layer is refused too, so that a new one is given its place here.
+#     report and those of COMPANIONS), and a companion never includes
+#     another. A folder that is no known layer is refused too, so that a new
+#     one is given its place.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
 #     No file but records/failure_catalogue.h writes a failure number that
 #     the catalogue holds: code names failures by their constants.
@@ -20,7 +21,11 @@ set(rank_runtime 2)
 set(rank_driver 3)
 set(rank_check 4)
 set(rank_report 4)
-set(rank_import 4)
+# Every companion the build names (-DCOMPANIONS=check;report;...) is a layer
+# above the driver too.
+foreach(companion IN LISTS COMPANIONS)
+  set(rank_${companion} 4)
+endforeach()
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 list(SORT files)

@@ -14,11 +14,11 @@ namespace {
 // the system seam instead.
 constexpr const char* TerminalUnderWine = "terminal runs are not byte-exact under wine";
 
-const std::map<std::string, std::string> NoEntries = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
+const std::map<std::string, std::string> NoEntryFiles = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}};
 
 TEST(TerminalRun, EnterAtThePauseGoesOn) {
   if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
-  const TerminalRun run = runOnTerminal(NoEntries, "\n");
+  const TerminalRun run = runOnTerminal(NoEntryFiles, "\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.screen, " No temperaturas           0\r\n" + PausePrompt + "\r\n");
   EXPECT_EQ(run.files.at("KORVENAL.dat"), " T/B    " + blanks(8) + " 2.50\r\n");
@@ -26,14 +26,14 @@ TEST(TerminalRun, EnterAtThePauseGoesOn) {
 
 TEST(TerminalRun, EndOfInputAtThePauseCountsAsABlankReply) {
   if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
-  const TerminalRun run = runOnTerminal(NoEntries, "\x04");
+  const TerminalRun run = runOnTerminal(NoEntryFiles, "\x04");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.files.count("KORVENAL.dat"), 1u);
 }
 
 TEST(TerminalRun, TypedCommandRunsBeforeTheRunGoesOn) {
   if (testingWindowsTool()) GTEST_SKIP() << TerminalUnderWine;
-  const TerminalRun run = runOnTerminal(NoEntries, "touch typed.txt\n");
+  const TerminalRun run = runOnTerminal(NoEntryFiles, "touch typed.txt\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.files.count("typed.txt"), 1u);
   EXPECT_EQ(run.files.count("KORVENAL.dat"), 1u);

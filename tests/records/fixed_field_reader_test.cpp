@@ -15,7 +15,7 @@ namespace {
 using test::MemoryInput;
 using test::restOf;
 
-constexpr ReadOutcome Ok = ReadOutcome::ok();
+constexpr ReadOutcome ReadOk = ReadOutcome::ok();
 
 TEST(TextOperations, SameTextAndAssignText) {
   EXPECT_TRUE(sameText("INFO,HARMONICS", 14, "INFO,HARMONICS", 14));
@@ -46,7 +46,7 @@ struct MassLine {
 // with 7 implied decimals, then the rest of the line dropped.
 MassLine readMassLine(std::string_view bytes, std::int32_t blockSize = FileBlockSize) {
   MemoryInput input(bytes, blockSize);
-  MassLine result{Ok, {}, -7.0f, {}, false};
+  MassLine result{ReadOk, {}, -7.0f, {}, false};
   FixedRead read;
   beginFixedRead(read, input.line);
   result.outcome = readTextField(read, result.label, 14, 14);
@@ -57,7 +57,7 @@ MassLine readMassLine(std::string_view bytes, std::int32_t blockSize = FileBlock
   return result;
 }
 
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t massBits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // Number fields: blanks ignored, comma and line end end the field, implied
 // decimals without a point, empty gives 0, a lone sign a signed zero.
@@ -88,9 +88,9 @@ TEST(FixedFieldReader, MassLines) {
       const bool lastLine = c.field.back() != '\n';
       const MassLine got = readMassLine(label + std::string(c.field) + (lastLine ? "" : "N\n"), block);
       SCOPED_TRACE(std::string(c.field));
-      EXPECT_EQ(Ok, got.outcome);
+      EXPECT_EQ(ReadOk, got.outcome);
       EXPECT_EQ(label, std::string(got.label, 14));
-      EXPECT_EQ(bitsOf(c.mass), bitsOf(got.mass)) << got.mass;
+      EXPECT_EQ(massBits(c.mass), massBits(got.mass)) << got.mass;
       EXPECT_EQ(lastLine ? "" : "N\n", got.rest);
     }
   }
@@ -104,7 +104,7 @@ TEST(FixedFieldReader, FailuresAndEndOfFile) {
   EXPECT_EQ(-7.0f, invalid.mass);
   EXPECT_EQ("N\n", invalid.rest);
   EXPECT_EQ(ReadOutcome::error(6102), readMassLine(label + "1E400\n").outcome);
-  EXPECT_EQ(bitsOf(1e32f), bitsOf(readMassLine(label + "1E39\n").mass));  // implied decimals
+  EXPECT_EQ(massBits(1e32f), massBits(readMassLine(label + "1E39\n").mass));  // implied decimals
   EXPECT_EQ(ReadOutcome::error(6104), readMassLine(label + "1.E39\n").outcome);
 
   // Byte 26 in a number field is the end of the file, with the mark set.
@@ -114,7 +114,7 @@ TEST(FixedFieldReader, FailuresAndEndOfFile) {
 
   // A short line: the label is padded, the number finds the line end at once.
   const MassLine shortLine = readMassLine("INFO\nN\n");
-  EXPECT_EQ(Ok, shortLine.outcome);
+  EXPECT_EQ(ReadOk, shortLine.outcome);
   EXPECT_EQ("INFO          ", std::string(shortLine.label, 14));
   EXPECT_EQ(0.0f, shortLine.mass);
   EXPECT_EQ("N\n", shortLine.rest);
@@ -146,9 +146,9 @@ TEST(FixedFieldReader, AFailedSystemReadIsError6500) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int FuzzInputs = 2000;
+constexpr int FieldFuzzInputs = 2000;
 #else
-constexpr int FuzzInputs = 20000;
+constexpr int FieldFuzzInputs = 20000;
 #endif
 
 // Random lines of meaningful bytes: every fixed-column read uses up a line
@@ -156,7 +156,7 @@ constexpr int FuzzInputs = 20000;
 TEST(FixedFieldReaderFuzz, ReadingLinesAlwaysReachesTheEnd) {
   std::mt19937 random(11);
   const std::string alphabet = "0123456789+-.eEdDx ,\t\r\n\x1a";
-  for (int n = 0; n < FuzzInputs; ++n) {
+  for (int n = 0; n < FieldFuzzInputs; ++n) {
     std::string bytes(random() % 60, ' ');
     for (char& b : bytes) b = alphabet[random() % alphabet.size()];
     MemoryInput input(bytes, 1 + static_cast<std::int32_t>(random() % 5));
@@ -193,7 +193,7 @@ TEST(FixedFieldReader, FailuresSayWhereTheyHappened) {
     SCOPED_TRACE(std::string(c.input));
     MemoryInput input(c.input);
     char label[14];
-    ASSERT_EQ(Ok, readTextLine(input.line, label, 14, 14));
+    ASSERT_EQ(ReadOk, readTextLine(input.line, label, 14, 14));
     float mass = 0;
     FixedRead read;
     beginFixedRead(read, input.line);

@@ -80,7 +80,7 @@ TEST(ShortDecimal, LeavesEverythingElseToTheGeneralPath) {
 }
 
 // Random texts per sweep step (the step count depends on the build).
-constexpr int Samples = 30000 * writer_test::SweepScale;
+constexpr int ShortSamples = 30000 * writer_test::SweepScale;
 
 // Random texts in and around the short form: whenever the short path gives a
 // result it is the general path's, bit for bit and failure for failure, and
@@ -91,7 +91,7 @@ TEST(ShortDecimal, AgreesWithTheGeneralPath) {
                                      "-", "+", "e", "E", "d",  "D",    "x"};
   int taken = 0;
   int plain = 0;
-  for (int n = 0; n < Samples; ++n) {
+  for (int n = 0; n < ShortSamples; ++n) {
     std::string text;
     const bool mixture = random() % 4 == 0;
     if (mixture) {

@@ -16,7 +16,7 @@ namespace {
 
 using testing::tableText;
 using Expected = std::optional<double>;
-constexpr std::nullopt_t None = std::nullopt;
+constexpr std::nullopt_t NoValue = std::nullopt;
 
 ReportTable tableOf(const std::string& text) {
   const TableParse parse = parseTable(text);
@@ -54,9 +54,9 @@ TEST(FieldExponent, ThreePointRuleOnUnevenFieldSteps) {
   expectRow({1.0, 7.0 / 6.0, 1.5}, exponents, 0);
   expectRow({1.0, 1.0, 1.0}, exponents, 1);
   expectRow({1.0, 7.0 / 6.0, 1.5}, exponents, 2);
-  expectRow({None, None, 1.5}, exponents, 3);
-  expectRow({None, None, None}, exponents, 4);
-  expectRow({1.0, None, None}, exponents, 5);
+  expectRow({NoValue, NoValue, 1.5}, exponents, 3);
+  expectRow({NoValue, NoValue, NoValue}, exponents, 4);
+  expectRow({1.0, NoValue, NoValue}, exponents, 5);
   // n needs no temperature.
   expectRow({1.0, 7.0 / 6.0, 1.5}, exponents, 6);
 }
@@ -68,12 +68,12 @@ TEST(FieldExponent, FieldsInAnyOrderAndFieldsLeftOut) {
   const ReportTable shuffled =
       tableOf(tableText({"8.00", ".00", "1.00", "*****", "2.00"},
                         {{"300.000", {"16.000", ".000", "1.000", "5.000", "2.000"}}}));
-  expectRow({1.5, None, 1.0, None, 7.0 / 6.0}, fieldExponents(shuffled), 0);
+  expectRow({1.5, NoValue, 1.0, NoValue, 7.0 / 6.0}, fieldExponents(shuffled), 0);
 
   // 2 T twice leaves 1 T alone: no n anywhere.
   const ReportTable repeated =
       tableOf(tableText({"1.00", "2.00", "2.00"}, {{"300.000", {"1.000", "2.000", "3.000"}}}));
-  expectRow({None, None, None}, fieldExponents(repeated), 0);
+  expectRow({NoValue, NoValue, NoValue}, fieldExponents(repeated), 0);
 }
 
 // Two fields: both ends take the one line, ln(2/1) / ln(4/1) = 1/2. One
@@ -81,7 +81,7 @@ TEST(FieldExponent, FieldsInAnyOrderAndFieldsLeftOut) {
 TEST(FieldExponent, TwoFieldsShareTheLineAndOneFieldHasNone) {
   expectRow({0.5, 0.5},
             fieldExponents(tableOf(tableText({"1.00", "4.00"}, {{"300.000", {"1.000", "2.000"}}}))), 0);
-  expectRow({None}, fieldExponents(tableOf(tableText({"1.00"}, {{"300.000", {"1.000"}}}))), 0);
+  expectRow({NoValue}, fieldExponents(tableOf(tableText({"1.00"}, {{"300.000", {"1.000"}}}))), 0);
   EXPECT_TRUE(fieldExponents(tableOf(tableText({"1.00", "2.00"}, {}))).cells.empty());
 }
 

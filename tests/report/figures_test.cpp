@@ -62,12 +62,12 @@ void expectFigures(const ExpectedFigures& expected, const FieldFigures& actual) 
 // 310 K; the area between is 5 x 7.5 + 10 x 7.5 = 112.5. The best window
 // has equal values at both ends: 300 - a = (a + w - 300) / 2, so a = 300 - w/3;
 // its mean is 9.5 for 3 K and 25/3 for 10 K. n = ln(10/5) / ln(2/1) = 1.
-const std::string Triangle = tableText(
+const std::string LopsidedTriangle = tableText(
     {"1.00", "2.00"},
     {{"290.000", {".000", ".000"}}, {"300.000", {"5.000", "10.000"}}, {"320.000", {".000", ".000"}}});
 
 TEST(Figures, TriangleGivesExactWidthAreaAndWindows) {
-  const ReportFigures figures = figuresOf(Triangle);
+  const ReportFigures figures = figuresOf(LopsidedTriangle);
   ASSERT_EQ(2u, figures.fields.size());
   expectFigures({1.0, 5.0, 300.0, 295.0, 310.0, 15.0, 75.0, 56.25, 4.75, 25.0 / 6.0, None},
                 figures.fields[0]);

@@ -265,14 +265,14 @@ TEST(NumberText, SignificantAndFixedForms) {
   EXPECT_EQ("10", fixedText(9.6, 0));
 }
 
-const std::string Triangle = tableText({"1.00", "2.00"}, {{"320.000", {".000", ".000"}},
-                                                          {"300.000", {"5.000", "***********"}},
-                                                          {"********", {"1.000", "2.000"}},
-                                                          {"290.000", {"-.001", ".000"}}});
+const std::string TriangleWithAsterisks = tableText({"1.00", "2.00"}, {{"320.000", {".000", ".000"}},
+                                                                       {"300.000", {"5.000", "***********"}},
+                                                                       {"********", {"1.000", "2.000"}},
+                                                                       {"290.000", {"-.001", ".000"}}});
 
 // The table as CSV in its own row order; asterisks become empty cells.
 TEST(Csv, TableKeepsItsRowsAndEmptiesAsterisks) {
-  const TableParse parse = parseTable(Triangle);
+  const TableParse parse = parseTable(TriangleWithAsterisks);
   ASSERT_FALSE(parse.failure);
   EXPECT_EQ(
       "T_K,1,2\r\n"

@@ -28,7 +28,7 @@ struct Worked {
   std::string csv;
 };
 
-Worked orderOf(const std::string& text) {
+Worked workedOrderOf(const std::string& text) {
   const TableParse parse = parseTable(text);
   EXPECT_FALSE(parse.failure) << parse.failure->message;
   const ReportTable& table = parse.table;
@@ -80,23 +80,23 @@ TEST(TransitionOrder, Verdicts) {
        "300.0 K, n(T_peak) -, collapse spread -)\n"},
   };
   for (const Case& c : cases) {
-    const Worked worked = orderOf(tableText({"1.00", "2.00"}, c.rows));
+    const Worked worked = workedOrderOf(tableText({"1.00", "2.00"}, c.rows));
     EXPECT_EQ(c.verdict, worked.order.verdict) << c.what;
     EXPECT_EQ(c.line, worked.line) << c.what;
   }
-  const Worked second = orderOf(tableText({"1.00", "2.00"}, cases[1].rows));
+  const Worked second = workedOrderOf(tableText({"1.00", "2.00"}, cases[1].rows));
   ASSERT_TRUE(second.order.largestExponent);
   EXPECT_NEAR(Log2Of2_5, *second.order.largestExponent, 1e-12);
 }
 
 // The order file, and the summary line of a table without n at all.
 TEST(TransitionOrder, OrderFileAndATableWithoutExponents) {
-  const Worked first = orderOf(tableText(
+  const Worked first = workedOrderOf(tableText(
       {"1.00", "2.00"},
       {{"290.000", {"1.000", "2.000"}}, {"300.000", {"2.000", "16.000"}}, {"310.000", {"1.000", "4.000"}}}));
   EXPECT_EQ("n_max,T_n_max,n_T_peak,collapse_spread,verdict,flags\r\n3,300,3,,first order,0\r\n", first.csv);
 
-  const Worked single = orderOf(tableText({"1.00"}, {{"290.000", {"1.000"}}, {"300.000", {"2.000"}}}));
+  const Worked single = workedOrderOf(tableText({"1.00"}, {{"290.000", {"1.000"}}, {"300.000", {"2.000"}}}));
   EXPECT_EQ(Verdict::Undecided, single.order.verdict);
   EXPECT_EQ(
       "Transition: undecided: no n at the highest field (n_max -, n(T_peak) -, collapse spread -); 1 flag "
