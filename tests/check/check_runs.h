@@ -17,12 +17,9 @@
 
 namespace korvenal::testing {
 
-// The checker under test: KORVENAL_TEST_CHECK_EXE at run time (the Windows
-// build, which runs under KORVENAL_TEST_RUNNER), else the native build.
-inline std::string checkExecutable() {
-  const char* chosen = std::getenv("KORVENAL_TEST_CHECK_EXE");
-  return chosen != nullptr && *chosen != '\0' ? chosen : KORVENAL_CHECK_EXE;
-}
+// The checker under test: the native build, or its Windows build (see
+// companionExecutable).
+inline std::string checkExecutable() { return companionExecutable(KORVENAL_CHECK_EXE); }
 
 using Files = std::map<std::string, std::string>;
 

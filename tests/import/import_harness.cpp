@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/run_harness.h"
+
 namespace korvenal::testing {
 
 namespace {
@@ -54,8 +56,7 @@ std::vector<std::string> words(const ImportSetup& setup) {
     const char* runner = std::getenv("KORVENAL_TEST_RUNNER");
     std::istringstream split(runner != nullptr ? runner : "");
     for (std::string word; split >> word;) all.push_back(word);
-    const char* chosen = std::getenv("KORVENAL_IMPORT_TEST_EXE");
-    all.push_back(chosen != nullptr && *chosen != '\0' ? chosen : KORVENAL_IMPORT_EXE);
+    all.push_back(companionExecutable(KORVENAL_IMPORT_EXE));
   } else {
     all.push_back(setup.program);
   }
@@ -132,11 +133,7 @@ ImportResult runInFreshDirectory(const ImportSetup& setup) {
   return runInDirectory(directory.path(), setup);
 }
 
-bool testingWindowsImport() {
-  const char* chosen = std::getenv("KORVENAL_IMPORT_TEST_EXE");
-  const std::string exe = chosen != nullptr ? chosen : "";
-  return exe.ends_with(".exe") || exe.ends_with(".EXE");
-}
+bool testingWindowsImport() { return companionExecutable(KORVENAL_IMPORT_EXE).ends_with(".exe"); }
 
 std::string nullDevice() { return testingWindowsImport() ? "NUL" : "/dev/null"; }
 

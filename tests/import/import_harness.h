@@ -2,8 +2,8 @@
 // with given files, and collects everything left behind: standard output,
 // standard error, the exit status, every regular file by its path under the
 // directory (folders joined with '/') and every folder. The program under
-// test is the native build, or the one KORVENAL_IMPORT_TEST_EXE names, run
-// through KORVENAL_TEST_RUNNER ("wine" for the Windows build).
+// test is the native build, or its Windows build (companionExecutable), run
+// through KORVENAL_TEST_RUNNER ("wine").
 #pragma once
 
 #include <map>

@@ -60,22 +60,13 @@ std::string windowsPath(const std::string& path) {
 // tool, or, with a Windows prelude, the Windows command interpreter running
 // the prelude and the tool as one command line.
 std::vector<std::string> toolWords(const RunSetup& setup) {
-  // Another program of the project (a companion) runs as it is, under the
-  // runner when it is a Windows program; a native one is swapped for the
-  // .exe of its name in the folder KORVENAL_TEST_COMPANIONS names, if set.
+  // Another program of the project (a companion) runs as it is, or its
+  // Windows build under the runner.
   if (setup.program != KORVENAL_EXE) {
+    const std::string program = companionExecutable(setup.program);
     std::vector<std::string> words;
-    const char* companions = std::getenv("KORVENAL_TEST_COMPANIONS");
-    if (setup.program.ends_with(".exe")) {
-      words = toolRunner();
-      words.push_back(setup.program);
-    } else if (companions != nullptr && *companions != '\0') {
-      words = toolRunner();
-      const std::string name = setup.program.substr(setup.program.find_last_of('/') + 1);
-      words.push_back(std::string(companions) + "/" + name + ".exe");
-    } else {
-      words.push_back(setup.program);
-    }
+    if (program.ends_with(".exe")) words = toolRunner();
+    words.push_back(program);
     for (const auto& argument : setup.arguments) words.push_back(argument);
     return words;
   }
@@ -171,6 +162,12 @@ bool endsWith(const std::string& text, const std::string& end) {
 std::string toolExecutable() {
   const char* chosen = std::getenv("KORVENAL_TEST_EXE");
   return chosen != nullptr && *chosen != '\0' ? chosen : KORVENAL_EXE;
+}
+
+std::string companionExecutable(const std::string& native) {
+  const char* companions = std::getenv("KORVENAL_TEST_COMPANIONS");
+  if (companions == nullptr || *companions == '\0' || native.ends_with(".exe")) return native;
+  return std::string(companions) + "/" + native.substr(native.find_last_of('/') + 1) + ".exe";
 }
 
 std::vector<std::string> toolRunner() {

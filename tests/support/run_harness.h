@@ -56,6 +56,10 @@ RunResult runTool(const RunSetup& setup);
 // separated, none by default; "wine" for the Windows build).
 std::string toolExecutable();
 std::vector<std::string> toolRunner();
+// A companion's executable under test: `native` (the native build), or the
+// .exe of its name in the folder KORVENAL_TEST_COMPANIONS names at run time
+// (the Windows builds, which run under the runner).
+std::string companionExecutable(const std::string& native);
 // True when the executable under test is the Windows one (run under wine).
 bool testingWindowsTool();
 // A shell command line that runs the tool, every word quoted.
