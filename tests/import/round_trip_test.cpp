@@ -64,7 +64,7 @@ void runRoundTrip(const RoundTrip& trip) {
   ExportWriter writer(trip.plan);
   if (trip.perFile) {
     for (const double t : trip.plan.temperatures) {
-      const std::string name = "T" + example::formatted("%.0f", t) + ".csv";
+      const std::string name = "T" + example::format("%.0f", t) + ".csv";
       import.files[name] = writer.isothermFile(t);
       import.arguments.push_back(name);
     }
