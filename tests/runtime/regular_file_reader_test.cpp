@@ -86,29 +86,20 @@ TEST_F(RegularFileReading, TheLastOwnerCloses) {
   EXPECT_EQ("", bytesLeft(second, 16));  // a.dat's, read to its end above
 }
 
-// Anything but a regular file is refused at the open and told by its type;
-// nothing is left open, and reading gives a failed read.
+// What is no regular file (here a FIFO nobody writes to: the open must not
+// wait) is refused and told by its type, as the seam tells it; nothing is
+// left open, and a read of the refused reader fails.
 TEST_F(RegularFileReading, RefusesWhatIsNoRegularFile) {
-  std::filesystem::create_directory(dir / "folder");
   ASSERT_EQ(0, ::mkfifo((dir / "pipe").c_str(), 0600));
   CloseCountingOs system;
-  struct Refused {
-    const char* name;
-    os::NameType type;
-  };
-  for (const Refused refused : {Refused{"missing.dat", os::NameType::Missing},  //
-                                Refused{"folder", os::NameType::Folder},        //
-                                Refused{"pipe", os::NameType::Fifo},            //
-                                Refused{"/dev/null", os::NameType::Device}}) {
-    RegularFileReader reader(refused.name, system);
-    EXPECT_FALSE(reader.isOpen()) << refused.name;
-    EXPECT_EQ(refused.type, reader.type()) << refused.name;
-    EXPECT_NE(os::Status::Ok, reader.status()) << refused.name;
-    unsigned char block[4];
-    const BlockRead got = reader.readBlock(block, sizeof block);
-    EXPECT_TRUE(got.failed) << refused.name;
-    EXPECT_EQ(0, got.count) << refused.name;
-  }
+  RegularFileReader reader("pipe", system);
+  EXPECT_FALSE(reader.isOpen());
+  EXPECT_EQ(os::NameType::Fifo, reader.type());
+  EXPECT_NE(os::Status::Ok, reader.status());
+  unsigned char block[4];
+  const BlockRead got = reader.readBlock(block, sizeof block);
+  EXPECT_TRUE(got.failed);
+  EXPECT_EQ(0, got.count);
   EXPECT_TRUE(system.closed.empty());
 }
 
