@@ -107,9 +107,9 @@ Log readExport(std::string_view file, std::int32_t block, std::int64_t capacity,
     return true;
   };
   RowCounts counts;
-  const RowsRead read = readGroups(lines, rows, group, counts, close);
+  const GroupsRead read = readGroups(lines, rows, group, counts, close);
   checkMeasurements(group);
-  if (read.end == RowsEnd::Problem)
+  if (read.end == GroupsEnd::Problem)
     log.entries.push_back(std::to_string(read.problem.line) + read.problem.message);
   log.entries.push_back(std::to_string(counts.read) + " " + std::to_string(counts.measurements) + " " +
                         std::to_string(counts.notes));

@@ -163,14 +163,14 @@ class Importer {
     const RowReader rows(*planned.plan, header.delimiter);
     group.clear();
     RowCounts counts;
-    const RowsRead read = readGroups(lines, rows, group, counts, [&] { return closeGroup(index); });
+    const GroupsRead read = readGroups(lines, rows, group, counts, [&] { return closeGroup(index); });
     FileSummary& summary = report.files.back();
     summary.rowsRead = counts.read;
     summary.measurements = counts.measurements;
     summary.notes = counts.notes;
     summary.fallbackRows = counts.fromFallback;
-    if (read.end == RowsEnd::Problem) return failAt(name, read.problem);
-    return read.end == RowsEnd::Read;
+    if (read.end == GroupsEnd::Problem) return failAt(name, read.problem);
+    return read.end == GroupsEnd::Read;
   }
 
   static void noteColumns(FileSummary& file, const ColumnPlan& plan) {

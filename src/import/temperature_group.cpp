@@ -48,35 +48,35 @@ void TemperatureGroup::clear() {
   upper.clear();
 }
 
-RowsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
-                    const std::function<bool()>& close) {
+GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
+                      const std::function<bool()>& close) {
   Measurement row;
   std::string problem;
   std::string_view line;
   for (;;) {
     const LineStatus status = lines.next(line);
     if (status == LineStatus::End) break;
-    if (status != LineStatus::Line) return {RowsEnd::Problem, unreadableLine(lines, status)};
+    if (status != LineStatus::Line) return {GroupsEnd::Problem, unreadableLine(lines, status)};
     ++counts.read;
     const RowKind kind = rows.read(line, row, problem);
     if (kind == RowKind::Note) {
       ++counts.notes;
       continue;
     }
-    if (kind == RowKind::Unreadable) return {RowsEnd::Problem, {lines.lineNumber(), problem}};
+    if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {lines.lineNumber(), problem}};
     row.line = lines.lineNumber();
     ++counts.measurements;
     if (row.fromFallback) ++counts.fromFallback;
-    if (!group.accepts(row.temperature) && !close()) return {RowsEnd::Stopped, {}};
+    if (!group.accepts(row.temperature) && !close()) return {GroupsEnd::Stopped, {}};
     if (group.rows().size() == MaxGroupRows) {
-      return {RowsEnd::Problem,
+      return {GroupsEnd::Problem,
               {row.line, "more than " + std::to_string(MaxGroupRows) +
                              " rows at one temperature: korvenal-import holds one isotherm's rows at a time "
                              "and stops here"}};
     }
     group.add(row);
   }
-  return {close() ? RowsEnd::Read : RowsEnd::Stopped, {}};
+  return {close() ? GroupsEnd::Read : GroupsEnd::Stopped, {}};
 }
 
 }  // namespace korvenal::import

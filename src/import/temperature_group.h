@@ -48,14 +48,14 @@ struct RowCounts {
   std::int64_t fromFallback = 0;  // measurements whose moment came from the DC column
 };
 
-enum class RowsEnd {
+enum class GroupsEnd {
   Read,     // to the end of the file, every group handed over
   Stopped,  // a group's handler asked to stop
   Problem,  // a line or a row that cannot be read, or too many rows at one temperature
 };
 
-struct RowsRead {
-  RowsEnd end = RowsEnd::Read;
+struct GroupsRead {
+  GroupsEnd end = GroupsEnd::Read;
   InputProblem problem;  // for Problem
 };
 
@@ -64,7 +64,7 @@ struct RowsRead {
 // hands the group to `close`, which takes its rows and empties it (false:
 // stop reading); the last group goes to `close` at the end of the file.
 // Each measurement gets its line number.
-RowsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
-                    const std::function<bool()>& close);
+GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
+                      const std::function<bool()>& close);
 
 }  // namespace korvenal::import
