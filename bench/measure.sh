@@ -32,12 +32,7 @@ sizes=${SIZES-2 20 200 2000}
 runs=${RUNS:-5}
 campaign_runs=${CAMPAIGN_RUNS:-21}
 
-for tool in "$korvenal" "$generator" "$campaign_generator" "$timer"; do
-  if [[ ! -x $tool ]]; then
-    echo "measure.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
-    exit 2
-  fi
-done
+require_built "$korvenal" "$generator" "$campaign_generator" "$timer"
 
 if [[ ! -x /usr/bin/time ]]; then
   echo "measure.sh: /usr/bin/time is missing; installing the time package" >&2

@@ -23,12 +23,7 @@ generator=$build_dir/bench/make_big_export
 sizes=${SIZES-2 20 200}
 runs=${RUNS:-5}
 
-for tool in "$importer" "$generator"; do
-  if [[ ! -x $tool ]]; then
-    echo "measure_import.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
-    exit 2
-  fi
-done
+require_built "$importer" "$generator"
 if [[ ! -x /usr/bin/time ]]; then
   echo "measure_import.sh: /usr/bin/time is missing (Debian package time)" >&2
   exit 2

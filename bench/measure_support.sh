@@ -1,5 +1,16 @@
 # What the whole-process measuring scripts share; sourced by them (bash).
 
+# Ends the script with status 2 when one of the programs named is not built.
+require_built() {
+  local tool
+  for tool in "$@"; do
+    if [[ ! -x $tool ]]; then
+      echo "$(basename "$0"): $tool is missing; build with: cmake --workflow --preset bench" >&2
+      exit 2
+    fi
+  done
+}
+
 # The directory the files go to: $WORK_DIR when it is set (made when it is
 # missing), else a fresh one under ${TMPDIR:-/tmp} whose name begins with $1.
 work_directory() {
