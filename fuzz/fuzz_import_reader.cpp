@@ -45,7 +45,7 @@ void checkBranch(const GroupResult& result, Log& log) {
   std::vector<double> fields;
   for (std::size_t i = 0; i < result.points.size(); ++i) {
     const BranchPoint& point = result.points[i];
-    require(withinTolerance(point.temperature, nominal), "a point korvenal would drop for its temperature");
+    require(withinWindow(point.temperature, nominal), "a point korvenal would drop for its temperature");
     const float seen = tableField(point.field);
     if (i > 0) {
       const float before = tableField(result.points[i - 1].field);

@@ -14,7 +14,11 @@ namespace korvenal {
 
 namespace {
 
-constexpr float MassScale = 0.001f;  // milligrams to grams
+constexpr float MassScale = 0.001f;    // milligrams to grams
+constexpr float FieldScale = 0.0001f;  // oersted to tesla
+// Formed in double: 99.99999776482582...; for single-precision fields the
+// same as a magnitude below 100.
+constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
 
 bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
   return sameText(header.label, LabelWidth, marker, LabelWidth);
@@ -84,15 +88,20 @@ RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   return kept ? RowRead::Complete : RowRead::Faulty;
 }
 
+bool withinTolerance(float rowTemperature, float nominal) {
+  const double distance = std::fabs(static_cast<double>(rowTemperature) - static_cast<double>(nominal));
+  return distance <= static_cast<double>(TemperatureTolerance);
+}
+
 // A kept row becomes a point: small fields are zeroed with their moment, the
 // field is scaled to the table's unit.
 RawPoint pointFromRow(const RowCells& cells) {
   RawPoint point{cells.field, cells.moment};
-  if (zeroedField(point.field)) {
+  if (std::fabs(static_cast<double>(point.field)) < FieldZeroLimit) {
     point.moment = 0.0f;
     point.field = 0.0f;
   }
-  point.field = storeSingle(teslaOf(point.field));
+  point.field = storeSingle(static_cast<double>(point.field) * static_cast<double>(FieldScale));
   return point;
 }
 

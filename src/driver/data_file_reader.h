@@ -6,7 +6,6 @@
 // outcome comes back; the caller decides which failures end its work.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "driver/run_tables.h"
@@ -28,31 +27,6 @@ inline constexpr int RowValues = 7;
 inline constexpr int TemperaturePosition = 3;
 inline constexpr int FieldPosition = 4;
 inline constexpr int MomentPosition = 7;
-// A row's field is read in oersted; the table works in tesla.
-inline constexpr float FieldScale = 0.0001f;
-// A row whose field lies below this in magnitude (oersted) has its field and
-// moment set to zero. Formed in double: 99.99999776482582...; for
-// single-precision fields the same as a magnitude below 100.
-inline constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
-
-// True when a row measured at `temperature` is kept for the entry at
-// `nominal`: at most TemperatureTolerance apart, the difference formed in
-// double (300.25f for 300: kept; 300.2501f: not).
-inline bool withinTolerance(float temperature, float nominal) {
-  const double distance = std::fabs(static_cast<double>(temperature) - static_cast<double>(nominal));
-  return distance <= static_cast<double>(TemperatureTolerance);
-}
-
-// True when a row's field `oersted` is set to zero, and its moment with it:
-// 99.99 Oe and -99.99 Oe are; 100 Oe is not.
-inline bool zeroedField(float oersted) { return std::fabs(static_cast<double>(oersted)) < FieldZeroLimit; }
-
-// A row's field `oersted` in tesla, formed in double, before it is stored in
-// single precision: 10000 Oe -> 1.
-inline double teslaOf(float oersted) {
-  return static_cast<double>(oersted) * static_cast<double>(FieldScale);
-}
-
 // The header line markers, compared as whole 14-character texts.
 inline constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
 inline constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";

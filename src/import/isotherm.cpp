@@ -121,7 +121,7 @@ GroupResult examineGroup(const std::vector<Measurement>& group, double median,
   std::vector<const Measurement*> rows;
   std::vector<double> fields;
   for (const Measurement& row : group) {
-    if (!withinTolerance(static_cast<float>(row.temperature), nominal)) continue;
+    if (!withinWindow(static_cast<float>(row.temperature), nominal)) continue;
     if (rows.empty() || row.temperature < facts.lowestTemperature) facts.lowestTemperature = row.temperature;
     if (rows.empty() || row.temperature > facts.highestTemperature)
       facts.highestTemperature = row.temperature;
