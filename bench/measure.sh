@@ -22,6 +22,7 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/bench/measure_support.sh"
 build_dir=${1:-$source_dir/build/bench}
 korvenal=$build_dir/korvenal
 generator=$build_dir/bench/make_big_data
@@ -31,12 +32,7 @@ sizes=${SIZES-2 20 200 2000}
 runs=${RUNS:-5}
 campaign_runs=${CAMPAIGN_RUNS:-21}
 
-for tool in "$korvenal" "$generator" "$campaign_generator" "$timer"; do
-  if [[ ! -x $tool ]]; then
-    echo "measure.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
-    exit 2
-  fi
-done
+require_built "$korvenal" "$generator" "$campaign_generator" "$timer"
 
 if [[ ! -x /usr/bin/time ]]; then
   echo "measure.sh: /usr/bin/time is missing; installing the time package" >&2
@@ -44,12 +40,7 @@ if [[ ! -x /usr/bin/time ]]; then
   $sudo apt-get install -y time >/dev/null || { $sudo apt-get update >/dev/null && $sudo apt-get install -y time >/dev/null; }
 fi
 
-if [[ -n ${WORK_DIR:-} ]]; then
-  work=$WORK_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/korvenal-measure.XXXXXX")
-fi
+work=$(work_directory korvenal-measure)
 # Removes what the script made: the whole directory when it made it.
 cleanup() {
   if [[ -n ${WORK_DIR:-} ]]; then
@@ -67,22 +58,6 @@ trap 'exit 130' INT TERM
 write_control() {
   printf '0\r\n6 1\r\n0.5 1 2 3 4 5\r\n400\r\n%s\r\n' "$1" >"$work/KORVENAL.inp"
 }
-
-# Runs "$@" under /usr/bin/time -v in $work; prints "seconds kilobytes", the
-# wall time measured around the process (to the microsecond) and the peak
-# resident set size reported by time -v.
-timed() {
-  local start end
-  start=$(date +%s%N)
-  (cd "$work" && /usr/bin/time -v -o "$work/time.txt" "$@" </dev/null >/dev/null)
-  end=$(date +%s%N)
-  local kilobytes
-  kilobytes=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
-  echo "$(( (end - start) / 1000 ))" "$kilobytes" | awk '{ printf "%.6f %d\n", $1 / 1e6, $2 }'
-}
-
-# The median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Medians of $runs timed runs of korvenal and of wc -l on the data file named
 # $1: "korvenal-seconds korvenal-KiB wc-seconds".

@@ -16,29 +16,20 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/bench/measure_support.sh"
 build_dir=${1:-$source_dir/build/bench}
 importer=$build_dir/korvenal-import
 generator=$build_dir/bench/make_big_export
 sizes=${SIZES-2 20 200}
 runs=${RUNS:-5}
 
-for tool in "$importer" "$generator"; do
-  if [[ ! -x $tool ]]; then
-    echo "measure_import.sh: $tool is missing; build with: cmake --workflow --preset bench" >&2
-    exit 2
-  fi
-done
+require_built "$importer" "$generator"
 if [[ ! -x /usr/bin/time ]]; then
   echo "measure_import.sh: /usr/bin/time is missing (Debian package time)" >&2
   exit 2
 fi
 
-if [[ -n ${WORK_DIR:-} ]]; then
-  work=$WORK_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/korvenal-import-measure.XXXXXX")
-fi
+work=$(work_directory korvenal-import-measure)
 cleanup() {
   if [[ -n ${WORK_DIR:-} ]]; then
     rm -rf "$work"/export_*.dat "$work/out" "$work"/{time,k,w}.txt
@@ -48,22 +39,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Runs "$@" under /usr/bin/time -v in $work; prints "seconds kilobytes
-# processor-seconds".
-timed() {
-  local start end kilobytes user system
-  start=$(date +%s%N)
-  (cd "$work" && /usr/bin/time -v -o "$work/time.txt" "$@" </dev/null >/dev/null)
-  end=$(date +%s%N)
-  kilobytes=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
-  user=$(sed -n 's/^\tUser time (seconds): //p' "$work/time.txt")
-  system=$(sed -n 's/^\tSystem time (seconds): //p' "$work/time.txt")
-  echo "$(( (end - start) / 1000 ))" "$kilobytes" "$user" "$system" |
-    awk '{ printf "%.6f %d %.2f\n", $1 / 1e6, $2, $3 + $4 }'
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "korvenal-import: $importer"
 echo "work directory: $work; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -30,7 +30,7 @@
 #include "driver/run_tables.h"
 #include "records/line_source.h"
 #include "records/value_reader.h"
-#include "runtime/os.h"
+#include "runtime/regular_file_reader.h"
 
 namespace {
 
@@ -40,30 +40,15 @@ std::string dataPath;
 std::uint64_t dataBytes = 0;
 constexpr char HeaderEnd[] = "Comment,Time S";
 
-// A file read through the system seam in blocks of the caller's size.
-class FileBlocks final : public BlockSource {
- public:
-  explicit FileBlocks(const std::string& path) {
-    const os::Opened opened = os::system().open(path.c_str(), os::AccessRequest::ReadOnly);
-    if (opened.status != os::Status::Ok) {
-      std::fprintf(stderr, "korvenal_bench: cannot open %s\n", path.c_str());
-      std::exit(1);
-    }
-    handle_ = opened.handle;
+// The data file, read through the system seam in blocks of the caller's size.
+RegularFileReader dataFile() {
+  RegularFileReader file(dataPath.c_str());
+  if (!file.isOpen()) {
+    std::fprintf(stderr, "korvenal_bench: cannot open %s\n", dataPath.c_str());
+    std::exit(1);
   }
-  FileBlocks(const FileBlocks&) = delete;
-  FileBlocks& operator=(const FileBlocks&) = delete;
-  ~FileBlocks() override { os::system().close(handle_); }
-
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
-    const os::Transfer got = os::system().read(handle_, into, capacity);
-    if (got.status != os::Status::Ok) return {0, true};
-    return {static_cast<std::int32_t>(got.count), false};
-  }
-
- private:
-  os::Handle handle_ = os::InvalidHandle;
-};
+  return file;
+}
 
 void countFile(benchmark::State& state) {
   state.counters["MB/s"] =
@@ -76,7 +61,7 @@ void countFile(benchmark::State& state) {
 void ToolRows(benchmark::State& state) {
   int kept = 0;
   for (auto _ : state) {
-    FileBlocks file(dataPath);
+    RegularFileReader file = dataFile();
     LineSource line;
     attachLineSource(line, &file, DeviceMode{});
     char label[LabelWidth];
@@ -130,7 +115,7 @@ void RawPass(benchmark::State& state) {
   std::vector<unsigned char> block(static_cast<std::size_t>(blockSize));
   std::uint64_t lines = 0;
   for (auto _ : state) {
-    FileBlocks file(dataPath);
+    RegularFileReader file = dataFile();
     lines = 0;
     for (;;) {
       const BlockRead got = file.readBlock(block.data(), blockSize);

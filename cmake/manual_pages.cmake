@@ -25,6 +25,7 @@ foreach(program IN LISTS KORVENAL_PROGRAMS)
     # -n: no name or time stamp in the gzip header, so the same page gives the same bytes.
     COMMAND ${KORVENAL_GZIP} -9 -n -f -k ${page}
     DEPENDS ${program} ${part} ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/text_lines.cmake
     COMMENT "Manual page of ${program}"
     VERBATIM)
   list(APPEND KORVENAL_MANUAL_PAGES ${page})

@@ -46,6 +46,7 @@ Copy the programs next to your data or into a folder on PATH.
             "-DTITLE=korvenal ${PROJECT_VERSION} for 64-bit Windows" -DHEAD=${head}
             -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt -P ${PROJECT_SOURCE_DIR}/cmake/readme_text.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${head} ${PROJECT_SOURCE_DIR}/cmake/readme_text.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/text_lines.cmake
     VERBATIM)
   add_custom_command(OUTPUT LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${PROJECT_BINARY_DIR}/LICENSE.txt

@@ -32,17 +32,7 @@ string(REPLACE "[" "${open_bracket}" markdown "${markdown}")
 string(REPLACE "]" "${close_bracket}" markdown "${markdown}")
 
 # The README's lines, one at a time: `line`, and `rest` what is left.
-macro(next_line)
-  string(FIND "${rest}" "\n" end)
-  if(end EQUAL -1)
-    set(line "${rest}")
-    set(rest "")
-  else()
-    string(SUBSTRING "${rest}" 0 ${end} line)
-    math(EXPR end "${end} + 1")
-    string(SUBSTRING "${rest}" ${end} -1 rest)
-  endif()
-endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/text_lines.cmake)
 
 # Inline markdown as plain text.
 function(plain_text text out)

@@ -16,13 +16,11 @@
 // the mass, then the count of findings; every fact it gathered is a finite
 // number. The check's library is built here with its assertions on, so a
 // number its text would show as nan or inf stops the run (see `number`).
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -47,7 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view Marker = "~~~~";
 const char* const DataFiles[] = {"a.dat", "b.dat", "c.dat"};
 
 std::string runDirectory;
@@ -108,28 +105,6 @@ Kind kindOf(std::uint8_t choice) {
   }
 }
 
-void writeFile(const std::string& path, std::string_view bytes) {
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  require(file >= 0, "an input file could not be made");
-  const char* from = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t put = ::write(file, from, left);
-    if (put < 0 && errno == EINTR) continue;
-    require(put > 0, "an input file could not be written");
-    from += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  ::close(file);
-}
-
-void clearRunDirectory() {
-  std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(runDirectory, ignored)) {
-    fs::remove_all(entry.path(), ignored);
-  }
-}
-
 void make(const char* name, Kind kind, std::string_view bytes) {
   const std::string path = runDirectory + "/" + name;
   switch (kind) {
@@ -175,18 +150,6 @@ std::vector<std::string> snapshot() {
   return entries;
 }
 
-std::vector<std::string_view> partsOf(std::string_view input) {
-  std::vector<std::string_view> parts;
-  while (parts.size() < 3) {
-    const std::size_t at = input.find(Marker);
-    if (at == std::string_view::npos) break;
-    parts.push_back(input.substr(0, at));
-    input.remove_prefix(at + Marker.size());
-  }
-  parts.push_back(input);
-  return parts;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
   require(text.ends_with("\r\n"), "the check's text does not end with a line end");
   std::vector<std::string> lines;
@@ -225,9 +188,7 @@ void requireWellFormed(const std::string& text, const check::CheckReport& report
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace korvenal::fuzz;
-  std::string pattern = (fs::temp_directory_path() / "korvenal-fuzz-check-XXXXXX").string();
-  require(::mkdtemp(pattern.data()) != nullptr, "the run's directory could not be made");
-  runDirectory = pattern;
+  runDirectory = freshRunFolder("korvenal-fuzz-check");
   confined = new ConfinedOs(korvenal::os::system());
   korvenal::os::replaceSystem(confined);
   return 0;
@@ -240,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t choices = settings.byte();
   const std::vector<std::string_view> parts = partsOf(settings.rest());
 
-  clearRunDirectory();
+  clearFolder(runDirectory);
   writeFile(runDirectory + "/KORVENAL.inp", parts[0]);
   for (std::size_t i = 0; i < 3; ++i) {
     make(DataFiles[i], kinds[i], i + 1 < parts.size() ? parts[i + 1] : std::string_view());

@@ -30,23 +30,6 @@ namespace {
 
 using namespace korvenal::import;
 
-class BlockInput final : public ByteInput {
- public:
-  BlockInput(std::string_view bytes, std::int64_t block) : text(bytes), size(block) {}
-  InputBlock read(unsigned char* into, std::int64_t capacity) override {
-    const auto count =
-        static_cast<std::size_t>(std::min({capacity, size, static_cast<std::int64_t>(text.size() - at)}));
-    std::memcpy(into, text.data() + at, count);
-    at += count;
-    return {static_cast<std::int64_t>(count), false};
-  }
-
- private:
-  std::string_view text;
-  std::int64_t size;
-  std::size_t at = 0;
-};
-
 void checkNumber(float value) {
   const std::string text = numberText(value);
   const RealResult read = realFromText(text);
@@ -83,11 +66,21 @@ void checkBranch(const GroupResult& result, Log& log) {
                         " " + std::to_string(facts.segmentCount));
 }
 
+// Every measurement a group held is a finite number within single precision.
+void checkMeasurements(const TemperatureGroup& group) {
+  const double largest = static_cast<double>(std::numeric_limits<float>::max());
+  for (const Measurement& row : group.rows()) {
+    for (const double value : {row.temperature, row.field, row.moment}) {
+      require(std::isfinite(value) && std::fabs(value) <= largest, "a measurement beyond single precision");
+    }
+  }
+}
+
 // Reads the whole export as the import does; logs what it found.
-Log readExport(std::string_view file, std::int64_t block, std::int64_t capacity,
+Log readExport(std::string_view file, std::int32_t block, std::int64_t capacity,
                const SweepSettings& settings) {
   Log log;
-  BlockInput input(file, block);
+  test::MemorySource input(file, block);
   LineReader lines(input, capacity);
   ExportHeader header;
   if (const std::optional<InputProblem> problem = readHeader(lines, header)) {
@@ -103,6 +96,7 @@ Log readExport(std::string_view file, std::int64_t block, std::int64_t capacity,
   TemperatureGroup group(0.25);
   const auto close = [&]() {
     if (group.empty()) return true;
+    checkMeasurements(group);
     const GroupResult result = examineGroup(group.rows(), group.median(), settings);
     group.clear();
     if (result.verdict == GroupVerdict::Problem) {
@@ -112,31 +106,13 @@ Log readExport(std::string_view file, std::int64_t block, std::int64_t capacity,
     if (result.verdict == GroupVerdict::Isotherm) checkBranch(result, log);
     return true;
   };
-  Measurement row;
-  std::string problem;
-  std::string_view line;
-  for (;;) {
-    const LineStatus status = lines.next(line);
-    if (status == LineStatus::End) break;
-    if (status != LineStatus::Line) {
-      log.entries.push_back("line " + std::to_string(lines.lineNumber()));
-      return log;
-    }
-    const RowKind kind = rows.read(line, row, problem);
-    if (kind == RowKind::Unreadable) {
-      log.entries.push_back(problem);
-      return log;
-    }
-    if (kind == RowKind::Note) continue;
-    const double largest = static_cast<double>(std::numeric_limits<float>::max());
-    for (const double value : {row.temperature, row.field, row.moment}) {
-      require(std::isfinite(value) && std::fabs(value) <= largest, "a measurement beyond single precision");
-    }
-    row.line = lines.lineNumber();
-    if (!group.accepts(row.temperature) && !close()) return log;
-    group.add(row);
-  }
-  close();
+  RowCounts counts;
+  const GroupsRead read = readGroups(lines, rows, group, counts, close);
+  checkMeasurements(group);
+  if (read.end == GroupsEnd::Problem)
+    log.entries.push_back(std::to_string(read.problem.line) + read.problem.message);
+  log.entries.push_back(std::to_string(counts.read) + " " + std::to_string(counts.measurements) + " " +
+                        std::to_string(counts.notes));
   return log;
 }
 
@@ -149,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace korvenal::fuzz;
   using korvenal::import::BranchKind;
   Settings settings(data, size);
-  const std::int64_t block = 1 + settings.word() % 4096;
+  const std::int32_t block = 1 + settings.word() % 4096;
   const std::int64_t capacity = 16 + 64 * static_cast<std::int64_t>(settings.byte());
   const std::uint8_t choice = settings.byte();
   korvenal::import::SweepSettings sweep;

@@ -1,17 +1,27 @@
 // Helpers shared by the fuzz targets: reading settings from the front of the
 // fuzzer's bytes, a small deterministic generator for the choices that follow
-// from them, the check of a property, and the reading session of the reader
+// from them, the check of a property, the reading session of the reader
 // targets (a file read statement by statement to its end, with a log of what
-// each read gave).
+// each read gave), and the files of the whole-run targets (an input divided
+// into files, a folder of their own to run in).
 #pragma once
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "memory_source.h"
@@ -135,6 +145,75 @@ Log readAll(const SessionInput& input, std::uint32_t seed, int maxReads, std::in
     log.add(outcome);
   }
   return log;
+}
+
+// The parts of a whole-run input, separated by the marker "~~~~": at most
+// four, the last taking the rest of the input.
+inline std::vector<std::string_view> partsOf(std::string_view input) {
+  constexpr std::string_view Marker = "~~~~";
+  std::vector<std::string_view> parts;
+  while (parts.size() < 3) {
+    const std::size_t at = input.find(Marker);
+    if (at == std::string_view::npos) break;
+    parts.push_back(input.substr(0, at));
+    input.remove_prefix(at + Marker.size());
+  }
+  parts.push_back(input);
+  return parts;
+}
+
+// Writes all `count` bytes; false when the system refused.
+inline bool writeWhole(int to, const void* from, std::size_t count) {
+  const auto* bytes = static_cast<const unsigned char*>(from);
+  while (count > 0) {
+    const ssize_t put = ::write(to, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The file `path` made anew with `bytes`.
+inline void writeFile(const std::string& path, std::string_view bytes) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  require(file >= 0 && writeWhole(file, bytes.data(), bytes.size()), "an input file could not be written");
+  ::close(file);
+}
+
+// A fresh folder for a whole-run target's files, removed when the fuzzer
+// ends: in memory where the system has a folder of memory (the runs make and
+// remove files all the time), else in the temporary folder.
+inline std::string freshRunFolder(const char* stem) {
+  static std::string made;
+  std::error_code ignored;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  std::string pattern = (base / (std::string(stem) + "-XXXXXX")).string();
+  require(::mkdtemp(pattern.data()) != nullptr, "the run's directory could not be made");
+  made = pattern;
+  std::atexit([] {
+    std::error_code left;
+    std::filesystem::remove_all(made, left);
+  });
+  return made;
+}
+
+// Empties the folder `path` of whatever the last run left.
+inline void clearFolder(const std::string& path) {
+  DIR* folder = ::opendir(path.c_str());
+  require(folder != nullptr, "the run's directory has gone");
+  const int at = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (::unlinkat(at, entry->d_name, 0) != 0) {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(path) / entry->d_name, ignored);
+    }
+  }
+  ::closedir(folder);
 }
 
 }  // namespace korvenal::fuzz

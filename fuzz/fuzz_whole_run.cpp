@@ -49,7 +49,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -69,9 +68,6 @@
 namespace korvenal::fuzz {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::string_view Marker = "~~~~";
 constexpr int MaxHeldFiles = 64;
 
 std::string runDirectory;  // where the run's files are
@@ -207,37 +203,6 @@ class ConfinedOs final : public DelegatingOs {
   os::Handle files_[MaxHeldFiles];  // what the run has open
 };
 
-std::vector<std::string_view> partsOf(std::string_view input) {
-  std::vector<std::string_view> parts;
-  while (parts.size() < 3) {
-    const std::size_t at = input.find(Marker);
-    if (at == std::string_view::npos) break;
-    parts.push_back(input.substr(0, at));
-    input.remove_prefix(at + Marker.size());
-  }
-  parts.push_back(input);
-  return parts;
-}
-
-// Whole writes; false when the call failed.
-bool writeWhole(int to, const void* from, std::size_t count) {
-  const auto* bytes = static_cast<const unsigned char*>(from);
-  while (count > 0) {
-    const ssize_t put = ::write(to, bytes, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    count -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  require(file >= 0 && writeWhole(file, bytes.data(), bytes.size()), "an input file could not be written");
-  ::close(file);
-}
-
 // Empties an in-memory standard file, fills it with `bytes` and rewinds it.
 void refill(int file, std::string_view bytes) {
   require(::ftruncate(file, 0) == 0 && ::lseek(file, 0, SEEK_SET) == 0,
@@ -284,21 +249,6 @@ NamedFiles filesLeft() {
   return files;
 }
 
-// Empties the run's directory of whatever the last run left.
-void clearRunDirectory() {
-  DIR* folder = ::opendir(runDirectory.c_str());
-  require(folder != nullptr, "the run's directory has gone");
-  const int at = ::dirfd(folder);
-  while (const dirent* entry = ::readdir(folder)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (::unlinkat(at, entry->d_name, 0) != 0) {
-      std::error_code ignored;
-      fs::remove_all(fs::path(runDirectory) / entry->d_name, ignored);
-    }
-  }
-  ::closedir(folder);
-}
-
 // What one run left behind.
 struct Outcome {
   int status = -1;
@@ -310,7 +260,7 @@ struct Outcome {
 // The run's directory with the input's files and nothing else, and the
 // standard files with the input's standard input and nothing written.
 void prepare(const std::vector<std::string_view>& parts) {
-  clearRunDirectory();
+  clearFolder(runDirectory);
   writeFile(runDirectory + "/KORVENAL.inp", parts[0]);
   if (parts.size() > 1) writeFile(runDirectory + "/a.dat", parts[1]);
   if (parts.size() > 2) writeFile(runDirectory + "/b.dat", parts[2]);
@@ -381,26 +331,13 @@ int memoryFile(const char* name) {
   return file;
 }
 
-// A folder of memory where there is one (the runs make and remove files all
-// the time), else the system's temporary folder.
-std::string scratchFolder() {
-  std::error_code ignored;
-  if (fs::is_directory("/dev/shm", ignored)) return "/dev/shm";
-  return fs::temp_directory_path().string();
-}
-
 }  // namespace
 }  // namespace korvenal::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace korvenal::fuzz;
-  runDirectory = scratchFolder() + "/korvenal-fuzz-" + std::to_string(::getpid());
-  fs::create_directories(runDirectory);
+  runDirectory = freshRunFolder("korvenal-fuzz");
   standard = {memoryFile("in"), memoryFile("out"), memoryFile("err")};
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(runDirectory, ignored);
-  });
   return 0;
 }
 

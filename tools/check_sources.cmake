@@ -3,8 +3,10 @@
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
 #     report and those of COMPANIONS), and a companion never includes
-#     another. A folder that is no known layer is refused too, so that a new
-#     one is given its place.
+#     another. korvenal-report and korvenal-import read and write only what
+#     korvenal reads and writes, so they never include the driver. A folder
+#     that is no known layer is refused too, so that a new one is given its
+#     place.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
 #     No file but records/failure_catalogue.h writes a failure number that
 #     the catalogue holds: code names failures by their constants.
@@ -26,6 +28,9 @@ set(rank_report 4)
 foreach(companion IN LISTS COMPANIONS)
   set(rank_${companion} 4)
 endforeach()
+
+# The companions that reach no further down than the runtime.
+set(without_driver report import)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 list(SORT files)
@@ -51,6 +56,9 @@ function(check_layers file)
     endif()
     if(NOT DEFINED rank_${target} OR NOT rank_${target} LESS rank_${folder})
       message("${file} includes \"${included}\", a layer above its own or beside it")
+      math(EXPR faults "${faults} + 1")
+    elseif(target STREQUAL "driver" AND folder IN_LIST without_driver)
+      message("${file} includes \"${included}\": ${folder} reads only what korvenal writes, never the driver")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()

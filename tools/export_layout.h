@@ -16,12 +16,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "generator_support.h"
 #include "mean_field_model.h"
 
 namespace korvenal::example {
@@ -44,19 +44,6 @@ struct ExportPlan {
   bool oldNames = false;
   int extraColumns = 0;  // filler columns holding numbers, to make rows as wide as real ones
   std::uint64_t seed = 0x6b6f7276656e616cULL;
-};
-
-// splitmix64: the same sequence everywhere.
-struct PlanNoise {
-  std::uint64_t state;
-  // Uniform in [-1, 1).
-  double next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
-  }
 };
 
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();  // an empty cell
@@ -123,12 +110,6 @@ inline double measuredMoment(const ExportPlan& plan, double temperature, double 
   return sign * magnetisation(temperature, 0.5 * (low + high) * 1e-4) * grams;
 }
 
-inline std::string formatted(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
-
 // The column names, and where the ones read stand.
 struct ExportColumns {
   std::vector<std::string> names;
@@ -185,10 +166,10 @@ class ExportWriter {
     line({"TITLE", "Gd-like model sample"});
     line({"BYAPP", "make_export", "1.0"});
     if (plan_.oldNames) {
-      line({"INFO", " WEIGHT", formatted(" %.5f", plan_.massMilligrams * 1e-3)});
+      line({"INFO", " WEIGHT", format(" %.5f", plan_.massMilligrams * 1e-3)});
     } else {
       line({"INFO", "Gd-like model ferromagnet", "SAMPLE_MATERIAL"});
-      line({"INFO", formatted("%.4g", plan_.massMilligrams), "SAMPLE_MASS"});
+      line({"INFO", format("%.4g", plan_.massMilligrams), "SAMPLE_MASS"});
       line({"INFO", "0.0025", "SAMPLE_VOLUME"});
     }
     line({"DATATYPE", "COMMENT", "1"});
@@ -235,16 +216,16 @@ class ExportWriter {
                   const std::string& error) {
     std::vector<std::string> cells(columns_.names.size());
     cells[0] = comment;
-    cells[1] = formatted("%.2f", time_);
+    cells[1] = format("%.2f", time_);
     // A note has no temperature or field (NaN here).
     if (!std::isnan(temperature))
-      cells[static_cast<std::size_t>(columns_.temperature)] = formatted("%.4f", temperature);
-    if (!std::isnan(field)) cells[static_cast<std::size_t>(columns_.field)] = formatted("%.4f", field);
+      cells[static_cast<std::size_t>(columns_.temperature)] = format("%.4f", temperature);
+    if (!std::isnan(field)) cells[static_cast<std::size_t>(columns_.field)] = format("%.4f", field);
     cells[6] = "2";
     cells[7] = "1.0";
-    cells[8] = formatted("%.5f", 0.5 + 0.01 * noise_.next());
-    cells[9] = formatted("%.3f", 250.0 + noise_.next());
-    cells[10] = formatted("%.3f", 12.0 + noise_.next());
+    cells[8] = format("%.5f", 0.5 + 0.01 * noise_.next());
+    cells[9] = format("%.3f", 250.0 + noise_.next());
+    cells[10] = format("%.3f", 12.0 + noise_.next());
     if (plan_.dcMode) {
       cells[static_cast<std::size_t>(columns_.dcMoment)] = moment;
       cells[static_cast<std::size_t>(columns_.dcError)] = error;
@@ -253,7 +234,7 @@ class ExportWriter {
       cells[static_cast<std::size_t>(columns_.error)] = error;
     }
     for (std::size_t k = cells.size() - static_cast<std::size_t>(plan_.extraColumns); k < cells.size(); ++k) {
-      cells[k] = formatted("%.6f", noise_.next());
+      cells[k] = format("%.6f", noise_.next());
     }
     std::string text;
     for (std::size_t k = 0; k < cells.size(); ++k)
@@ -270,8 +251,8 @@ class ExportWriter {
       const double applied = sweep[k] + (sweep[k] == 0.0 ? 0.0 : FieldNoise * noise_.next());
       const double moment = measuredMoment(plan_, setPoint, sweep[k]);
       const double temperature = setPoint + ThermometerNoise * noise_.next();
-      text += row("", temperature, applied, formatted("%.9e", moment),
-                  formatted("%.3e", 2e-6 + 1e-5 * std::fabs(moment)));
+      text += row("", temperature, applied, format("%.9e", moment),
+                  format("%.3e", 2e-6 + 1e-5 * std::fabs(moment)));
     }
     return text;
   }
@@ -280,11 +261,11 @@ class ExportWriter {
   // sweep ended on, in even steps bent towards the new set point.
   std::string settling(double from, double to, double field) {
     std::string text;
-    if (plan_.notes) text += row("Temperature set to " + formatted("%.2f K", to), NoValue, NoValue, "", "");
+    if (plan_.notes) text += row("Temperature set to " + format("%.2f K", to), NoValue, NoValue, "", "");
     for (int k = 1; k <= plan_.settlingRows; ++k) {
       const double share = static_cast<double>(k) / static_cast<double>(plan_.settlingRows + 1);
       const double temperature = from + (to - from) * share + 0.4 * (to - from) * share * (1.0 - share);
-      text += row("", temperature, field, formatted("%.9e", measuredMoment(plan_, temperature, field)), "");
+      text += row("", temperature, field, format("%.9e", measuredMoment(plan_, temperature, field)), "");
     }
     return text;
   }
@@ -292,7 +273,7 @@ class ExportWriter {
   const ExportPlan& plan_;
   ExportColumns columns_;
   std::vector<double> sweep_;
-  PlanNoise noise_;
+  NoiseSource noise_;
   double time_ = 3600.0;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "example_layout.h"
+#include "generator_support.h"
 
 namespace korvenal::example {
 
@@ -31,26 +32,6 @@ inline std::string isothermFileName(const IsothermSeries& series, int index) {
   char name[32];
   std::snprintf(name, sizeof name, "isotherm_%03dK.csv", static_cast<int>(series.temperature(index)));
   return name;
-}
-
-// A small random sequence defined here in full (splitmix64), so that the noise is
-// the same on every platform and library.
-struct NoiseSource {
-  std::uint64_t state;
-  // Returns a value uniform in [-1, 1).
-  double next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
-  }
-};
-
-inline std::string format(const char* pattern, auto... values) {
-  char line[512];
-  std::snprintf(line, sizeof line, pattern, values...);
-  return line;
 }
 
 // The control file: mass 0 (taken from the first data file), the table's

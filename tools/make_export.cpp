@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(target);
   for (const double t : plan.temperatures) {
-    const std::string name = "T" + korvenal::example::formatted("%.0f", t) + ".dat";
+    const std::string name = "T" + korvenal::example::format("%.0f", t) + ".dat";
     if (!writeFile(std::filesystem::path(target) / name, writer.isothermFile(t))) {
       std::fprintf(stderr, "make_export: cannot write into %s\n", target.c_str());
       return 1;

@@ -6,10 +6,10 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "records/line_source.h"
+#include "records/text_blocks.h"
 #include "runtime/os.h"
 
 namespace korvenal::check {
@@ -42,22 +42,16 @@ std::unique_ptr<FileView> systemFiles();
 // A block source over bytes held in memory (a test's files).
 class TextSource final : public BlockSource {
  public:
-  explicit TextSource(std::string bytes) : text(std::move(bytes)) {}
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
+  explicit TextSource(std::string bytes) : text(std::move(bytes)), blocks(text) {}
+  TextSource(const TextSource&) = delete;
+  TextSource& operator=(const TextSource&) = delete;
+  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
+    return blocks.readBlock(into, capacity);
+  }
 
  private:
   std::string text;
-  std::size_t at = 0;
-};
-
-// A block source over bytes someone else holds, which must outlive it.
-class ViewSource final : public BlockSource {
- public:
-  explicit ViewSource(std::string_view bytes) : text(bytes) {}
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
-
- private:
-  std::string_view text;
+  TextBlocks blocks;  // over `text`
 };
 
 }  // namespace korvenal::check

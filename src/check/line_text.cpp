@@ -5,6 +5,7 @@
 
 #include "driver/data_file_reader.h"
 #include "driver/run_tables.h"
+#include "records/letter_case.h"
 #include "runtime/failure.h"
 
 namespace korvenal::check {
@@ -23,13 +24,11 @@ bool mayStandInNumbers(unsigned char c) {
          c == 'E' || c == 'd' || c == 'D';
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool containsWord(std::string_view text, std::string_view word) {
   if (word.size() > text.size()) return false;
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
     bool same = true;
-    for (std::size_t k = 0; k < word.size() && same; ++k) same = lower(text[at + k]) == word[k];
+    for (std::size_t k = 0; k < word.size() && same; ++k) same = lowerCase(text[at + k]) == word[k];
     if (same) return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "check/line_text.h"
+#include "records/letter_case.h"
 
 namespace korvenal::check {
 
@@ -11,16 +12,6 @@ namespace {
 
 constexpr std::size_t MostEdits = 2;
 constexpr std::size_t MostSuggested = 3;
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // The edits (a byte added, dropped or changed) that make `a` into `b`, or
 // MostEdits + 1 when there are more than MostEdits. Only the cells within

@@ -3,41 +3,57 @@
 #include <algorithm>
 #include <cmath>
 
-#include "check/file_view.h"
+#include "records/text_blocks.h"
 #include "records/value_reader.h"
 
 namespace korvenal::check {
 
 namespace {
 
+// Free-form reads of the values of `text`, read as a file of one line.
+class TextValues {
+ public:
+  explicit TextValues(std::string_view text) : bytes(text) {
+    attachLineSource(line, &bytes, DeviceMode{});
+    beginRead(read, line);
+  }
+  TextValues(const TextValues&) = delete;
+  TextValues& operator=(const TextValues&) = delete;
+
+  ReadOutcome next() {
+    float value = 0.0f;
+    return readReal(read, value);
+  }
+
+ private:
+  TextBlocks bytes;
+  LineSource line;
+  ValueRead read;
+};
+
 // True when a free-form read of `text` fails at its first value, which is
 // then no number (a read that fails for want of bytes does not count).
 bool firstValueIsText(std::string_view text) {
-  ViewSource bytes(text);
-  LineSource line;
-  attachLineSource(line, &bytes, DeviceMode{});
-  ValueRead read;
-  beginRead(read, line);
-  float value = 0.0f;
-  const ReadOutcome outcome = readReal(read, value);
+  const ReadOutcome outcome = TextValues(text).next();
   return outcome.kind == ReadOutcome::Kind::Error && outcome.number != failure::SystemReadFailed;
 }
 
 // True when a free-form read of `count` values from `text` meets no value
 // that is not a number (null values and the end of the text are fine).
 bool holdsNoFaultyValue(std::string_view text, int count) {
-  ViewSource bytes(text);
-  LineSource line;
-  attachLineSource(line, &bytes, DeviceMode{});
-  ValueRead read;
-  beginRead(read, line);
-  float value = 0.0f;
+  TextValues values(text);
   for (int position = 0; position < count; ++position) {
-    const ReadOutcome outcome = readReal(read, value);
+    const ReadOutcome outcome = values.next();
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return true;
     if (!outcome.isOk()) return false;
   }
   return true;
+}
+
+// Counts one more row of a kind and notes its line among the first few.
+void countRow(std::int64_t& count, std::vector<std::int64_t>& lines, std::int64_t line) {
+  ++count;
+  if (lines.size() < FewLines) lines.push_back(line);
 }
 
 }  // namespace
@@ -84,28 +100,20 @@ void RowLog::rowRead(RowRead row, float temperature, const RawPoint&, bool kept)
     return;
   }
   ++rowsRead;
-  if (decimalComma && !kept) {
-    ++decimalCommas;
-    if (decimalCommaLines.size() < FewLines) decimalCommaLines.push_back(last);
-  }
+  if (decimalComma && !kept) countRow(decimalCommas, decimalCommaLines, last);
   if (oneLine)
     ++rowsWithColumns[std::min<std::size_t>(static_cast<std::size_t>(columns), CountedColumns - 1)];
   rowAtTemperature(temperature, kept, last, columns);
-  if (began != 0 && last > began) {
-    ++merged;
-    if (mergedLines.size() < FewLines) mergedLines.push_back(began);
-  }
+  if (began != 0 && last > began) countRow(merged, mergedLines, began);
 }
 
 void RowLog::faultyRow(std::int64_t last, bool decimalComma) {
   ++rowsRead;
   ++faulty;
   if (decimalComma) {
-    ++decimalCommas;
-    if (decimalCommaLines.size() < FewLines) decimalCommaLines.push_back(last);
+    countRow(decimalCommas, decimalCommaLines, last);
   } else {
-    ++faultyShown;
-    if (faultyLines.size() < FewLines) faultyLines.push_back(last);
+    countRow(faultyShown, faultyLines, last);
   }
   drop({last, Dropped::Faulty, 0.0f});
 }

@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
+#include "records/letter_case.h"
+
 namespace korvenal::import {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -14,7 +14,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 std::string compactUnit(std::string_view unit) {
   std::string compact;
   for (const char c : unit) {
-    if (!isBlank(c)) compact += lower(c);
+    if (!isBlank(c)) compact += lowerCase(c);
   }
   return compact;
 }
@@ -126,13 +126,7 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-  a = trimBlanks(a);
-  b = trimBlanks(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return sameIgnoringCase(trimBlanks(a), trimBlanks(b));
 }
 
 NameParts splitName(std::string_view name) {

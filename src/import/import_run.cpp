@@ -14,14 +14,12 @@
 #include "import/summary.h"
 #include "import/temperature_group.h"
 #include "import/thinning.h"
+#include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
 
 namespace {
 
-// One isotherm's rows are held while it is read; a file that stays at one
-// temperature for longer than this is refused rather than held.
-constexpr std::size_t MaxGroupRows = 1'000'000;
 constexpr char StoreName[] = "branches.tmp";
 constexpr char ControlFileName[] = "KORVENAL.inp";
 
@@ -35,25 +33,8 @@ std::string decimalText(double value) {
   return text;
 }
 
-class HandleInput final : public ByteInput {
- public:
-  HandleInput(os::Os& seam, os::Handle opened) : system(seam), handle(opened) {}
-  ~HandleInput() override { system.close(handle); }
-  HandleInput(const HandleInput&) = delete;
-  HandleInput& operator=(const HandleInput&) = delete;
-
-  InputBlock read(unsigned char* into, std::int64_t capacity) override {
-    const os::Transfer got = system.read(handle, into, capacity);
-    return {got.count, got.status != os::Status::Ok};
-  }
-
- private:
-  os::Os& system;
-  os::Handle handle;
-};
-
-std::string openProblem(const os::OpenedForReading& opened) {
-  switch (opened.type) {
+std::string openProblem(const RegularFileReader& file) {
+  switch (file.type()) {
     case os::NameType::Missing:
       return "no such file";
     case os::NameType::Folder:
@@ -62,7 +43,7 @@ std::string openProblem(const os::OpenedForReading& opened) {
     case os::NameType::Device:
       return "is not a regular file (a FIFO or a device): not opened";
     default:
-      return "cannot be opened: " + statusText(opened.status);
+      return "cannot be opened: " + statusText(file.status());
   }
 }
 
@@ -169,12 +150,9 @@ class Importer {
     const std::string& name = options.files[static_cast<std::size_t>(index)];
     report.files.push_back({});
     report.files.back().name = name;
-    const os::OpenedForReading opened = system.openRegularForReading(name.c_str());
-    if (opened.status != os::Status::Ok || opened.handle == os::InvalidHandle) {
-      return fail(where(name, 0) + openProblem(opened));
-    }
-    HandleInput input(system, opened.handle);
-    LineReader lines(input);
+    RegularFileReader file(name.c_str(), system);
+    if (!file.isOpen()) return fail(where(name, 0) + openProblem(file));
+    LineReader lines(file);
     ExportHeader header;
     if (const std::optional<InputProblem> problem = readHeader(lines, header)) return failAt(name, *problem);
     if (!takeMass(name, header)) return false;
@@ -184,34 +162,15 @@ class Importer {
     noteColumns(report.files.back(), *planned.plan);
     const RowReader rows(*planned.plan, header.delimiter);
     group.clear();
-    Measurement row;
-    std::string problem;
-    std::string_view line;
-    for (;;) {
-      const LineStatus status = lines.next(line);
-      if (status == LineStatus::End) break;
-      if (status != LineStatus::Line) return failAt(name, unreadableLine(lines, status));
-      FileSummary& file = report.files.back();
-      ++file.rowsRead;
-      const RowKind kind = rows.read(line, row, problem);
-      if (kind == RowKind::Note) {
-        ++file.notes;
-        continue;
-      }
-      if (kind == RowKind::Unreadable) return failAt(name, {lines.lineNumber(), problem});
-      row.line = lines.lineNumber();
-      ++file.measurements;
-      if (row.fromFallback) ++file.fallbackRows;
-      if (!group.accepts(row.temperature) && !closeGroup(index)) return false;
-      if (group.rows().size() == MaxGroupRows) {
-        return failAt(name,
-                      {row.line, "more than " + std::to_string(MaxGroupRows) +
-                                     " rows at one temperature: korvenal-import holds one isotherm's rows "
-                                     "at a time and stops here"});
-      }
-      group.add(row);
-    }
-    return closeGroup(index);
+    RowCounts counts;
+    const GroupsRead read = readGroups(lines, rows, group, counts, [&] { return closeGroup(index); });
+    FileSummary& summary = report.files.back();
+    summary.rowsRead = counts.read;
+    summary.measurements = counts.measurements;
+    summary.notes = counts.notes;
+    summary.fallbackRows = counts.fromFallback;
+    if (read.end == GroupsEnd::Problem) return failAt(name, read.problem);
+    return read.end == GroupsEnd::Read;
   }
 
   static void noteColumns(FileSummary& file, const ColumnPlan& plan) {

@@ -1,6 +1,8 @@
 #include "import/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace korvenal::import {
 
@@ -13,7 +15,7 @@ std::string_view withoutCarriageReturn(const unsigned char* from, std::int64_t l
 
 }  // namespace
 
-LineReader::LineReader(ByteInput& source, std::int64_t capacity)
+LineReader::LineReader(BlockSource& source, std::int64_t capacity)
     : input(source),
       size(capacity),
       buffer(std::make_unique<unsigned char[]>(static_cast<std::size_t>(capacity))) {}
@@ -46,7 +48,10 @@ LineStatus LineReader::next(std::string_view& line) {
       number += 1;
       return LineStatus::TooLong;
     }
-    const InputBlock got = input.read(buffer.get() + end, size - end);
+    // A read asks for at most what a block source can hand over at once.
+    constexpr std::int64_t MostAsked = std::numeric_limits<std::int32_t>::max();
+    const BlockRead got =
+        input.readBlock(buffer.get() + end, static_cast<std::int32_t>(std::min(size - end, MostAsked)));
     if (got.failed) {
       number += 1;
       return LineStatus::ReadFailed;

@@ -9,19 +9,9 @@
 #include <memory>
 #include <string_view>
 
+#include "records/line_source.h"
+
 namespace korvenal::import {
-
-struct InputBlock {
-  std::int64_t count = 0;  // bytes delivered; 0 at the end of the input
-  bool failed = false;     // the system's read failed
-};
-
-// Where the bytes come from: a file through the system seam, or a test's bytes.
-class ByteInput {
- public:
-  virtual ~ByteInput() = default;
-  virtual InputBlock read(unsigned char* into, std::int64_t capacity) = 0;
-};
 
 enum class LineStatus { Line, End, TooLong, ReadFailed };
 
@@ -29,7 +19,8 @@ class LineReader {
  public:
   static constexpr std::int64_t DefaultCapacity = std::int64_t{1} << 20;
 
-  explicit LineReader(ByteInput& input, std::int64_t capacity = DefaultCapacity);
+  // Reads `input`, a file through the system seam or a test's bytes.
+  explicit LineReader(BlockSource& input, std::int64_t capacity = DefaultCapacity);
 
   // The next line, without its line end. `line` stays valid until the next call.
   LineStatus next(std::string_view& line);
@@ -39,7 +30,7 @@ class LineReader {
   std::int64_t capacity() const { return size; }
 
  private:
-  ByteInput& input;
+  BlockSource& input;
   std::int64_t size;
   std::unique_ptr<unsigned char[]> buffer;
   std::int64_t start = 0;  // first byte not yet delivered

@@ -113,16 +113,22 @@ bool Staging::finish(std::string& problem) {
   return true;
 }
 
-// Every name to be moved must meet a missing name or one of its own kind.
-bool Staging::checkMerge(const std::string& from, const std::string& to, std::string& problem) {
-  std::vector<std::string> entries;
-  if (!system.listFolder(from.c_str(), entries)) {
+bool Staging::entriesOf(const std::string& from, const std::string& to, std::vector<EntryPaths>& into,
+                        std::string& problem) {
+  std::vector<std::string> names;
+  if (!system.listFolder(from.c_str(), names)) {
     problem = from + ": the folder cannot be listed";
     return false;
   }
-  for (const std::string& entry : entries) {
-    const std::string source = joinPath(from, entry);
-    const std::string destination = joinPath(to, entry);
+  for (const std::string& name : names) into.push_back({joinPath(from, name), joinPath(to, name)});
+  return true;
+}
+
+// Every name to be moved must meet a missing name or one of its own kind.
+bool Staging::checkMerge(const std::string& from, const std::string& to, std::string& problem) {
+  std::vector<EntryPaths> entries;
+  if (!entriesOf(from, to, entries, problem)) return false;
+  for (const auto& [source, destination] : entries) {
     const os::NameType kind = system.typeOfName(source.c_str());
     const os::NameType there = system.typeOfName(destination.c_str());
     if (there == os::NameType::Missing) continue;
@@ -139,14 +145,9 @@ bool Staging::checkMerge(const std::string& from, const std::string& to, std::st
 }
 
 bool Staging::moveEntries(const std::string& from, const std::string& to, std::string& problem) {
-  std::vector<std::string> entries;
-  if (!system.listFolder(from.c_str(), entries)) {
-    problem = from + ": the folder cannot be listed";
-    return false;
-  }
-  for (const std::string& entry : entries) {
-    const std::string source = joinPath(from, entry);
-    const std::string destination = joinPath(to, entry);
+  std::vector<EntryPaths> entries;
+  if (!entriesOf(from, to, entries, problem)) return false;
+  for (const auto& [source, destination] : entries) {
     if (system.typeOfName(source.c_str()) == os::NameType::Folder &&
         system.typeOfName(destination.c_str()) == os::NameType::Folder) {
       if (!moveEntries(source, destination, problem)) return false;
@@ -172,21 +173,19 @@ bool Staging::mergeInto(std::string& problem) {
 
 void Staging::discard() {
   if (temporary.empty()) return;
-  std::vector<std::string> entries;
-  system.listFolder(temporary.c_str(), entries);
-  for (const std::string& entry : entries) {
-    const std::string path = joinPath(temporary, entry);
-    if (system.typeOfName(path.c_str()) == os::NameType::Folder) {
-      std::vector<std::string> inner;
-      system.listFolder(path.c_str(), inner);
-      for (const std::string& name : inner) system.removeFile(joinPath(path, name).c_str());
-      system.removeFolder(path.c_str());
-    } else {
-      system.removeFile(path.c_str());
-    }
-  }
-  system.removeFolder(temporary.c_str());
+  removeTree(temporary);
   temporary.clear();
+}
+
+void Staging::removeTree(const std::string& path) {
+  if (system.typeOfName(path.c_str()) != os::NameType::Folder) {
+    system.removeFile(path.c_str());
+    return;
+  }
+  std::vector<std::string> names;
+  system.listFolder(path.c_str(), names);
+  for (const std::string& name : names) removeTree(joinPath(path, name));
+  system.removeFolder(path.c_str());
 }
 
 }  // namespace korvenal::import

@@ -39,9 +39,21 @@ class Staging {
   void discard();
 
  private:
+  // An entry of a folder: its path there, and the path of the same name in
+  // the folder it is merged into.
+  struct EntryPaths {
+    std::string source;
+    std::string destination;
+  };
+  // The entries of `from` paired with their names in `to`; false with
+  // `problem` set when `from` cannot be listed.
+  bool entriesOf(const std::string& from, const std::string& to, std::vector<EntryPaths>& into,
+                 std::string& problem);
   bool mergeInto(std::string& problem);
   bool checkMerge(const std::string& from, const std::string& to, std::string& problem);
   bool moveEntries(const std::string& from, const std::string& to, std::string& problem);
+  // Removes a file, or a folder with everything in it.
+  void removeTree(const std::string& path);
 
   os::Os& system;
   std::string target;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace korvenal::import {
 
@@ -45,6 +46,37 @@ void TemperatureGroup::clear() {
   members.clear();
   lower.clear();
   upper.clear();
+}
+
+GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
+                      const std::function<bool()>& close) {
+  Measurement row;
+  std::string problem;
+  std::string_view line;
+  for (;;) {
+    const LineStatus status = lines.next(line);
+    if (status == LineStatus::End) break;
+    if (status != LineStatus::Line) return {GroupsEnd::Problem, unreadableLine(lines, status)};
+    ++counts.read;
+    const RowKind kind = rows.read(line, row, problem);
+    if (kind == RowKind::Note) {
+      ++counts.notes;
+      continue;
+    }
+    if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {lines.lineNumber(), problem}};
+    row.line = lines.lineNumber();
+    ++counts.measurements;
+    if (row.fromFallback) ++counts.fromFallback;
+    if (!group.accepts(row.temperature) && !close()) return {GroupsEnd::Stopped, {}};
+    if (group.rows().size() == MaxGroupRows) {
+      return {GroupsEnd::Problem,
+              {row.line, "more than " + std::to_string(MaxGroupRows) +
+                             " rows at one temperature: korvenal-import holds one isotherm's rows at a time "
+                             "and stops here"}};
+    }
+    group.add(row);
+  }
+  return {close() ? GroupsEnd::Read : GroupsEnd::Stopped, {}};
 }
 
 }  // namespace korvenal::import

@@ -5,6 +5,9 @@
 // middle ones.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "import/export_reader.h"
@@ -31,5 +34,37 @@ class TemperatureGroup {
   std::vector<double> lower;  // max-heap: the smaller half, and the middle of an odd count
   std::vector<double> upper;  // min-heap: the larger half
 };
+
+// One isotherm's rows are held while it is read; a file that stays at one
+// temperature for longer than this is refused rather than held.
+inline constexpr std::size_t MaxGroupRows = 1'000'000;
+
+// What the rows after the column names were: each line is a measurement or
+// a note.
+struct RowCounts {
+  std::int64_t read = 0;
+  std::int64_t measurements = 0;
+  std::int64_t notes = 0;
+  std::int64_t fromFallback = 0;  // measurements whose moment came from the DC column
+};
+
+enum class GroupsEnd {
+  Read,     // to the end of the file, every group handed over
+  Stopped,  // a group's handler asked to stop
+  Problem,  // a line or a row that cannot be read, or too many rows at one temperature
+};
+
+struct GroupsRead {
+  GroupsEnd end = GroupsEnd::Read;
+  InputProblem problem;  // for Problem
+};
+
+// Reads the rows after the column names into `group`, one temperature at a
+// time: a measurement whose temperature the group does not accept first
+// hands the group to `close`, which takes its rows and empties it (false:
+// stop reading); the last group goes to `close` at the end of the file.
+// Each measurement gets its line number.
+GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
+                      const std::function<bool()>& close);
 
 }  // namespace korvenal::import

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/letter_case.h"
 #include "report/csv_text.h"
 #include "report/field_exponent.h"
 #include "report/figures.h"
@@ -63,11 +64,7 @@ bool isTheTable(const fs::path& table, const fs::path& output) {
   const std::string a = table.filename().string();
   const std::string b = output.filename().string();
   if (a == b) return true;
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+  if (!sameIgnoringCase(a, b)) return false;
   os::FileIdentity first;
   os::FileIdentity second;
   return os::system().identityOfName(table.string().c_str(), first) &&

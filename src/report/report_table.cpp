@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "records/text_blocks.h"
 #include "runtime/failure.h"
 
 namespace korvenal::report {
@@ -253,21 +254,6 @@ TableParse TableReader::failedRead() {
   fail("the system's read failed");
   return {std::move(table), std::move(failure)};
 }
-
-// Bytes in memory as a block source.
-class TextBlocks final : public BlockSource {
- public:
-  explicit TextBlocks(std::string_view bytes) : text(bytes) {}
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(capacity));
-    std::memcpy(into, text.data(), count);
-    text.remove_prefix(count);
-    return {static_cast<std::int32_t>(count), false};
-  }
-
- private:
-  std::string_view text;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "records/console_writer.h"
 #include "records/integer_text.h"
+#include "records/letter_case.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/runtime_state.h"
@@ -48,16 +49,6 @@ constexpr std::array<ReservedName, 15> ReservedNames{{
 const char* devicePathOf(const ReservedName& reserved) {
   const bool opensByName = reserved.device == DeviceName::Null || reserved.device == DeviceName::System;
   return opensByName ? os::systemDevicePath(reserved.systemDevice) : nullptr;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
 }
 
 // Connection causes -> failure numbers.
@@ -302,11 +293,11 @@ DeviceMatch reservedDevice(std::string_view name) {
   if (base.size() != 3 && base.size() != 4) return {};
   // ERR, LINE and USER with an extension are ordinary files.
   if (dot != std::string_view::npos && dot + 1 < name.size()) {
-    const char first = upper(name[0]);
+    const char first = upperCase(name[0]);
     if (first == 'E' || first == 'L' || first == 'U') return {};
   }
   for (const ReservedName& reserved : ReservedNames) {
-    if (sameLetters(base, reserved.name)) {
+    if (sameIgnoringCase(base, reserved.name)) {
       return {reserved.device, devicePathOf(reserved), static_cast<std::int32_t>(base.size())};
     }
   }

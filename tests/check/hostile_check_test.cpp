@@ -6,71 +6,24 @@
 // files' size. The big files are made here, piece by piece, in a scratch
 // folder that the run's directory links to.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "check_runs.h"
+#include "support/big_inputs.h"
 
 namespace korvenal::testing {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long PeakMemoryBound = 512L << 20;  // the sanitizers' own shadow and quarantine
-#else
-constexpr long PeakMemoryBound = 64L << 20;
-#endif
-constexpr std::size_t HundredMegabytes = 100u << 20;
-
-long peakChildMemory() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss * 1024L;
-}
-
-class HostileCheck : public ::testing::Test {
+class HostileCheck : public BigInputTest {
  protected:
-  void SetUp() override {
-    std::string pattern = "/tmp/korvenal-check-hostile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  }
-
-  // `head`, then `filler` repeated `times`, then `tail`, linked as `name`.
-  void linkBigFile(RunSetup& setup, const std::string& name, const std::string& head,
-                   const std::string& filler, std::size_t times, const std::string& tail = "") {
-    const std::string path = scratch + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << head;
-    const std::size_t perBlock = std::max<std::size_t>(1, (1u << 20) / filler.size());
-    std::string block;
-    for (std::size_t i = 0; i < perBlock; ++i) block += filler;
-    for (std::size_t done = 0; done < times; done += perBlock) {
-      const std::size_t pieces = std::min(perBlock, times - done);
-      out.write(block.data(), static_cast<std::streamsize>(pieces * filler.size()));
-    }
-    out << tail;
-    setup.symlinks.emplace_back(name, path);
-  }
-
   RunResult check(const RunSetup& given) {
     RunSetup setup = given;
     setup.program = checkExecutable();
-    const RunResult result = runTool(setup);
-    EXPECT_LT(peakChildMemory(), PeakMemoryBound) << "the check's peak memory";
+    const RunResult result = runWithinMemoryBound(setup);
     EXPECT_EQ(result.err, "");
     return result;
   }
-
-  std::string scratch;
 };
 
 TEST_F(HostileCheck, HundredMegabytesOfLineEndsForAControlFile) {
@@ -91,7 +44,8 @@ TEST_F(HostileCheck, HundredMegabytesOfRowsReadToTheEnd) {
   const std::size_t rows = HundredMegabytes / other.size();
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\nbig.dat\r\n"}};
-  linkBigFile(setup, "big.dat", dataFile({}), other, rows);
+  const std::string head = dataFile({});
+  linkBigFile(setup, "big.dat", head, other, head.size() + rows * other.size());
   const RunResult result = check(setup);
   const std::string count = std::to_string(rows);
   EXPECT_EQ(result.status, 1);
@@ -111,9 +65,12 @@ TEST_F(HostileCheck, HundredMegabytesOfRowsReadToTheEnd) {
 TEST_F(HostileCheck, LinesOfAHundredMegabytes) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\nlong.dat\r\n302\r\ntitles.dat\r\n"}};
-  linkBigFile(setup, "long.dat", dataFile({row("300", "0", "0")}) + row("300", "10000", "10"), ",123456789",
-              HundredMegabytes / 10);
-  linkBigFile(setup, "titles.dat", "[Data]\r\n" + ColumnTitles, ",Moment (emu)", HundredMegabytes / 13,
+  const std::string longHead = dataFile({row("300", "0", "0")}) + row("300", "10000", "10");
+  linkBigFile(setup, "long.dat", longHead, ",123456789", longHead.size() + HundredMegabytes);
+  const std::string titlesHead = "[Data]\r\n" + ColumnTitles;
+  const std::string title = ",Moment (emu)";
+  linkBigFile(setup, "titles.dat", titlesHead, title,
+              titlesHead.size() + HundredMegabytes / title.size() * title.size(),
               "\r\n" + crlfLines({row("302", "0", "0"), row("302", "10000", "10")}));
   const RunResult result = check(setup);
   EXPECT_EQ(result.status, 1);

@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -65,16 +64,8 @@ std::optional<std::string> checkInChild(const std::string& folder) {
 
 class SwappedFifo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = "/tmp/korvenal-fifo-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder;
+  const testing::ScratchDirectory scratch;
+  const std::string folder = scratch.path();
 };
 
 TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {

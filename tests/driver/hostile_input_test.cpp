@@ -8,14 +8,10 @@
 // memory, checked against a generous bound after each run, is measured on
 // children that start as copies of it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "support/big_inputs.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
 #include "support/whole_run.h"
@@ -23,61 +19,7 @@
 namespace korvenal::testing {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long PeakMemoryBound = 512L << 20;  // the sanitizers' own shadow and quarantine
-#else
-constexpr long PeakMemoryBound = 64L << 20;
-#endif
-constexpr std::size_t HundredMegabytes = 100u << 20;
-
-// The largest resident size of any child this test process has waited for.
-long peakChildMemory() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss * 1024L;
-}
-
-// Big inputs: files written piece by piece in a scratch folder of the test.
-class HostileInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = "/tmp/korvenal-hostile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-  }
-
-  // Writes `head`, then `filler` until the file holds `size` bytes, then
-  // `tail`, and links `name` in the run's directory to it.
-  void linkBigFile(RunSetup& setup, const std::string& name, const std::string& head,
-                   const std::string& filler, std::size_t size, const std::string& tail = "") {
-    const std::string path = scratch + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << head;
-    std::string block;
-    while (block.size() < (1u << 20)) block += filler;
-    std::size_t written = head.size();
-    while (written < size) {
-      const std::size_t piece = std::min(block.size(), size - written);
-      out.write(block.data(), static_cast<std::streamsize>(piece));
-      written += piece;
-    }
-    out << tail;
-    setup.files.erase(name);
-    setup.symlinks.emplace_back(name, path);
-  }
-
-  std::string scratch;
-};
-
-RunResult runBounded(const RunSetup& setup) {
-  RunResult result = runTool(setup);
-  EXPECT_LT(peakChildMemory(), PeakMemoryBound) << "the run's peak memory";
-  return result;
-}
+class HostileInput : public BigInputTest {};
 
 RunSetup twoIsotherms(const std::string& control, const std::string& data300, const std::string& data302) {
   RunSetup setup;
@@ -97,7 +39,7 @@ void expectReport(const RunResult& result, const std::string& expectedReport) {
 TEST_F(HostileInput, HundredMegabyteLineWithoutLineEndIsPassedOver) {
   RunSetup setup = twoIsotherms(WorkedControl, "", Worked302);
   linkBigFile(setup, "a300.dat", Worked300 + row("300.00", "30000", "30"), ",123456789", HundredMegabytes);
-  RunResult result = runBounded(setup);
+  RunResult result = runWithinMemoryBound(setup);
   expectSucceeds(result, WorkedTable);
   EXPECT_NE(result.out.find("No puntos totales:           4"), std::string::npos);
 }
@@ -137,7 +79,7 @@ TEST_F(HostileInput, EndlessDigitsEndWithTheirRangeFailures) {
     SCOPED_TRACE(c.head);
     RunSetup setup = twoIsotherms("", Worked300, Worked302);
     linkBigFile(setup, "KORVENAL.inp", c.head, "9", c.length, c.tail);
-    expectReport(runBounded(setup), c.report);
+    expectReport(runWithinMemoryBound(setup), c.report);
   }
 }
 
@@ -151,7 +93,7 @@ TEST_F(HostileInput, EndlessDigitsThatFitAreRead) {
   const std::size_t split = lastRow.find("E-") + 2;
   linkBigFile(setup, "a300.dat", Worked300 + lastRow.substr(0, split), "3",
               Worked300.size() + split + 10000000, lastRow.substr(split) + "\r\n");
-  RunResult result = runBounded(setup);
+  RunResult result = runWithinMemoryBound(setup);
   // The last row's field is 0 (below 100 Oe, so its moment is 0 too): a falling
   // step that the rising branch does not keep.
   expectSucceeds(result, WorkedTable);
@@ -163,10 +105,10 @@ TEST_F(HostileInput, LargestRepeatCountsEndWithTheirRead) {
   const std::string control =
       "2147483647*0.01\r\n2147483647*1\r\n2147483647*1.0\r\n2147483647*300\r\na300.dat\r\n302\r\na302."
       "dat\r\n";
-  RunResult result = runBounded(twoIsotherms(control, Worked300, Worked302));
+  RunResult result = runWithinMemoryBound(twoIsotherms(control, Worked300, Worked302));
   expectSucceeds(result, " T/B    " + blanks(8) + " 1.00\r\n" + " 301.000" + blanks(2) + "     50.000\r\n");
 
-  RunResult beyond = runBounded(twoIsotherms("2147483648*0.01\r\n", Worked300, Worked302));
+  RunResult beyond = runWithinMemoryBound(twoIsotherms("2147483648*0.01\r\n", Worked300, Worked302));
   expectReport(beyond,
                report("F6100: READ(KORVENAL.inp", "integer value out of range \"2147483648\" (line 1)"));
 }
@@ -188,14 +130,14 @@ TEST_F(HostileInput, NulAndCtrlZEverywhereLeaveTheTable) {
   const std::string control = "0.01 " + junk + "\r\n2" + junk + "9 1 " + junk + "\r\n1.0 1.25 " + junk +
                               "\r\n300 " + junk + "\r\na300.dat" + junk + "\r\n302 " + junk + "\r\na302.dat" +
                               junk + "\r\n";
-  RunResult result = runBounded(twoIsotherms(control, withJunk(Worked300), withJunk(Worked302)));
+  RunResult result = runWithinMemoryBound(twoIsotherms(control, withJunk(Worked300), withJunk(Worked302)));
   expectSucceeds(result, WorkedTable);
 }
 
 // Ctrl-Z inside the fixed-column mass field is the end of the file.
 TEST_F(HostileInput, CtrlZInTheMassFieldEndsTheFile) {
-  RunResult result = runBounded(twoIsotherms("0\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n",
-                                             dataFile({row("300", "0", "0")}, "1.5\x1a"), Worked302));
+  RunResult result = runWithinMemoryBound(twoIsotherms(
+      "0\r\n2 1\r\n1.0 1.25\r\n300\r\na300.dat\r\n", dataFile({row("300", "0", "0")}, "1.5\x1a"), Worked302));
   expectReport(result, report("F6501: READ(a300.dat", "end of file (after line 3)"));
 }
 
@@ -205,14 +147,14 @@ TEST_F(HostileInput, DataFilesWithoutAHeaderEndTheRun) {
   RunSetup folder = twoIsotherms(WorkedControl, "", Worked302);
   folder.files.erase("a300.dat");
   folder.folders = {"a300.dat"};
-  expectReport(runBounded(folder), report("F6414: OPEN(a300.dat", "access to the file denied"));
+  expectReport(runWithinMemoryBound(folder), report("F6414: OPEN(a300.dat", "access to the file denied"));
 
   RunSetup nulBytes = twoIsotherms(WorkedControl, "", Worked302);
   linkBigFile(nulBytes, "a300.dat", "", std::string(1, '\0'), HundredMegabytes);
-  expectReport(runBounded(nulBytes), report("F6501: READ(a300.dat", "end of file (after line 1)"));
-  expectReport(runBounded(twoIsotherms(WorkedControl, "", Worked302)),
+  expectReport(runWithinMemoryBound(nulBytes), report("F6501: READ(a300.dat", "end of file (after line 1)"));
+  expectReport(runWithinMemoryBound(twoIsotherms(WorkedControl, "", Worked302)),
                report("F6501: READ(a300.dat", "end of file"));
-  expectReport(runBounded(twoIsotherms("", Worked300, Worked302)),
+  expectReport(runWithinMemoryBound(twoIsotherms("", Worked300, Worked302)),
                report("F6501: READ(KORVENAL.inp", "end of file"));
 }
 
@@ -223,7 +165,7 @@ TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
   for (int i = 0; i < 10000; ++i) control += i % 2 == 0 ? "300\r\na300.dat\r\n" : "302\r\na302.dat\r\n";
   RunSetup setup = twoIsotherms(control, Worked300, Worked302);
   setup.input = std::string(101, '\n');
-  RunResult result = runBounded(setup);
+  RunResult result = runWithinMemoryBound(setup);
   std::string table = WorkedHeader;
   for (int i = 0; i < 99; ++i) table += WorkedRow;
   expectSucceeds(result, table);
@@ -237,7 +179,7 @@ TEST_F(HostileInput, TenThousandEntriesReadTheFirstHundred) {
 TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   const std::string longName(300, 'n');
   RunResult result =
-      runBounded(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
+      runWithinMemoryBound(twoIsotherms("0.01\r\n2 1\r\n1.0 1.25\r\n300\r\n" + longName + "\r\n", "", ""));
   expectReport(result, report("F6501: READ(" + longName.substr(0, 50), "end of file"));
   EXPECT_EQ(result.files.count(longName.substr(0, 50)), 1u);
 
@@ -245,11 +187,11 @@ TEST_F(HostileInput, NamesOfThreeHundredCharacters) {
   blank.arguments = {longName};
   // The system decides: a name this long is refused here, and not found under wine.
   if (testingWindowsTool()) {
-    expectReport(runBounded(blank),
+    expectReport(runWithinMemoryBound(blank),
                  report("F6416: OPEN(" + longName.substr(0, 259), "file or folder not found"));
   } else {
-    expectReport(runBounded(blank), report("F6412: OPEN(" + longName.substr(0, 259),
-                                           "file name or request not accepted by the system"));
+    expectReport(runWithinMemoryBound(blank), report("F6412: OPEN(" + longName.substr(0, 259),
+                                                     "file name or request not accepted by the system"));
   }
 }
 

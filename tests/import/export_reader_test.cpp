@@ -11,22 +11,22 @@ namespace korvenal::import {
 namespace {
 
 // Bytes handed out in blocks of a chosen size; a read may fail.
-class MemoryInput final : public ByteInput {
+class MemoryInput final : public BlockSource {
  public:
-  explicit MemoryInput(std::string bytes, std::int64_t block = 7) : text(std::move(bytes)), size(block) {}
-  InputBlock read(unsigned char* into, std::int64_t capacity) override {
+  explicit MemoryInput(std::string bytes, std::int32_t block = 7) : text(std::move(bytes)), size(block) {}
+  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
     if (failAt >= 0 && at >= static_cast<std::size_t>(failAt)) return {0, true};
     const auto count =
-        static_cast<std::size_t>(std::min({capacity, size, static_cast<std::int64_t>(text.size() - at)}));
+        std::min({static_cast<std::size_t>(capacity), static_cast<std::size_t>(size), text.size() - at});
     std::memcpy(into, text.data() + at, count);
     at += count;
-    return {static_cast<std::int64_t>(count), false};
+    return {static_cast<std::int32_t>(count), false};
   }
   std::int64_t failAt = -1;
 
  private:
   std::string text;
-  std::int64_t size;
+  std::int32_t size;
   std::size_t at = 0;
 };
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "import/import_harness.h"
 #include "import/import_run.h"
 #include "support/delegating_os.h"
+#include "support/run_harness.h"
 
 namespace korvenal::import {
 namespace {
@@ -60,7 +60,7 @@ const std::string Export =
 
 struct Outcome {
   RunOutput output;
-  testing::ImportResult left;  // what the directory holds afterwards
+  testing::DirectoryContents left;  // what the directory holds afterwards
 };
 
 Outcome importWith(FailingOs& system) {
@@ -68,15 +68,10 @@ Outcome importWith(FailingOs& system) {
   ImportOptions options;
   options.files = {directory.path() + "/run.dat"};
   options.out = directory.path() + "/out";
-  testing::ImportSetup write;
-  write.files = {{"run.dat", Export}};
-  write.program = "true";
-  testing::runInDirectory(directory.path(), write);
+  testing::writeFile(directory.path() + "/run.dat", Export);
   Outcome outcome;
   outcome.output = runImport(options, system);
-  testing::ImportSetup look;
-  look.program = "true";
-  outcome.left = testing::runInDirectory(directory.path(), look);
+  outcome.left = testing::contentsOf(directory.path());
   outcome.output.err.replace(0, directory.path().size() + 1, "");
   return outcome;
 }

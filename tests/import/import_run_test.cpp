@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_harness.h"
+#include "import/import_runs.h"
 
 namespace korvenal::testing {
 namespace {
@@ -178,10 +178,10 @@ TEST(ImportRun, SmallExports) {
                ",,10,0,,,-0.1", ",,10,10000,,,3"})}}},
   };
   for (const Case& c : cases) {
-    ImportSetup setup;
+    RunSetup setup;
     setup.files = c.inputs;
     setup.arguments = c.arguments;
-    const ImportResult result = runInFreshDirectory(setup);
+    const RunResult result = runImportTool(setup);
     EXPECT_EQ(result.err, "") << c.what;
     EXPECT_EQ(result.status, 0) << c.what;
     EXPECT_EQ(result.out, c.summary) << c.what;
@@ -194,13 +194,12 @@ TEST(ImportRun, SmallExports) {
 // finds nothing in it.
 TEST(ImportRun, TheCheckerFindsNothing) {
   const ScratchDirectory directory;
-  ImportSetup import;
+  RunSetup import;
+  import.directory = directory.path();
   import.files = {{ "run.dat", TwoIsotherms }};
   import.arguments = {"run.dat", "--out", "out"};
-  ASSERT_EQ(runInDirectory(directory.path(), import).status, 0);
-  ImportSetup check;
-  check.program = KORVENAL_CHECK_EXE;
-  const ImportResult checked = runInDirectory(directory.path() + "/out", check);
+  ASSERT_EQ(runImportTool(import).status, 0);
+  const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
   EXPECT_EQ(checked.status, 0) << checked.out;
   EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
 }
@@ -252,10 +251,10 @@ TEST(ImportRun, RepeatedTemperatures) {
       "top is 2.000 T)\n"
       "sweep direction 1: korvenal keeps the rising branches\n";
 
-  ImportSetup setup;
+  RunSetup setup;
   setup.files = {{"run.dat", Repeated}};
   setup.arguments = {"run.dat", "--out", "out", "--repeat", "first"};
-  ImportResult result = runInFreshDirectory(setup);
+  RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             head + isotherm("300.00", "5 to 9", "300.000") + branch +
@@ -271,7 +270,7 @@ TEST(ImportRun, RepeatedTemperatures) {
                                      {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
 
   setup.arguments = {"run.dat", "--out", "out", "--repeat", "last"};
-  result = runInFreshDirectory(setup);
+  result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
             head + isotherm("300.00", "5 to 9", "300.000") +
@@ -292,12 +291,12 @@ TEST(ImportRun, RepeatedTemperatures) {
 // gives 429.20367 Oe, 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe,
 // 0.196 T). The lowest internal field reached is 0.043 T.
 TEST(ImportRun, DemagnetisationCorrected) {
-  ImportSetup setup;
+  RunSetup setup;
   setup.files = {{"run.dat", exportOf({{",300,0,2.0", ",300,2000,2.0", ",300,10000,2.2", ",300,20000,2.4",
                                         ",300,30000,2.5"}},
                                       "INFO,20,SAMPLE_MASS")}};
   setup.arguments = {"run.dat", "--out", "out", "--demag", "0.25", "--density", "5"};
-  const ImportResult result = runInFreshDirectory(setup);
+  const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(
@@ -359,13 +358,13 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
   };
   for (const auto& c : cases) {
     const std::string top = c.top;
-    ImportSetup setup;
+    RunSetup setup;
     setup.files = {
         {"run.dat",
          exportOf({{",300,0,0", ",300,25000,1", ",300," + top + ",2", ",300,25000,1.1", ",300,0,0"},
                    {",302,0,0", ",302,25000,1", ",302," + top + ",2", ",302,25000,1.1", ",302,0,0"}})}};
     setup.arguments = {"run.dat", "--out", "out"};
-    const ImportResult result = runInFreshDirectory(setup);
+    const RunResult result = runImportTool(setup);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
     const std::string control = result.files.at("out/KORVENAL.inp");
@@ -379,10 +378,10 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
 TEST(ImportRun, LongBranchThinned) {
   std::vector<std::string> rows;
   for (int k = 0; k < 150; ++k) rows.push_back(",300," + std::to_string(100 * k) + "," + std::to_string(k));
-  ImportSetup setup;
+  RunSetup setup;
   setup.files = {{"run.dat", exportOf({rows})}};
   setup.arguments = {"run.dat", "--out", "out"};
-  const ImportResult result = runInFreshDirectory(setup);
+  const RunResult result = runImportTool(setup);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(
                 "    branch: segment 1 (rising), 150 rows, 150 points thinned to 100, largest field gap "
@@ -490,11 +489,11 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
   };
   for (const Failing& c : cases) {
     for (const bool outExists : {false, true}) {
-      ImportSetup setup;
+      RunSetup setup;
       setup.files = c.inputs;
       setup.arguments = c.arguments;
       if (outExists) setup.folders = {"out"};
-      const ImportResult result = runInFreshDirectory(setup);
+      const RunResult result = runImportTool(setup);
       EXPECT_EQ(result.status, 1) << c.what;
       EXPECT_EQ(result.err, c.message) << c.what;
       EXPECT_EQ(result.out, "") << c.what;
@@ -506,11 +505,11 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
 
 TEST(ImportRun, WhereItWillNotWrite) {
   const Files inputs = {{"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}};
-  ImportSetup setup;
+  RunSetup setup;
   setup.folders = {"out"};
   setup.files = inputs;
   setup.arguments = {"run.dat", "--out", "out/"};
-  ImportResult result = runInFreshDirectory(setup);
+  RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "out: the folder holds files already; give --force to write into it\n");
   EXPECT_EQ(result.files, inputs);
@@ -518,7 +517,7 @@ TEST(ImportRun, WhereItWillNotWrite) {
 
   setup.folders = {};
   setup.files = {{"run.dat", TwoIsotherms}, {"out", "a file"}};
-  result = runInFreshDirectory(setup);
+  result = runImportTool(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "out: exists and is not a folder\n");
   EXPECT_EQ(result.files, setup.files);
@@ -526,7 +525,7 @@ TEST(ImportRun, WhereItWillNotWrite) {
   setup.files = {{"run.dat", TwoIsotherms}};
   setup.folders = {"in"};
   setup.arguments = {"in", "--out", "out"};
-  result = runInFreshDirectory(setup);
+  result = runImportTool(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "in: is a folder, not an export\n");
   EXPECT_EQ(result.folders, Folders{"in"});
@@ -538,14 +537,15 @@ TEST(ImportRun, ParentFolderNotWritable) {
   if (testingWindowsImport()) GTEST_SKIP() << "permission bits are a POSIX case";
   if (getuid() != 0) GTEST_SKIP() << "needs root to run the case as user nobody";
   const ScratchDirectory directory;
-  ImportSetup setup;
+  RunSetup setup;
+  setup.directory = directory.path();
   setup.files = {{"run.dat", TwoIsotherms}};
   setup.folders = {"locked"};
   setup.runAsUser = "nobody";
   setup.arguments = {"run.dat", "--out", "locked/out"};
   std::system(
       ("mkdir -p '" + directory.path() + "/locked' && chmod 555 '" + directory.path() + "/locked'").c_str());
-  const ImportResult result = runInDirectory(directory.path(), setup);
+  const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "locked/out: cannot make a folder beside it to write into: access denied\n");
   EXPECT_EQ(result.folders, Folders{"locked"});
@@ -554,11 +554,11 @@ TEST(ImportRun, ParentFolderNotWritable) {
 TEST(ImportRun, ForceWritesIntoAFolderThatHoldsFiles) {
   const Files inputs = {
       {"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}, {"out/T300.00K.dat", "old\r\n"}};
-  ImportSetup setup;
+  RunSetup setup;
   setup.folders = {"out"};
   setup.files = inputs;
   setup.arguments = {"run.dat", "--out", "out", "--force"};
-  const ImportResult result = runInFreshDirectory(setup);
+  const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, TwoIsothermsSummary + next("out"));
   Files expected = withInputs({{"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}}, TwoIsothermsWritten);
@@ -571,10 +571,10 @@ TEST(ImportRun, ForceWritesIntoAFolderThatHoldsFiles) {
 TEST(ImportRun, SplitIntoParts) {
   std::vector<std::vector<std::string>> isotherms;
   for (int t = 300; t <= 400; ++t) isotherms.push_back(fiveRows(std::to_string(t)));
-  ImportSetup setup;
+  RunSetup setup;
   setup.files = {{"run.dat", exportOf(isotherms)}};
   setup.arguments = {"run.dat", "--split", "--out", "out"};
-  const ImportResult result = runInFreshDirectory(setup);
+  const RunResult result = runImportTool(setup);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.folders, (Folders{"out", "out/part1", "out/part2"}));
   std::string control1 = crlf({"0.0198", "3 1", "0.5 1 2"});
@@ -614,26 +614,26 @@ TEST(ImportRun, SplitIntoParts) {
 // The files are written, but a summary that cannot go out fails the run.
 TEST(ImportRun, SummaryToAFullDevice) {
   if (testingWindowsImport()) GTEST_SKIP() << "/dev/full is a Linux device";
-  ImportSetup setup;
+  RunSetup setup;
   setup.files = {{"run.dat", TwoIsotherms}};
   setup.arguments = {"run.dat", "--out", "out"};
-  setup.outputToFullDevice = true;
-  const ImportResult result = runInFreshDirectory(setup);
+  setup.output = OutputTo::FullDevice;
+  const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "korvenal-import: the summary cannot be written to standard output\n");
   EXPECT_EQ(result.files, withInputs(setup.files, TwoIsothermsWritten));
 }
 
 TEST(ImportRun, HelpVersionAndUsage) {
-  ImportSetup setup;
+  RunSetup setup;
   setup.arguments = {"--version"};
-  ImportResult result = runInFreshDirectory(setup);
+  RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, std::string("korvenal-import ") + KORVENAL_VERSION + "\n");
   EXPECT_EQ(result.err, "");
 
   setup.arguments = {"--help"};
-  result = runInFreshDirectory(setup);
+  result = runImportTool(setup);
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(result.out.starts_with("usage: korvenal-import [options] FILE... --out DIR\n\n")) << result.out;
   EXPECT_NE(result.out.find("  --split "), std::string::npos);
@@ -641,7 +641,7 @@ TEST(ImportRun, HelpVersionAndUsage) {
 
   setup.files = {{"run.dat", TwoIsotherms}};
   setup.arguments = {"run.dat"};
-  result = runInFreshDirectory(setup);
+  result = runImportTool(setup);
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err,

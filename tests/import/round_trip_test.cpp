@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "export_layout.h"
-#include "import/import_harness.h"
+#include "import/import_runs.h"
 #include "mean_field_model.h"
 
 namespace korvenal::testing {
@@ -58,12 +58,13 @@ struct RoundTrip {
 void runRoundTrip(const RoundTrip& trip) {
   SCOPED_TRACE(trip.what);
   const ScratchDirectory directory;
-  ImportSetup import;
+  RunSetup import;
+  import.directory = directory.path();
   import.arguments = {"--out", "out"};
   ExportWriter writer(trip.plan);
   if (trip.perFile) {
     for (const double t : trip.plan.temperatures) {
-      const std::string name = "T" + example::formatted("%.0f", t) + ".csv";
+      const std::string name = "T" + example::format("%.0f", t) + ".csv";
       import.files[name] = writer.isothermFile(t);
       import.arguments.push_back(name);
     }
@@ -72,19 +73,15 @@ void runRoundTrip(const RoundTrip& trip) {
     import.arguments.push_back("run.dat");
   }
   import.arguments.insert(import.arguments.end(), trip.options.begin(), trip.options.end());
-  const ImportResult imported = runInDirectory(directory.path(), import);
+  const RunResult imported = runImportTool(import);
   ASSERT_EQ(imported.status, 0) << imported.err;
   ASSERT_EQ(imported.err, "");
 
-  ImportSetup check;
-  check.program = KORVENAL_CHECK_EXE;
-  const ImportResult checked = runInDirectory(directory.path() + "/out", check);
+  const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
   EXPECT_EQ(checked.status, 0) << checked.out;
   EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
 
-  ImportSetup run;
-  run.program = KORVENAL_EXE;
-  const ImportResult ran = runInDirectory(directory.path() + "/out", run);
+  const RunResult ran = runNativeIn(directory.path() + "/out", KORVENAL_EXE);
   ASSERT_EQ(ran.status, 0) << ran.err;
   const Table table = readTable(ran.files.at("KORVENAL.dat"));
 

@@ -41,6 +41,23 @@ function(fresh_folder path)
   file(MAKE_DIRECTORY "${path}")
 endfunction()
 
+# Unpacks `archive` into the fresh folder `folder`, which must then hold the
+# one folder `top` and nothing else (`what` names the archive in the
+# message); the path of `top` in `out`.
+function(unpack_into_one_folder archive what folder top out)
+  fresh_folder("${folder}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${archive}" WORKING_DIRECTORY "${folder}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${archive} does not unpack")
+  endif()
+  file(GLOB tops RELATIVE "${folder}" "${folder}/*")
+  if(NOT tops STREQUAL "${top}")
+    message(FATAL_ERROR "${what} unpacks into \"${tops}\", not one folder ${top}")
+  endif()
+  set(${out} "${folder}/${top}" PARENT_SCOPE)
+endfunction()
+
 # The files under a folder, relative to it, sorted.
 function(files_under folder out)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${folder}" "${folder}/*")

@@ -26,19 +26,31 @@ std::string makeTemporaryDirectory(const char* stem) {
   return pattern;
 }
 
-std::map<std::string, std::string> regularFilesIn(const std::string& directory) {
-  std::map<std::string, std::string> files;
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return files;
+void collectContents(const std::string& root, const std::string& relative, DirectoryContents& into) {
+  const std::string folder = relative.empty() ? root : root + "/" + relative;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    const std::string path = directory + "/" + name;
+    if (name == "." || name == "..") continue;
+    const std::string path = relative.empty() ? name : relative + "/" + name;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files[name] = readFile(path).value_or("");
+    if (lstat((root + "/" + path).c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      into.folders.insert(path);
+      collectContents(root, path, into);
+    } else if (S_ISREG(info.st_mode)) {
+      into.files[path] = readFile(root + "/" + path).value_or("");
+    }
   }
   closedir(dir);
-  return files;
+}
+
+// Everything the run left in its directory.
+void collectLeft(RunResult& result) {
+  DirectoryContents left = contentsOf(result.directory);
+  result.files = std::move(left.files);
+  result.folders = std::move(left.folders);
 }
 
 // Wine needs its own settings in the environment of the run; everything
@@ -60,6 +72,11 @@ std::string windowsPath(const std::string& path) {
 // tool, or, with a Windows prelude, the Windows command interpreter running
 // the prelude and the tool as one command line.
 std::vector<std::string> toolWords(const RunSetup& setup) {
+  if (setup.native) {
+    std::vector<std::string> words = {setup.program};
+    for (const auto& argument : setup.arguments) words.push_back(argument);
+    return words;
+  }
   // Another program of the project (a companion) runs as it is, or its
   // Windows build under the runner.
   if (setup.program != KORVENAL_EXE) {
@@ -207,6 +224,16 @@ void writeFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+DirectoryContents contentsOf(const std::string& directory) {
+  DirectoryContents contents;
+  collectContents(directory, "", contents);
+  return contents;
+}
+
+ScratchDirectory::ScratchDirectory() : path_(makeTemporaryDirectory("korvenal-scratch-")) {}
+
+ScratchDirectory::~ScratchDirectory() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+
 bool runningAsRoot() { return geteuid() == 0; }
 
 bool canDropPrivileges() {
@@ -216,7 +243,7 @@ bool canDropPrivileges() {
 
 RunResult runTool(const RunSetup& setup) {
   RunResult result;
-  result.directory = makeTemporaryDirectory("korvenal-run-");
+  result.directory = setup.directory.empty() ? makeTemporaryDirectory("korvenal-run-") : setup.directory;
   const std::string captures = makeTemporaryDirectory("korvenal-io-");
   for (const auto& folder : setup.folders) mkdir((result.directory + "/" + folder).c_str(), 0777);
   for (const auto& [name, bytes] : setup.files) writeFile(result.directory + "/" + name, bytes);
@@ -226,7 +253,7 @@ RunResult runTool(const RunSetup& setup) {
     }
   }
   if (!setup.runAsUser.empty()) {
-    std::system(("chown -R " + setup.runAsUser + " " + result.directory).c_str());
+    std::system(("chown -R " + setup.runAsUser + " '" + result.directory + "'").c_str());
   }
   for (const auto& name : setup.readOnly) chmod((result.directory + "/" + name).c_str(), 0444);
   for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0);
@@ -278,9 +305,10 @@ RunResult runTool(const RunSetup& setup) {
   }
   result.err = readFile(errPath).value_or("");
   for (const auto& name : setup.unreadable) chmod((result.directory + "/" + name).c_str(), 0644);
-  result.files = regularFilesIn(result.directory);
+  collectLeft(result);
   if (setup.readOnlyDirectory) chmod(result.directory.c_str(), 0777);
-  std::system(("rm -rf '" + captures + "' '" + result.directory + "'").c_str());
+  std::system(("rm -rf '" + captures + "'").c_str());
+  if (setup.directory.empty()) std::system(("rm -rf '" + result.directory + "'").c_str());
   return result;
 }
 
@@ -340,7 +368,7 @@ RunResult runConversation(const RunSetup& setup, const std::vector<std::string>&
   waitpid(child, &wstatus, 0);
   result.status = hung ? -1 : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.err = readFile(errPath).value_or("");
-  result.files = regularFilesIn(result.directory);
+  collectLeft(result);
   std::system(("rm -rf '" + errPath + "' '" + result.directory + "'").c_str());
   return result;
 }

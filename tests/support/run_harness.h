@@ -1,11 +1,13 @@
 // Runs a built program of the project (korvenal unless told otherwise) in a
-// fresh temporary directory with given files, arguments, environment and
-// standard input, and collects everything it leaves behind: standard output,
-// standard error, the exit status and every file in the directory.
+// fresh temporary directory (or a given one) with given files, arguments,
+// environment and standard input, and collects everything it leaves behind:
+// standard output, standard error, the exit status and every file and
+// folder in the directory.
 #pragma once
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,15 @@ enum class OutputTo {
 };
 
 struct RunSetup {
-  std::string program = KORVENAL_EXE;                         // the executable to run
-  std::map<std::string, std::string> files;                   // name -> exact bytes
-  std::vector<std::string> folders;                           // empty folders to make
+  std::string program = KORVENAL_EXE;  // the executable to run
+  // `program` runs as it is, the native build even when the tests run the
+  // Windows builds (a native program on what the Windows one wrote).
+  bool native = false;
+  // The directory to run in, which stays as the run leaves it; empty: a
+  // fresh one, removed after the run.
+  std::string directory;
+  std::map<std::string, std::string> files;                   // path (folders joined with '/') -> exact bytes
+  std::vector<std::string> folders;                           // folders to make first, in order
   std::vector<std::pair<std::string, std::string>> symlinks;  // name -> target
   std::vector<std::string> readOnly;                          // files to make read-only (mode 0444)
   std::vector<std::string> unreadable;                        // files no one may read or write (mode 0000)
@@ -45,11 +53,33 @@ struct RunResult {
   std::string out;
   std::string err;
   int status = -1;
-  std::map<std::string, std::string> files;  // regular files left in the directory
+  std::map<std::string, std::string> files;  // regular files left, by path (folders joined with '/')
+  std::set<std::string> folders;             // folders left, by path
   std::string directory;
 };
 
 RunResult runTool(const RunSetup& setup);
+
+// What a directory holds: every regular file by its path under it (folders
+// joined with '/') with its bytes, and every folder; links are not followed.
+struct DirectoryContents {
+  std::map<std::string, std::string> files;
+  std::set<std::string> folders;
+};
+DirectoryContents contentsOf(const std::string& directory);
+
+// A fresh temporary directory, removed with everything in it at the end.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // The executable under test, KORVENAL_TEST_EXE at run time (the native build
 // by default), and the words that run it, KORVENAL_TEST_RUNNER (blank
