@@ -129,10 +129,9 @@ class Importer {
       return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ask);
     }
     if (single < MassThreshold) {
-      return fail(
-          where(file, record->line) + label + " gives " + shownText(record->value) + unit +
-          ", below 0.1 mg: korvenal takes a control-file mass that small as \"look in the data files\"" +
-          ask);
+      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit +
+                  ", below " + massThresholdText() +
+                  ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask);
     }
     if (massKnown) {
       if (single == mass.grams) return true;
@@ -251,9 +250,9 @@ class Importer {
       return failAt(fileName,
                     {isotherm.facts.firstLine,
                      "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(nominal) +
-                         " K) begins here: korvenal reads at most 100 from one control file; --split "
-                         "writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts "
-                         "sharing one isotherm"});
+                         " K) begins here: korvenal reads at most " + countText(MaxIsotherms) +
+                         " from one control file; --split writes DIR/part1, DIR/part2, ... of at most " +
+                         countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm"});
     }
     if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
       return fail(outFolder() + ": cannot write into the folder beside it: " + statusText(added));
@@ -380,7 +379,7 @@ class Importer {
       if (options.files.size() > 1) files = "korvenal-import";
       return fail(files + ": no isotherm found: no " + std::to_string(options.minPoints) +
                   " or more rows in a row within " + decimalText(options.tolerance) +
-                  " K of one temperature whose field moves by more than 0.01 T");
+                  " K of one temperature whose field moves by more than " + fieldToleranceText());
     }
     if (!chooseFields() || !chooseSweepSign()) return false;
     layOutParts();

@@ -47,8 +47,8 @@ std::string applyValue(const std::string& option, const std::string& value, Impo
     if (!wholeNumber(value, number) || !(number > 0.0))
       return given + ": the mass must be a number of grams above 0";
     if (std::fabs(static_cast<float>(number)) < MassThreshold) {
-      return given +
-             ": below 0.1 mg; korvenal takes a control-file mass that small as \"look in the data files\"";
+      return given + ": below " + massThresholdText() +
+             "; korvenal takes a control-file mass that small as \"look in the data files\"";
     }
     options.mass = number;
   } else if (option == "--fields") {

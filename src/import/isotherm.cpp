@@ -34,9 +34,9 @@ std::string segmentList(const std::vector<Segment>& segments, const std::vector<
   return text;
 }
 
-const char* choiceText(BranchChoice choice) {
-  return choice.kind == BranchKind::Rising ? "rises from a field below 0.01 T"
-                                           : "falls to a field below 0.01 T";
+std::string choiceText(BranchChoice choice) {
+  return (choice.kind == BranchKind::Rising ? "rises from a field below " : "falls to a field below ") +
+         fieldToleranceText();
 }
 
 GroupResult problemAt(std::int64_t line, std::string message) {

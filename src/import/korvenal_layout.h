@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace korvenal::import {
 
@@ -23,6 +24,11 @@ inline constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 1
 inline constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // A control-file mass below this (grams) makes korvenal look in the data files.
 inline constexpr float MassThreshold = 0.0001f;
+
+// The limits as messages name them: 100, 20; "0.01 T"; "0.1 mg".
+inline std::string countText(int limit) { return std::to_string(limit); }
+std::string fieldToleranceText();
+std::string massThresholdText();
 
 // The field korvenal's table works with for a row whose field reads
 // `oersted`: zero below 100 Oe in magnitude, else tesla in single precision.

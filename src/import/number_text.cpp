@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "import/korvenal_layout.h"
 #include "records/real_conversion.h"
 
 namespace korvenal::import {
@@ -49,6 +50,15 @@ std::string massColumnsText(double milligrams) {
     if (std::strlen(text) <= 14 || decimals == 0) return text;
     --decimals;
   }
+}
+
+std::string fieldToleranceText() { return numberText(FieldTolerance) + " T"; }
+
+// 0.0001 g in milligrams, to the digits a float holds for sure: "0.1".
+std::string massThresholdText() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(MassThreshold) * 1000.0);
+  return std::string(text) + " mg";
 }
 
 }  // namespace korvenal::import

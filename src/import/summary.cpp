@@ -131,12 +131,12 @@ std::string fieldsLine(const ImportReport& report) {
     first = false;
   }
   if (!report.fieldsGiven) {
-    text += " (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest branch top is " +
-            threeDecimals(static_cast<double>(lowestTop)) + " T";
+    text += " (0.5 T and every whole tesla every branch reaches within " + fieldToleranceText() +
+            "; the lowest branch top is " + threeDecimals(static_cast<double>(lowestTop)) + " T";
     const float next = report.fields.size() < 2 ? 1.0f : report.fields.back() + 1.0f;
     if (report.fields.size() == static_cast<std::size_t>(MaxFields) &&
         static_cast<double>(next) <= static_cast<double>(lowestTop) + static_cast<double>(FieldTolerance)) {
-      text += "; korvenal takes at most 20 fields";
+      text += "; korvenal takes at most " + countText(MaxFields) + " fields";
     }
     return text + ")" + LineEnd;
   }
@@ -159,8 +159,9 @@ std::string fieldsLine(const ImportReport& report) {
   if (shortCount > ListedShortBranches)
     shortOnes += " and " + std::to_string(shortCount - ListedShortBranches) + " more";
   if (shortCount > 0) {
-    text += "; " + count(shortCount, "branch ends", "branches end") + " more than 0.01 T below " +
-            numberText(highest) + " T (" + shortOnes + "): korvenal takes the value at a branch's top there";
+    text += "; " + count(shortCount, "branch ends", "branches end") + " more than " + fieldToleranceText() +
+            " below " + numberText(highest) + " T (" + shortOnes +
+            "): korvenal takes the value at a branch's top there";
   }
   return text + LineEnd;
 }
