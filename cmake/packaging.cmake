@@ -17,7 +17,8 @@ set(KORVENAL_PACKAGE_MAINTAINER "korvenal developers <korvenal@example.org>"
 set(KORVENAL_USAGE_SECTIONS
   "Running it on your own data"
   "When the run fails"
-  "Plot and figures: korvenal-report")
+  "Plot and figures: korvenal-report"
+  "Data from newer instruments")
 
 if(WIN32)
   # The zip's layout: the programs at the top, beside the README and the
