@@ -14,11 +14,7 @@ namespace korvenal {
 
 namespace {
 
-constexpr float MassScale = 0.001f;    // milligrams to grams
-constexpr float FieldScale = 0.0001f;  // oersted to tesla
-// Formed in double: 99.99999776482582...; for single-precision fields the
-// same as a magnitude below 100.
-constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 10000.0;
+constexpr float MassScale = 0.001f;  // milligrams to grams
 
 bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
   return sameText(header.label, LabelWidth, marker, LabelWidth);

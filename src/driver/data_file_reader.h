@@ -14,8 +14,6 @@
 
 namespace korvenal {
 
-// A sample mass below this (in grams, in magnitude) is looked up in the data file.
-inline constexpr float MassThreshold = 0.0001f;
 // The mass line: a 14-character label, then the mass in milligrams in a
 // number field of this width, with this many implied decimal places when it
 // has no decimal point.

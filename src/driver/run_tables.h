@@ -4,19 +4,11 @@
 
 #include <cstdint>
 
+#include "records/layout_limits.h"
+
 namespace korvenal {
 
-inline constexpr int MaxFields = 20;
-inline constexpr int MaxIsotherms = 100;
-inline constexpr int MaxPoints = 100;
-inline constexpr int FileNameWidth = 50;
 inline constexpr int LabelWidth = 14;
-
-// A data row is kept when its temperature lies within this of the entry's.
-inline constexpr float TemperatureTolerance = 0.25f;
-// A table field plus this still reaches a point; times 10000 it is the raw
-// field below which a row's field and moment are zeroed.
-inline constexpr float FieldTolerance = 0.01f;
 
 struct RunSettings {
   float mass = 0.0f;  // grams; below 0.0001 in magnitude: taken from the data files
