@@ -73,8 +73,9 @@ TableParse readTable(BlockSource& source);
 TableParse parseTable(std::string_view text);
 
 // A number cell's text read whole, locale-independently: ".500" -> 0.5,
-// "-3.142" -> -3.142; nullopt for anything else, infinities, NaNs and
-// numbers beyond LargestTableNumber included.
+// "-3.142" -> -3.142, "+2.5" -> 2.5, "1e-400" -> 0 (below the smallest
+// subnormal, as korvenal reads it); nullopt for anything else, "+-2",
+// infinities, NaNs and numbers beyond LargestTableNumber included.
 std::optional<double> readNumber(std::string_view text);
 
 }  // namespace korvenal::report
