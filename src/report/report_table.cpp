@@ -197,9 +197,9 @@ void TableReader::headerWord(std::string_view text, bool longer) {
     if (text != HeaderWord) fail("not a korvenal table: the first line must begin with \"T/B\"");
     return;
   }
-  if (table.fields.size() == MaxTableFields) {
-    fail("not a korvenal table: more than " + std::to_string(MaxTableFields) +
-         " fields in the header (korvenal writes at most " + std::to_string(MaxTableFields) + ")");
+  if (table.fields.size() == static_cast<std::size_t>(MaxFields)) {
+    fail("not a korvenal table: more than " + std::to_string(MaxFields) +
+         " fields in the header (korvenal writes at most " + std::to_string(MaxFields) + ")");
     return;
   }
   if (!longer && isAsterisks(text)) {
