@@ -249,8 +249,8 @@ void TableReader::endLine() {
 
 void TableReader::endRow() {
   if (wordsOnLine != static_cast<std::int64_t>(expectedWords())) {
-    fail(std::to_string(wordsOnLine) + " values on the row; " + std::to_string(expectedWords()) +
-         " expected (the temperature and one per field)");
+    fail(std::to_string(wordsOnLine) + (wordsOnLine == 1 ? " value" : " values") + " on the row; " +
+         std::to_string(expectedWords()) + " expected (the temperature and one per field)");
   } else if (rowFault) {
     fail(*rowFault);
   } else if (table.rows.size() == MaxTableRows) {

@@ -109,6 +109,8 @@ TEST(TableText, RejectsWhatIsNotATable) {
       {3, "2 values on the row; 3 expected (the temperature and one per field)",
        " T/B              .50         1.00\r\n 275.000        1.073        2.036\r\n"
        " 277.000        1.133\r\n"},
+      {2, "1 value on the row; 3 expected (the temperature and one per field)",
+       " T/B              .50         1.00\r\n 275.000\r\n"},
       {2, "4 values on the row; 3 expected (the temperature and one per field)",
        " T/B              .50         1.00\r\n 275.000        1.073        2.036  9\r\n"},
       {2, "the temperature \"275,000\" is not a number",
