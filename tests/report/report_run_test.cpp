@@ -328,6 +328,9 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
   const std::pair<std::vector<std::string>, std::string> usage[] = {
       {{"--plot"}, "unknown option --plot"},
       {{"-x"}, "unknown option -x"},
+      // Shown as korvenal shows a value: control bytes as \xHH, cut at 40 bytes.
+      {{"-\x1b[2J\x07"}, "unknown option -\\x1B[2J\\x07"},
+      {{"--" + std::string(60, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
       {{"a.dat", "b.dat"}, "more than one table given"},
       {{""}, "the table's name is empty"},
   };
