@@ -6,30 +6,38 @@
 #    written;
 # 2. 1 GB of random bytes, which is no table: refused at line 1.
 #
-# Each is run RUNS times (default 3) with /usr/bin/time; the script prints the
-# median wall time, the median processor time (user and system; less moved
-# by other work on the machine) and the largest peak resident memory.
+# Each is run RUNS times (default 3) under /usr/bin/time -v; the script prints
+# the median wall time (measured around the process, to the microsecond), the
+# median processor time (user and system; less moved by other work on the
+# machine), the largest peak resident memory and the largest exit status.
 #
 #   bench/measure_report.sh [BUILD_DIR]        (default: build/default)
 #
-# The files go to a fresh directory under ${TMPDIR:-/tmp}, removed at the end.
+# Environment: RUNS (default 3), WORK_DIR (default a fresh directory under
+# ${TMPDIR:-/tmp}, removed at the end).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/bench/measure_support.sh"
 build_dir=${1:-$source_dir/build/default}
 report=$build_dir/korvenal-report
 runs=${RUNS:-3}
-if [[ ! -x $report ]]; then
-  echo "measure_report.sh: $report is missing; build it with: cmake --build $build_dir --target korvenal-report" >&2
-  exit 2
-fi
+
+require_built "$report"
 if [[ ! -x /usr/bin/time ]]; then
   echo "measure_report.sh: /usr/bin/time is missing (Debian package time)" >&2
   exit 2
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvenal-report-measure.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+work=$(work_directory korvenal-report-measure)
+cleanup() {
+  if [[ -n ${WORK_DIR:-} ]]; then
+    rm -f "$work"/rows20k* "$work"/rows100k* "$work"/random1g* "$work/time.txt"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
 
 # A table of ROWS rows and FIELDS fields in korvenal's layout, CR LF.
 make_table() {
@@ -45,22 +53,21 @@ make_table() {
 }
 
 # Runs the report on $1 in the work directory RUNS times; prints the median
-# seconds, the largest peak memory and the exit status.
+# seconds, the median processor seconds, the largest peak memory and the
+# largest exit status of the runs (a refused table ends with 1 every time).
 measure() {
-  local name=$1 times=() cpus=() memory=0 status=0
+  local name=$1 times=() cpus=() memory=0 status=0 seconds kib cpu run_status
   for ((i = 0; i < runs; ++i)); do
     rm -f "$work"/*.svg "$work"/*.csv
-    status=0
-    (cd "$work" && /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$report" "$name" >/dev/null 2>&1) || status=$?
-    read -r seconds user system kib < <(tail -n 1 "$work/time.txt")
+    read -r seconds kib cpu < <(timed "$report" "$name" 2>/dev/null || true)
+    run_status=$(sed -n 's/^\tExit status: //p' "$work/time.txt")
     times+=("$seconds")
-    cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')")
+    cpus+=("$cpu")
     ((kib > memory)) && memory=$kib
+    ((run_status > status)) && status=$run_status
   done
-  local median cpu
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  printf '%-14s %7s s wall %7s s processor %8d KiB  status %d\n' "$name" "$median" "$cpu" "$memory" "$status"
+  printf '%-14s %7s s wall %7s s processor %8d KiB  status %d\n' "$name" \
+    "$(printf '%s\n' "${times[@]}" | median)" "$(printf '%s\n' "${cpus[@]}" | median)" "$memory" "$status"
 }
 
 make_table 20000 20 >"$work/rows20k.dat"

@@ -14,15 +14,10 @@
 
 #include "fuzz_support.h"
 #include "report/csv_text.h"
-#include "report/field_exponent.h"
-#include "report/figures.h"
 #include "report/figures_text.h"
 #include "report/invocation.h"
-#include "report/quality_flags.h"
+#include "report/report_run.h"
 #include "report/report_table.h"
-#include "report/svg_plot.h"
-#include "report/transition_order.h"
-#include "report/universal_curve.h"
 
 namespace korvenal::fuzz {
 namespace {
@@ -178,34 +173,35 @@ void checkRefusal(const report::TableReadFailure& failure) {
   }
 }
 
+// The cells of each line of the CSV file `path`, 0 for a picture.
+std::size_t csvCells(const report::OutputPaths& paths, const report::ReportTable& table,
+                     const std::filesystem::path& path) {
+  if (path == paths.csv || path == paths.exponentCsv) return table.fields.size() + 1;
+  if (path == paths.figures) return report::FigureColumns.size();
+  if (path == paths.orderCsv) return 6;
+  return 0;
+}
+
+// Every file the program writes for `table`, made as the program makes it.
 void checkReport(const report::ReportTable& table) {
   using namespace report;
-  const ReportFigures figures = computeFigures(table);
-  require(figures.fields.size() == table.fields.size(), "not one figures line per field");
-  const ExponentTable exponents = fieldExponents(table);
-  const UniversalCurves curves = universalCurves(table, figures);
-  const std::vector<QualityFlag> flags = qualityFlags(table, figures);
-  const TransitionOrder order = transitionOrder(table, figures, exponents, curves.collapseSpread);
+  const Results results = workOut(table);
+  require(results.figures.fields.size() == table.fields.size(), "not one figures line per field");
   const std::string title = "fuzz.dat";
-  for (const std::string& svg :
-       {plotSvg(table, figures, title, flags), exponentPlotSvg(table, figures, exponents, title),
-        universalPlotSvg(table, curves, title)}) {
-    require(XmlCheck(svg).wellFormed(), "a picture that is not well-formed XML");
-    require(!holdsInfinityOrNan(svg), "a picture with an infinity or a NaN");
-  }
-  const std::size_t columns = table.fields.size() + 1;
-  const std::pair<std::string, std::size_t> files[] = {
-      {tableCsv(table), columns},
-      {figuresCsv(figures), FigureColumns.size()},
-      {exponentCsv(table, exponents), columns},
-      {orderCsv(order, flags.size()), 6},
-  };
-  for (const auto& [csv, cells] : files) {
-    require(csvShape(csv, cells), "a CSV line without its cells or its CR LF");
-    require(!holdsInfinityOrNan(csv), "a CSV file with an infinity or a NaN");
+  const OutputPaths paths = outputPaths(std::filesystem::path(title));
+  for (const Output& output : reportFiles(paths, table, results, title)) {
+    const std::string bytes = output.bytes();
+    const std::size_t cells = csvCells(paths, table, output.path);
+    if (cells == 0) {
+      require(XmlCheck(bytes).wellFormed(), "a picture that is not well-formed XML");
+      require(!holdsInfinityOrNan(bytes), "a picture with an infinity or a NaN");
+    } else {
+      require(csvShape(bytes, cells), "a CSV line without its cells or its CR LF");
+      require(!holdsInfinityOrNan(bytes), "a CSV file with an infinity or a NaN");
+    }
   }
   const std::string console =
-      consoleReport(title, {table, figures, order, flags}, outputPaths(std::filesystem::path(title)));
+      consoleReport(title, {table, results.figures, results.order, results.flags}, paths);
   require(!holdsInfinityOrNan(console), "console text with an infinity or a NaN");
 }
 

@@ -113,15 +113,6 @@ std::size_t peakIndex(const Curve& curve) {
   return peak;
 }
 
-double valueAt(const Curve& curve, double temperature) {
-  if (temperature <= curve.front().temperature) return curve.front().value;
-  if (temperature >= curve.back().temperature) return curve.back().value;
-  const auto after =
-      std::upper_bound(curve.begin(), curve.end(), temperature,
-                       [](double t, const CurvePoint& point) { return t < point.temperature; });
-  return onLine(*(after - 1), *after, temperature);
-}
-
 double integral(const Curve& curve, double low, double high) {
   double sum = 0.0;
   for (std::size_t k = 0; k + 1 < curve.size(); ++k) {

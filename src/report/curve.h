@@ -31,11 +31,6 @@ std::optional<double> repeatedTemperature(const Curve& curve);
 // temperature); 0 for an empty curve.
 std::size_t peakIndex(const Curve& curve);
 
-// The curve's value at `temperature`, clamped to the end values outside its
-// range. Requires a non-empty curve without repeated temperatures.
-// Logarithmic in the points.
-double valueAt(const Curve& curve, double temperature);
-
 // The exact integral of the curve from `low` to `high`, both inside the
 // curve's range; 0 when low >= high. Requires no repeated temperatures.
 double integral(const Curve& curve, double low, double high);

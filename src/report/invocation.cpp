@@ -1,5 +1,9 @@
 #include "report/invocation.h"
 
+#include <cstdint>
+
+#include "runtime/failure.h"
+
 namespace korvenal::report {
 
 namespace {
@@ -9,6 +13,15 @@ Invocation usageError(std::string message) {
   invocation.request = Request::UsageError;
   invocation.usageError = std::move(message);
   return invocation;
+}
+
+// "unknown option -v", the option shown as korvenal shows a value: cut at
+// 40 bytes, bytes outside printable ASCII as \xHH, so that no terminal
+// control reaches the terminal.
+Invocation unknownOption(std::string_view option) {
+  char shown[ShownTextCapacity];
+  const std::int32_t length = showValueText(option, false, shown);
+  return usageError("unknown option " + std::string(shown, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -25,7 +38,7 @@ Invocation parseArguments(const std::vector<std::string_view>& arguments) {
     } else if (!optionsEnded && argument == "--version") {
       if (invocation.request != Request::Help) invocation.request = Request::Version;
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return usageError("unknown option " + std::string(argument));
+      return unknownOption(argument);
     } else if (tableGiven) {
       return usageError("more than one table given");
     } else if (argument.empty()) {

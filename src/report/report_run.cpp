@@ -71,14 +71,7 @@ bool isTheTable(const fs::path& table, const fs::path& output) {
          os::system().identityOfName(output.string().c_str(), second) && first == second;
 }
 
-// Everything the report works out from the table.
-struct Results {
-  ReportFigures figures;
-  ExponentTable exponents;
-  UniversalCurves universal;
-  std::vector<QualityFlag> flags;
-  TransitionOrder order;
-};
+}  // namespace
 
 Results workOut(const ReportTable& table) {
   Results results;
@@ -91,15 +84,8 @@ Results workOut(const ReportTable& table) {
   return results;
 }
 
-// Each output with the function that makes its bytes; one is made, written
-// and dropped at a time, so that only one output is held in memory.
-struct Output {
-  fs::path path;
-  std::function<std::string()> bytes;
-};
-
-std::vector<Output> outputs(const OutputPaths& paths, const ReportTable& table, const Results& results,
-                            std::string title) {
+std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& table, const Results& results,
+                                const std::string& title) {
   return {
       {paths.svg, [&, title] { return plotSvg(table, results.figures, title, results.flags); }},
       {paths.csv, [&] { return tableCsv(table); }},
@@ -112,8 +98,6 @@ std::vector<Output> outputs(const OutputPaths& paths, const ReportTable& table, 
   };
 }
 
-}  // namespace
-
 int runReport(const fs::path& tablePath) {
   const std::string name = tablePath.string();
   TableFile file = openTableFile(name);
@@ -125,7 +109,7 @@ int runReport(const fs::path& tablePath) {
   }
   const OutputPaths paths = outputPaths(tablePath);
   const Results results = workOut(parse.table);
-  const std::vector<Output> files = outputs(paths, parse.table, results, tablePath.filename().string());
+  const std::vector<Output> files = reportFiles(paths, parse.table, results, tablePath.filename().string());
   // What would make a rename fail after the files are written is found
   // before anything is written.
   for (const Output& output : files) {

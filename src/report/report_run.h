@@ -5,11 +5,45 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "report/field_exponent.h"
+#include "report/figures.h"
 #include "report/invocation.h"
+#include "report/quality_flags.h"
+#include "report/report_table.h"
+#include "report/transition_order.h"
+#include "report/universal_curve.h"
 
 namespace korvenal::report {
+
+// Everything the report works out from the table.
+struct Results {
+  ReportFigures figures;
+  ExponentTable exponents;
+  UniversalCurves universal;
+  std::vector<QualityFlag> flags;
+  TransitionOrder order;
+};
+
+// The figures, the field exponent, the universal curve, the flags and the
+// order of the transition of `table`, each from the ones before it.
+Results workOut(const ReportTable& table);
+
+// One output file: its name and the function that makes its bytes.
+struct Output {
+  std::filesystem::path path;
+  std::function<std::string()> bytes;
+};
+
+// The seven files of the report, in the order they are written, the
+// pictures titled `title`. The bytes are made only when asked, one file at a
+// time, so that only one is held in memory; `table` and `results` must
+// outlive the list.
+std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& table, const Results& results,
+                                const std::string& title);
 
 // The exit status: 0 when every file is written, 1 when the table cannot be
 // read or a file cannot be written (one line on standard error, nothing on

@@ -16,6 +16,8 @@ constexpr std::string_view HeaderWord = "T/B";
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 enum class NumberForm { Number, OutOfRange, NotANumber };
 
 struct NumberRead {
@@ -23,22 +25,44 @@ struct NumberRead {
   double value = 0.0;
 };
 
+// True when the word's exponent is negative ("1e-400"): a number out of
+// range then lies below the smallest subnormal, not beyond the largest.
+bool negativeExponent(std::string_view text) {
+  const std::size_t mark = text.find_first_of("eE");
+  return mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '-';
+}
+
 // A whole word as a number: the table's forms (".500", "-3.142"), an
-// exponent, and a hand-edited '+'. No infinities, NaNs or hexadecimal.
+// exponent, and a hand-edited '+'. No infinities, NaNs or hexadecimal. A
+// number below the smallest subnormal is 0, as korvenal reads it.
 NumberRead numberRead(std::string_view text) {
   // from_chars takes no '+'; the table never writes one, but a hand-edited
-  // table may.
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  // table may, before a digit or the point only ("+-2" is no number).
+  if (text.size() > 1 && text[0] == '+' && (isDigit(text[1]) || text[1] == '.')) text.remove_prefix(1);
   if (text.empty() || text[0] == '+') return {};
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (result.ptr != end) return {};
-  if (result.ec == std::errc::result_out_of_range) return {NumberForm::OutOfRange};
+  if (result.ec == std::errc::result_out_of_range) {
+    if (negativeExponent(text)) return {NumberForm::Number, text[0] == '-' ? -0.0 : 0.0};
+    return {NumberForm::OutOfRange};
+  }
   // "nan" and "inf" are words, not numbers.
   if (result.ec != std::errc() || !std::isfinite(value)) return {};
   if (std::fabs(value) > LargestTableNumber) return {NumberForm::OutOfRange};
   return {NumberForm::Number, value};
+}
+
+// LargestTableNumber to two significant digits: "3.4e38".
+std::string largestNumberText() {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, LargestTableNumber, std::chars_format::scientific, 1);
+  std::string text(buffer, result.ptr);
+  const std::size_t plus = text.find('+');
+  if (plus != std::string::npos) text.erase(plus, 1);
+  return text;
 }
 
 bool isAsterisks(std::string_view word) {
@@ -58,7 +82,8 @@ std::string wordFault(NumberForm form, std::string_view subject, std::string_vie
                       bool comma) {
   std::string text(subject);
   text += comma ? ", " + quoted(kept, longer) + "," : " " + quoted(kept, longer);
-  if (form == NumberForm::OutOfRange) return text + " is out of range: a table's numbers stay within 3.4e38";
+  if (form == NumberForm::OutOfRange)
+    return text + " is out of range: a table's numbers stay within " + largestNumberText();
   return text + " is not a number";
 }
 
@@ -172,9 +197,9 @@ void TableReader::headerWord(std::string_view text, bool longer) {
     if (text != HeaderWord) fail("not a korvenal table: the first line must begin with \"T/B\"");
     return;
   }
-  if (table.fields.size() == MaxTableFields) {
-    fail("not a korvenal table: more than " + std::to_string(MaxTableFields) +
-         " fields in the header (korvenal writes at most " + std::to_string(MaxTableFields) + ")");
+  if (table.fields.size() == static_cast<std::size_t>(MaxFields)) {
+    fail("not a korvenal table: more than " + std::to_string(MaxFields) +
+         " fields in the header (korvenal writes at most " + std::to_string(MaxFields) + ")");
     return;
   }
   if (!longer && isAsterisks(text)) {
@@ -224,8 +249,8 @@ void TableReader::endLine() {
 
 void TableReader::endRow() {
   if (wordsOnLine != static_cast<std::int64_t>(expectedWords())) {
-    fail(std::to_string(wordsOnLine) + " values on the row; " + std::to_string(expectedWords()) +
-         " expected (the temperature and one per field)");
+    fail(std::to_string(wordsOnLine) + (wordsOnLine == 1 ? " value" : " values") + " on the row; " +
+         std::to_string(expectedWords()) + " expected (the temperature and one per field)");
   } else if (rowFault) {
     fail(*rowFault);
   } else if (table.rows.size() == MaxTableRows) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/layout_limits.h"
 #include "records/line_source.h"
 
 namespace korvenal::report {
@@ -21,10 +22,10 @@ namespace korvenal::report {
 // One number of the table, or nothing where the table shows asterisks.
 using Cell = std::optional<double>;
 
-// What a table may hold. korvenal writes at most 20 fields and 99 rows, each
-// number stored in single precision; a hand-made table may have many more
-// rows, but not without end, so that memory stays bounded whatever the file.
-inline constexpr std::size_t MaxTableFields = 20;
+// What a table may hold. korvenal writes at most MaxFields fields and 99
+// rows, each number stored in single precision; a hand-made table may have
+// many more rows, but not without end, so that memory stays bounded whatever
+// the file.
 inline constexpr std::size_t MaxTableRows = 200000;
 // The largest magnitude of a single-precision number: korvenal writes none
 // larger, and every figure of numbers up to it stays finite in double.
@@ -62,7 +63,7 @@ struct TableParse {
 // Reads a table from `source`, block by block. Lines end at LF, CR or CR LF;
 // values are separated by blanks and tabs; lines holding only blanks are
 // passed over. Fails on an empty input, a first line that is not a table
-// header, more than MaxTableFields fields or MaxTableRows rows, a row whose
+// header, more than MaxFields fields or MaxTableRows rows, a row whose
 // number of values is not one more than the number of fields, a value that
 // is neither a number nor asterisks, a number beyond LargestTableNumber, and
 // a failed read. A faulty word is quoted as korvenal's reports show a value:
@@ -73,8 +74,9 @@ TableParse readTable(BlockSource& source);
 TableParse parseTable(std::string_view text);
 
 // A number cell's text read whole, locale-independently: ".500" -> 0.5,
-// "-3.142" -> -3.142; nullopt for anything else, infinities, NaNs and
-// numbers beyond LargestTableNumber included.
+// "-3.142" -> -3.142, "+2.5" -> 2.5, "1e-400" -> 0 (below the smallest
+// subnormal, as korvenal reads it); nullopt for anything else, "+-2",
+// infinities, NaNs and numbers beyond LargestTableNumber included.
 std::optional<double> readNumber(std::string_view text);
 
 }  // namespace korvenal::report

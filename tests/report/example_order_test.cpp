@@ -14,6 +14,7 @@
 #include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/quality_flags.h"
+#include "report/report_run.h"
 #include "report/report_table.h"
 #include "report/transition_order.h"
 #include "report/universal_curve.h"
@@ -32,10 +33,8 @@ struct Outcome {
 Outcome orderOf(const std::string& text) {
   const TableParse parse = parseTable(text);
   EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const ReportFigures figures = computeFigures(parse.table);
-  const UniversalCurves curves = universalCurves(parse.table, figures);
-  return {transitionOrder(parse.table, figures, fieldExponents(parse.table), curves.collapseSpread),
-          qualityFlags(parse.table, figures)};
+  const Results results = workOut(parse.table);
+  return {results.order, results.flags};
 }
 
 // Mean-field theory puts n at 2/3 at the Curie temperature and makes n rise

@@ -15,6 +15,7 @@
 #include "report/report_run.h"
 #include "report/table_text.h"
 #include "support/delegating_os.h"
+#include "support/run_harness.h"
 #include "tool_run.h"
 
 namespace korvenal::report {
@@ -94,21 +95,22 @@ TEST(OutputFiles, AFailedCreationOrWriteLeavesNothing) {
                            "t-universal.svg", "t-n.csv", "t-order.csv"};
   for (int file = 0; file < 7; ++file) {
     for (const bool creation : {true, false}) {
-      testing::TemporaryFolder folder;
-      writeBytes(folder.path() / "t.dat", Table);
+      const testing::ScratchDirectory scratch;
+      const fs::path folder(scratch.path());
+      writeBytes(folder / "t.dat", Table);
       FailingOs fake;
       (creation ? fake.failCreation : fake.failWrite) = file;
       int status = 0;
       {
         FakeSystem installed(fake);
-        status = runReport(folder.path() / "t.dat");
+        status = runReport(folder / "t.dat");
       }
       EXPECT_EQ(1, status);
       EXPECT_EQ("", fake.out);
-      EXPECT_EQ("korvenal-report: " + (folder.path() / outputs[file]).string() + ": cannot be written " +
+      EXPECT_EQ("korvenal-report: " + (folder / outputs[file]).string() + ": cannot be written " +
                     (creation ? "(access denied)" : "(no space left on the device)") + "\n",
                 fake.err);
-      EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder.path())) << outputs[file];
+      EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder)) << outputs[file];
     }
   }
 }
@@ -116,57 +118,60 @@ TEST(OutputFiles, AFailedCreationOrWriteLeavesNothing) {
 // All files are written before the first takes its place; a rename that
 // fails then leaves the files renamed before it, and no temporary file.
 TEST(OutputFiles, ARenameThatFailsLeavesNoTemporaryFile) {
-  testing::TemporaryFolder folder;
-  writeBytes(folder.path() / "t.dat", Table);
+  const testing::ScratchDirectory scratch;
+  const fs::path folder(scratch.path());
+  writeBytes(folder / "t.dat", Table);
   FailingOs fake;
   fake.failRename = 2;
   {
     FakeSystem installed(fake);
-    EXPECT_EQ(1, runReport(folder.path() / "t.dat"));
+    EXPECT_EQ(1, runReport(folder / "t.dat"));
   }
-  EXPECT_EQ("korvenal-report: " + (folder.path() / "t-figures.csv").string() +
-                ": cannot be written (access denied)\n",
-            fake.err);
-  EXPECT_EQ((std::set<std::string>{"t.csv", "t.dat", "t.svg"}), namesIn(folder.path()));
+  EXPECT_EQ(
+      "korvenal-report: " + (folder / "t-figures.csv").string() + ": cannot be written (access denied)\n",
+      fake.err);
+  EXPECT_EQ((std::set<std::string>{"t.csv", "t.dat", "t.svg"}), namesIn(folder));
 }
 
 // A temporary name already taken (left by a run that was killed, say) is
 // passed by, and stays as it is.
 TEST(OutputFiles, TakenTemporaryNamesArePassedBy) {
-  testing::TemporaryFolder folder;
-  writeBytes(folder.path() / "t.dat", Table);
-  writeBytes(folder.path() / temporaryName("", 4242, 0), "stale");
+  const testing::ScratchDirectory scratch;
+  const fs::path folder(scratch.path());
+  writeBytes(folder / "t.dat", Table);
+  writeBytes(folder / temporaryName("", 4242, 0), "stale");
   EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", 4242, 0));
   FailingOs fake;
   {
     FakeSystem installed(fake);
-    EXPECT_EQ(0, runReport(folder.path() / "t.dat"));
+    EXPECT_EQ(0, runReport(folder / "t.dat"));
   }
   EXPECT_EQ("", fake.err);
   EXPECT_EQ((std::set<std::string>{".korvenal-report-4242-0.tmp", "t-figures.csv", "t-n.csv", "t-n.svg",
                                    "t-order.csv", "t-universal.svg", "t.csv", "t.dat", "t.svg"}),
-            namesIn(folder.path()));
-  std::ifstream stale(folder.path() / ".korvenal-report-4242-0.tmp");
+            namesIn(folder));
+  std::ifstream stale(folder / ".korvenal-report-4242-0.tmp");
   EXPECT_EQ("stale", std::string(std::istreambuf_iterator<char>(stale), {}));
 }
 
 // A read that fails in the middle of the table names its line; nothing is
 // written. The table is read in 64 KiB blocks, and the second read fails.
 TEST(OutputFiles, AFailedReadNamesItsLineAndWritesNothing) {
-  testing::TemporaryFolder folder;
+  const testing::ScratchDirectory scratch;
+  const fs::path folder(scratch.path());
   std::string table = " T/B     1.00\r\n";
   for (int row = 0; row < 10000; ++row) table += " 300.000  1.000\r\n";  // 17 bytes each
-  writeBytes(folder.path() / "t.dat", table);
+  writeBytes(folder / "t.dat", table);
   FailingOs fake;
   fake.failReadAfter = 1;
   {
     FakeSystem installed(fake);
-    EXPECT_EQ(1, runReport(folder.path() / "t.dat"));
+    EXPECT_EQ(1, runReport(folder / "t.dat"));
   }
   // 65536 bytes: the header's 15 and 3854 whole rows, then part of line 3856.
-  EXPECT_EQ("korvenal-report: " + (folder.path() / "t.dat").string() + ":3856: the system's read failed\n",
+  EXPECT_EQ("korvenal-report: " + (folder / "t.dat").string() + ":3856: the system's read failed\n",
             fake.err);
-  EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder.path()));
+  EXPECT_EQ(std::set<std::string>{"t.dat"}, namesIn(folder));
 }
 
 }  // namespace

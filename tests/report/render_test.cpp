@@ -10,9 +10,11 @@
 
 #include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/report_run.h"
 #include "report/report_table.h"
 #include "report/svg_plot.h"
 #include "report/universal_curve.h"
+#include "support/run_harness.h"
 #include "tool_run.h"
 
 namespace korvenal::report {
@@ -81,10 +83,16 @@ struct ExamplePictures {
 ExamplePictures examplePictures() {
   const TableParse parse = parseTable(fileText(ExampleTable));
   EXPECT_FALSE(parse.failure);
-  const ReportFigures figures = computeFigures(parse.table);
-  return {parse.table.fields.size(), plotSvg(parse.table, figures, "KORVENAL.dat"),
-          exponentPlotSvg(parse.table, figures, fieldExponents(parse.table), "KORVENAL.dat"),
-          universalPlotSvg(parse.table, universalCurves(parse.table, figures), "KORVENAL.dat")};
+  const Results results = workOut(parse.table);
+  const OutputPaths paths = outputPaths("KORVENAL.dat");
+  ExamplePictures pictures;
+  pictures.fields = parse.table.fields.size();
+  for (const Output& output : reportFiles(paths, parse.table, results, "KORVENAL.dat")) {
+    if (output.path == paths.svg) pictures.plot = output.bytes();
+    if (output.path == paths.exponentPlot) pictures.exponent = output.bytes();
+    if (output.path == paths.universalPlot) pictures.universal = output.bytes();
+  }
+  return pictures;
 }
 
 // Draws `svg` in Chromium and counts, inside the frame, the pixels of each
@@ -93,15 +101,16 @@ std::map<std::string, int> renderedCounts(const std::string& svg, std::size_t fi
                                           const std::vector<std::string>& extra) {
   const std::string chromium = testing::findProgram({"/usr/bin/chromium", "/usr/bin/chromium-browser"});
   const std::string python = testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"});
-  testing::TemporaryFolder folder;
+  const testing::ScratchDirectory scratch;
+  const fs::path folder(scratch.path());
   std::string log;
-  const fs::path image = renderWithChromium(chromium, svg, folder.path(), log);
+  const fs::path image = renderWithChromium(chromium, svg, folder, log);
   EXPECT_FALSE(image.empty()) << "Chromium drew nothing:\n" << log;
   if (image.empty()) return {};
   std::vector<std::string> colours;
   for (std::size_t f = 0; f <= fields; ++f) colours.emplace_back(curveColour(f).substr(1));
   for (const std::string& colour : extra) colours.push_back(colour);
-  const std::map<std::string, int> counts = framePixels(python, image, colours, folder.path());
+  const std::map<std::string, int> counts = framePixels(python, image, colours, folder);
   EXPECT_EQ(colours.size(), counts.size()) << "the pixel counter failed";
   return counts;
 }

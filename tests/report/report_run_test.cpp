@@ -6,12 +6,6 @@
 #include <map>
 #include <string>
 
-#include "report/csv_text.h"
-#include "report/field_exponent.h"
-#include "report/figures.h"
-#include "report/quality_flags.h"
-#include "report/report_table.h"
-#include "report/svg_plot.h"
 #include "report/table_text.h"
 #include "support/run_harness.h"
 #include "tool_run.h"
@@ -36,6 +30,11 @@ void expectFailure(const RunResult& result, int status, const std::string& err, 
   EXPECT_EQ(err, result.err);
   EXPECT_EQ("", result.out);
   EXPECT_EQ(files, result.files);
+}
+
+// Every one of `pieces` is in `svg`.
+void expectPieces(const std::string& svg, const std::vector<std::string>& pieces) {
+  for (const std::string& piece : pieces) EXPECT_NE(std::string::npos, svg.find(piece)) << piece;
 }
 
 std::vector<std::string> names(const Files& files) {
@@ -89,13 +88,26 @@ TEST(ReportRun, WritesEveryFileBesideTheTable) {
   EXPECT_EQ("T,n_1T,n_2T\r\n290,,\r\n300,1,1\r\n305,,\r\n320,,\r\n", result.files.at("run3-n.csv"));
   EXPECT_EQ("n_max,T_n_max,n_T_peak,collapse_spread,verdict,flags\r\n1,300,1,,undecided,0\r\n",
             result.files.at("run3-order.csv"));
-  // The pictures are what the library draws for this table (their content
-  // is checked in the plot tests).
-  const report::TableParse parse = report::parseTable(Triangle);
-  const report::ReportFigures figures = report::computeFigures(parse.table);
-  EXPECT_EQ(report::plotSvg(parse.table, figures, "run3.dat"), result.files.at("run3.svg"));
-  EXPECT_EQ(report::exponentPlotSvg(parse.table, figures, report::fieldExponents(parse.table), "run3.dat"),
-            result.files.at("run3-n.svg"));
+  // The pictures, by pieces worked out by hand (their layout is checked in
+  // the plot tests). The frame spans x 80 to 650 and y 460 to 50.
+  // -dS: 290 ... 320 K and 0 ... 10 J/(kg K); both peaks at 300 K, ringed.
+  expectPieces(result.files.at("run3.svg"),
+               {"font-size=\"16\">\xe2\x88\x92\xce\x94S against temperature: run3.dat</text>",
+                "<circle fill=\"none\" stroke-width=\"1.5\" cx=\"270.0\" cy=\"255.0\" r=\"8.0\"/>",
+                "<circle fill=\"none\" stroke-width=\"1.5\" cx=\"270.0\" cy=\"50.0\" r=\"8.0\"/>",
+                ">1.00 T: peak 5.000 at 300 K</text>", ">2.00 T: peak 10.000 at 300 K</text>"});
+  // n: 299 ... 301 K and 0 ... 2; n = 1 at 300 K in both fields.
+  expectPieces(result.files.at("run3-n.svg"),
+               {"font-size=\"16\">Field exponent n against temperature: run3.dat</text>",
+                "<circle cx=\"365.0\" cy=\"255.0\" r=\"3.5\"/>",
+                "<rect x=\"361.5\" y=\"251.5\" width=\"7.0\" height=\"7.0\"/>",
+                ">1.00 T: n(T_peak) 1.000</text>", ">2.00 T: n(T_peak) 1.000</text>"});
+  // theta: -2 ... 2 and -dS / peak 0 ... 1. At 1 T T_cold is 295 K, T_hot
+  // 310 K: 290 K -> -2, 300 K -> 0, 305 K -> 0.5 at 3.75 / 5 = 0.75, 320 K -> 2.
+  expectPieces(result.files.at("run3-universal.svg"),
+               {"font-size=\"16\">Universal curve: run3.dat</text>",
+                "points=\"80.0,460.0 365.0,50.0 436.2,152.5 650.0,460.0\"",
+                "points=\"80.0,460.0 365.0,50.0 650.0,460.0\"", ">field (collapse spread -)</text>"});
 }
 
 // The same table with CR or LF alone at its line ends gives the same files.
@@ -235,8 +247,8 @@ TEST(ReportRun, ReadsOnlyARegularFile) {
   expectFailure(runTool(folder), 1, "korvenal-report: KORVENAL.dat: is a folder, not a table\n", {});
   if (testingWindowsTool()) GTEST_SKIP() << "FIFOs, /dev/zero and symbolic links are POSIX's";
 
-  TemporaryFolder outside;
-  const std::string fifo = (outside.path() / "pipe").string();
+  const ScratchDirectory outside;
+  const std::string fifo = outside.path() + "/pipe";
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
   const std::pair<std::string, std::string> links[] = {
       {fifo, "korvenal-report: KORVENAL.dat: is a FIFO, not a table\n"},
@@ -277,8 +289,8 @@ TEST(ReportRun, ALinkToTheTableIsReplaced) {
 // written through: the link's target, a file or a FIFO, stays as it was.
 TEST(ReportRun, ReplacesLinksAtOutputNames) {
   if (testingWindowsTool()) GTEST_SKIP() << "symbolic links and FIFOs are POSIX's";
-  TemporaryFolder outside;
-  const std::string fifo = (outside.path() / "pipe").string();
+  const ScratchDirectory outside;
+  const std::string fifo = outside.path() + "/pipe";
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
   RunSetup setup;
   setup.program = KORVENAL_REPORT_EXE;
@@ -328,6 +340,9 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
   const std::pair<std::vector<std::string>, std::string> usage[] = {
       {{"--plot"}, "unknown option --plot"},
       {{"-x"}, "unknown option -x"},
+      // Shown as korvenal shows a value: control bytes as \xHH, cut at 40 bytes.
+      {{"-\x1b[2J\x07"}, "unknown option -\\x1B[2J\\x07"},
+      {{"--" + std::string(60, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
       {{"a.dat", "b.dat"}, "more than one table given"},
       {{""}, "the table's name is empty"},
   };

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -16,9 +17,11 @@
 #include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/quality_flags.h"
+#include "report/report_run.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 #include "report/universal_curve.h"
+#include "support/run_harness.h"
 #include "tool_run.h"
 
 namespace korvenal::report {
@@ -59,8 +62,9 @@ std::string xmllintProgram() { return testing::findProgram({"/usr/bin/xmllint", 
 
 // xmllint finds `svg` well-formed XML.
 void expectWellFormed(const std::string& xmllint, const std::string& svg, const std::string& what) {
-  testing::TemporaryFolder folder;
-  const auto path = folder.path() / "plot.svg";
+  const testing::ScratchDirectory scratch;
+  const std::filesystem::path folder(scratch.path());
+  const auto path = folder / "plot.svg";
   std::ofstream(path, std::ios::binary) << svg;
   EXPECT_EQ(0, testing::shellStatus(xmllint + " --noout " + testing::quotedPath(path) + " 2>&1")) << what;
 }
@@ -73,14 +77,21 @@ void expectNoInfinityOrNan(const std::string& svg, const std::string& what) {
   EXPECT_EQ(std::string::npos, lower.find("inf")) << what;
 }
 
-// All three pictures of a table.
-std::vector<std::string> picturesOf(const std::string& text, std::string_view title = "t.dat") {
+// All three pictures of a table, as the program makes them: the plot, the
+// field exponent's and the universal curve's.
+std::vector<std::string> picturesOf(const std::string& text, const std::string& title = "t.dat") {
   const TableParse parse = parseTable(text);
   EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const ReportFigures figures = computeFigures(parse.table);
-  return {plotSvg(parse.table, figures, title, qualityFlags(parse.table, figures)),
-          exponentPlotSvg(parse.table, figures, fieldExponents(parse.table), title),
-          universalPlotSvg(parse.table, universalCurves(parse.table, figures), title)};
+  const Results results = workOut(parse.table);
+  const OutputPaths paths = outputPaths("t.dat");
+  std::vector<std::string> pictures;
+  for (const Output& output : reportFiles(paths, parse.table, results, title)) {
+    if (output.path == paths.svg || output.path == paths.exponentPlot || output.path == paths.universalPlot) {
+      pictures.push_back(output.bytes());
+    }
+  }
+  EXPECT_EQ(3u, pictures.size());
+  return pictures;
 }
 
 // Every picture of every kind of table is well-formed XML with finite

@@ -2,6 +2,7 @@
 // and as the console's aligned table.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -32,10 +33,14 @@ TEST(TableText, ReadsTheTablesNumberForms) {
       {"293.000", 293.0},
       {"1234567.000", 1234567.0},
       {"+2.5", 2.5},
+      {"+.5", 0.5},
       {"1e2", 100.0},
       {"", std::nullopt},
       {"+", std::nullopt},
       {"++1", std::nullopt},
+      {"+-2", std::nullopt},
+      {"+e5", std::nullopt},
+      {"+inf", std::nullopt},
       {"1,5", std::nullopt},
       {"1.5x", std::nullopt},
       {"inf", std::nullopt},
@@ -50,9 +55,23 @@ TEST(TableText, ReadsTheTablesNumberForms) {
       {"3.5e38", std::nullopt},
       {"1e308", std::nullopt},
       {"1e-310", 1e-310},
-      {"1e-400", std::nullopt},
+      // Below the smallest subnormal: 0, as korvenal reads it.
+      {"1e-400", 0.0},
+      {"-1e-999", 0.0},
+      {"1e-99999999999999999999", 0.0},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(expected, readNumber(text)) << text;
+  EXPECT_TRUE(std::signbit(*readNumber("-1e-400")));
+}
+
+// A number too small for double precision in the header or a row is a zero,
+// not a number out of range.
+TEST(TableText, ReadsANumberBelowTheSmallestSubnormalAsZero) {
+  const TableParse parse = parseTable(" T/B  1e-999  1.00\r\n 293.000  1e-400  3.0\r\n");
+  ASSERT_FALSE(parse.failure) << parse.failure->message;
+  EXPECT_EQ((std::vector<Cell>{0.0, 1.0}), parse.table.fields);
+  ASSERT_EQ(1u, parse.table.rows.size());
+  EXPECT_EQ((std::vector<Cell>{0.0, 3.0}), rowValues(parse.table, 0));
 }
 
 // LF or CR LF, a last line without a line end, blank lines passed over, and
@@ -90,6 +109,8 @@ TEST(TableText, RejectsWhatIsNotATable) {
       {3, "2 values on the row; 3 expected (the temperature and one per field)",
        " T/B              .50         1.00\r\n 275.000        1.073        2.036\r\n"
        " 277.000        1.133\r\n"},
+      {2, "1 value on the row; 3 expected (the temperature and one per field)",
+       " T/B              .50         1.00\r\n 275.000\r\n"},
       {2, "4 values on the row; 3 expected (the temperature and one per field)",
        " T/B              .50         1.00\r\n 275.000        1.073        2.036  9\r\n"},
       {2, "the temperature \"275,000\" is not a number",
@@ -101,10 +122,7 @@ TEST(TableText, RejectsWhatIsNotATable) {
        header + " 275.000  1e308\r\n"},
       {3, "the temperature \"-1e39\" is out of range: a table's numbers stay within 3.4e38",
        header + " 275.000  1\r\n -1e39  2\r\n"},
-      {1,
-       "not a korvenal table: the header's field 1, \"1e-999\", is out of range: a table's numbers stay "
-       "within 3.4e38",
-       " T/B  1e-999\r\n"},
+      {2, "the value of field 1, \"+-2\", is not a number", header + " 275.000  +-2\r\n"},
       // A faulty word as korvenal's reports show a value: its first 40
       // bytes, any byte outside printable ASCII as \xHH, "..." when cut.
       {2, "the value of field 1, \"\\x1B[2J\\x00\\xFF" + std::string(34, 'x') + "...\", is not a number",

@@ -1,38 +1,15 @@
 // Running outside tools from the report's tests (an XML checker, a browser,
-// python3) in fresh temporary folders, and deciding what a missing tool
-// means: a visible skip on a developer's machine, a failure in CI.
+// python3), and deciding what a missing tool means: a visible skip on a
+// developer's machine, a failure in CI.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace korvenal::testing {
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::random_device entropy;
-    for (;;) {
-      path_ = std::filesystem::temp_directory_path() / ("korvenal-report-" + std::to_string(entropy()));
-      if (std::filesystem::create_directory(path_)) break;
-    }
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The first of `candidates` that can be run, or "".
 inline std::string findProgram(std::initializer_list<const char*> candidates) {

@@ -13,6 +13,7 @@
 #include "report/figures.h"
 #include "report/figures_text.h"
 #include "report/quality_flags.h"
+#include "report/report_run.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 #include "report/universal_curve.h"
@@ -31,13 +32,9 @@ struct Worked {
 Worked workedOrderOf(const std::string& text) {
   const TableParse parse = parseTable(text);
   EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const ReportTable& table = parse.table;
-  const ReportFigures figures = computeFigures(table);
-  const ExponentTable exponents = fieldExponents(table);
-  const UniversalCurves curves = universalCurves(table, figures);
-  const std::vector<QualityFlag> flags = qualityFlags(table, figures);
-  const TransitionOrder order = transitionOrder(table, figures, exponents, curves.collapseSpread);
-  return {order, transitionLine(order, flags), orderCsv(order, flags.size())};
+  const Results results = workOut(parse.table);
+  return {results.order, transitionLine(results.order, results.flags),
+          orderCsv(results.order, results.flags.size())};
 }
 
 const double Log2Of2_5 = std::log(2.5) / std::log(2.0);  // 1.3219...
