@@ -24,7 +24,7 @@ constexpr char StoreName[] = "branches.tmp";
 constexpr char ControlFileName[] = "KORVENAL.inp";
 
 std::string where(const std::string& file, std::int64_t line) {
-  return shownText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
 }
 
 std::string decimalText(double value) {
@@ -66,7 +66,7 @@ class Importer {
     std::string problem;
     if (!staging.begin(options.out, options.force, problem)) return failed(problem);
     if (const os::Status made = store.create(joinPath(staging.folder(), StoreName)); made != os::Status::Ok) {
-      return failed(withoutTrailingSeparators(options.out) +
+      return failed(shownName(withoutTrailingSeparators(options.out)) +
                     ": cannot write into the folder beside it: " + statusText(made));
     }
     for (std::size_t i = 0; i < options.files.size(); ++i) {
@@ -125,10 +125,11 @@ class Importer {
     }
     const double grams = milligrams ? value / 1000.0 : value;
     const auto single = static_cast<float>(grams);
-    if (!(grams > 0.0) || !std::isfinite(single)) {
+    const MassFault fault = massFault(grams);
+    if (fault == MassFault::NotAboveZero || fault == MassFault::BeyondSingle) {
       return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ask);
     }
-    if (single < MassThreshold) {
+    if (fault == MassFault::BelowThreshold) {
       return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit +
                   ", below " + massThresholdText() +
                   ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask);
@@ -140,7 +141,7 @@ class Importer {
                   " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
     }
     mass = {single, grams, grams * 1000.0,
-            label + " of " + shownText(file) + ", line " + std::to_string(record->line), true};
+            label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
     massKnown = true;
     return true;
   }
@@ -224,7 +225,7 @@ class Importer {
           return failAt(fileName, {isotherm.facts.firstLine,
                                    "the isotherm at " + isothermName(isotherm.facts) +
                                        " repeats the isotherm at " + isothermName(first.facts) + " of " +
-                                       shownText(report.files[static_cast<std::size_t>(first.file)].name) +
+                                       shownName(report.files[static_cast<std::size_t>(first.file)].name) +
                                        ": their temperatures lie closer than the tolerance, " +
                                        decimalText(options.tolerance) +
                                        " K; give --repeat first or --repeat last to keep one of them"});
@@ -255,7 +256,7 @@ class Importer {
                          countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm"});
     }
     if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
-      return fail(outFolder() + ": cannot write into the folder beside it: " + statusText(added));
+      return fail(shownName(outFolder()) + ": cannot write into the folder beside it: " + statusText(added));
     }
     return true;
   }
@@ -375,7 +376,7 @@ class Importer {
 
   bool writeOutput() {
     if (kept.empty()) {
-      std::string files = shownText(options.files.front());
+      std::string files = shownName(options.files.front());
       if (options.files.size() > 1) files = "korvenal-import";
       return fail(files + ": no isotherm found: no " + std::to_string(options.minPoints) +
                   " or more rows in a row within " + decimalText(options.tolerance) +
@@ -387,12 +388,13 @@ class Importer {
       for (std::size_t part = 1; part <= report.parts.size(); ++part) {
         const std::string folder = partFolder(static_cast<int>(part));
         if (const os::Status made = system.makeFolder(folder.c_str()); made != os::Status::Ok) {
-          return fail(report.parts[part - 1].folder + ": cannot be made: " + statusText(made));
+          return fail(shownName(report.parts[part - 1].folder) + ": cannot be made: " + statusText(made));
         }
       }
     }
     if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok) {
-      return fail(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
+      return fail(shownName(outFolder()) +
+                  ": cannot read back what was written beside it: " + statusText(rewound));
     }
     std::int32_t index = 0;
     std::vector<BranchPoint> points;
@@ -403,7 +405,8 @@ class Importer {
       ++written;
     }
     // The store ends early only when reading it back failed.
-    if (written != kept.size()) return fail(outFolder() + ": cannot read back what was written beside it");
+    if (written != kept.size())
+      return fail(shownName(outFolder()) + ": cannot read back what was written beside it");
     for (std::size_t part = 0; part < report.parts.size(); ++part) {
       std::vector<double> nominals;
       for (int p = partRanges[part].first; p <= partRanges[part].second; ++p) {

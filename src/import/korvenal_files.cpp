@@ -17,7 +17,7 @@ std::string dataFileText(const DataFileSource& source, const std::vector<BranchP
                          const std::vector<int>& kept) {
   const IsothermFacts& facts = *source.facts;
   std::string text = "; korvenal-import: the isotherm at " + temperatureText(facts.nominal) + " K from " +
-                     shownText(source.file) + ", lines " + std::to_string(facts.firstLine) + " to " +
+                     shownName(source.file) + ", lines " + std::to_string(facts.firstLine) + " to " +
                      std::to_string(facts.lastLine) + ", segment " + std::to_string(facts.branchSegment) +
                      (facts.direction > 0 ? " (rising)" : " (falling)") + LineEnd;
   if (source.demag) {

@@ -94,7 +94,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
 std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report) {
   const IsothermSummary& other = report.isotherms[static_cast<std::size_t>(isotherm.other)];
   const std::string otherName = "the isotherm at " + isothermName(other.facts) + " of " +
-                                shownText(report.files[static_cast<std::size_t>(other.file)].name);
+                                shownName(report.files[static_cast<std::size_t>(other.file)].name);
   if (isotherm.fate == Fate::NotKept) {
     return "    not kept: it repeats " + otherName + ", and --repeat first keeps that one" + LineEnd;
   }
@@ -103,7 +103,7 @@ std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report
 
 void writeFileSection(const FileSummary& file, const ImportReport& report,
                       const std::function<void(const std::string&)>& write) {
-  write(shownText(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
+  write(shownName(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
         count(file.measurements, "measurement", "measurements") + ", " + count(file.notes, "note", "notes") +
         ", " + count(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
   for (const int index : file.isotherms) {
@@ -212,12 +212,12 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "wrote " + shownText(part.folder) + ": KORVENAL.inp and " +
+    text += "wrote " + shownName(part.folder) + ": KORVENAL.inp and " +
             count(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) + " to " +
             temperatureText(part.highest) + " K" + LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "next: cd " + shownText(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
+    text += "next: cd " + shownName(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
             " && korvenal-report" + LineEnd;
   }
   write(text);
