@@ -174,9 +174,14 @@ GroupResult examineGroup(const std::vector<Measurement>& group, double median,
   IsothermFacts& kept = result.facts;
   kept.points = static_cast<int>(result.points.size());
   if (kept.points < 2) {
+    // Rows leave the branch for an internal field below zero (with --demag)
+    // or for a field that, as korvenal reads it, does not go beyond the one
+    // before.
+    const char* where =
+        settings.demag ? " above zero internal field" : " at distinct fields as korvenal reads them";
     return problemAt(facts.firstLine, name + ": its branch (segment " + std::to_string(chosen + 1) +
-                                          ") keeps " + std::to_string(kept.points) +
-                                          " point(s) above zero internal field; korvenal needs two");
+                                          ") keeps " + countOf(kept.points, "point", "points") + where +
+                                          "; korvenal needs two");
   }
   kept.lowestField = kept.highestField = tableField(result.points.front().field);
   for (const BranchPoint& point : result.points) {

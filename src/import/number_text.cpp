@@ -34,6 +34,10 @@ std::string numberText(float value) {
   return text;
 }
 
+std::string countOf(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string temperatureText(double nominal) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", nominal);
