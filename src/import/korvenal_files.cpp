@@ -1,13 +1,30 @@
 #include "import/korvenal_files.h"
 
+#include <string_view>
+
 #include "import/column_plan.h"
 #include "import/number_text.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::import {
 
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
+
+// The header lines korvenal's reader looks for by their first LabelWidth
+// characters: the marker before the mass line, the mass line's label, and the
+// column header after which the rows begin.
+constexpr std::string_view MassMarkerLine = "INFO,HARMONICS,1";
+constexpr std::string_view MassLabel = "INFO,MASS(mg),";
+constexpr std::string_view ColumnsHead = "Comment,Time Stamp (sec),Temperature (K),";
+static_assert(MassMarkerLine.starts_with(MassMarker) && MassLabel.size() == LabelWidth &&
+                  ColumnsHead.starts_with(HeaderEnd),
+              "the header lines begin with the labels korvenal looks for");
+// A row's cells: empty ones up to the temperature, the field next to it, the
+// moment last of the values korvenal reads, the error after them.
+static_assert(TemperaturePosition == 3 && FieldPosition == 4 && MomentPosition == 7 && RowValues == 7,
+              "dataFileText writes the values at the positions korvenal reads");
 
 }  // namespace
 
@@ -25,10 +42,9 @@ std::string dataFileText(const DataFileSource& source, const std::vector<BranchP
             numberText(static_cast<float>(source.demag->factor)) + ", density " +
             numberText(static_cast<float>(source.demag->density)) + " g/cm3" + LineEnd;
   }
-  text += std::string("INFO,HARMONICS,1") + LineEnd;
-  text += "INFO,MASS(mg)," + massColumnsText(source.massMilligrams) + ",sample mass" + LineEnd;
-  text += std::string("Comment,Time Stamp (sec),Temperature (K),") +
-          (source.demag ? "Internal Field (Oe)" : "Magnetic Field (Oe)") +
+  text += std::string(MassMarkerLine) + LineEnd;
+  text += std::string(MassLabel) + massColumnsText(source.massMilligrams) + ",sample mass" + LineEnd;
+  text += std::string(ColumnsHead) + (source.demag ? "Internal Field (Oe)" : "Magnetic Field (Oe)") +
           ",Set Point (K),Field Rate (Oe/s),Moment (emu)" + (source.withError ? ",M. Std. Err. (emu)" : "") +
           LineEnd;
   for (const int index : kept) {
