@@ -20,6 +20,11 @@ namespace korvenal::import {
 
 namespace {
 
+// Nominal temperatures are multiples of 0.01 K, held in binary: two exactly
+// the tolerance apart (0.25 K) are no repeat, though their difference in
+// double may fall a little either side of it.
+constexpr double NominalSlack = 1e-9;
+
 constexpr char StoreName[] = "branches.tmp";
 constexpr char ControlFileName[] = "KORVENAL.inp";
 
@@ -206,9 +211,8 @@ class Importer {
     IsothermSummary isotherm;
     isotherm.facts = result.facts;
     isotherm.file = fileIndex;
-    // Nominal temperatures are multiples of 0.01 K: 0.25 K apart is no repeat.
     const double nominal = isotherm.facts.nominal;
-    const double apart = options.tolerance - 1e-9;
+    const double apart = options.tolerance - NominalSlack;
     std::vector<std::multimap<double, int>::iterator> repeats;
     for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
          ++at) {
@@ -380,7 +384,7 @@ class Importer {
       if (options.files.size() > 1) files = "korvenal-import";
       return fail(files + ": no isotherm found: no " + std::to_string(options.minPoints) +
                   " or more rows in a row within " + decimalText(options.tolerance) +
-                  " K of one temperature whose field moves by more than " + fieldToleranceText());
+                  " K of one temperature whose field moves by more than " + reversalText());
     }
     if (!chooseFields() || !chooseSweepSign()) return false;
     layOutParts();

@@ -36,7 +36,7 @@ std::string segmentList(const std::vector<Segment>& segments, const std::vector<
 
 std::string choiceText(BranchChoice choice) {
   return (choice.kind == BranchKind::Rising ? "rises from a field below " : "falls to a field below ") +
-         fieldToleranceText();
+         reversalText();
 }
 
 GroupResult problemAt(std::int64_t line, std::string message) {
