@@ -362,8 +362,8 @@ class Importer {
     const std::vector<int> chosen = thinBranch(fields, tableFields, MaxPoints);
     isotherm.written = static_cast<int>(chosen.size());
     isotherm.largestGap = largestGap(fields, chosen);
-    isotherm.firstField = tableField(points[static_cast<std::size_t>(chosen.front())].field);
-    isotherm.lastField = tableField(points[static_cast<std::size_t>(chosen.back())].field);
+    isotherm.firstField = static_cast<float>(fields[static_cast<std::size_t>(chosen.front())]);
+    isotherm.lastField = static_cast<float>(fields[static_cast<std::size_t>(chosen.back())]);
     DataFileSource source;
     source.file = report.files[static_cast<std::size_t>(isotherm.file)].name;
     source.facts = &isotherm.facts;

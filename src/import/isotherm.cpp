@@ -55,7 +55,8 @@ GroupResult settling(int rows) {
 // The branch's rows as written: the internal field when corrected, rows
 // below zero internal field left out, and rows that do not go beyond the
 // field before them (as korvenal reads it) left out, so that korvenal's
-// branch selection keeps every row written.
+// branch selection keeps every row written. The lowest and highest table
+// fields of the points are noted as they are taken.
 bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& segment,
                    const SweepSettings& settings, GroupResult& result) {
   IsothermFacts& facts = result.facts;
@@ -87,6 +88,8 @@ bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& s
       ++facts.notMoving;
       continue;
     }
+    facts.lowestField = result.points.empty() ? seen : std::fmin(facts.lowestField, seen);
+    facts.highestField = result.points.empty() ? seen : std::fmax(facts.highestField, seen);
     previous = seen;
     result.points.push_back(point);
   }
@@ -182,11 +185,6 @@ GroupResult examineGroup(const std::vector<Measurement>& group, double median,
     return problemAt(facts.firstLine, name + ": its branch (segment " + std::to_string(chosen + 1) +
                                           ") keeps " + countOf(kept.points, "point", "points") + where +
                                           "; korvenal needs two");
-  }
-  kept.lowestField = kept.highestField = tableField(result.points.front().field);
-  for (const BranchPoint& point : result.points) {
-    kept.lowestField = std::fmin(kept.lowestField, tableField(point.field));
-    kept.highestField = std::fmax(kept.highestField, tableField(point.field));
   }
   result.verdict = GroupVerdict::Isotherm;
   return result;

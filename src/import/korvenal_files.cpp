@@ -11,6 +11,9 @@ namespace korvenal::import {
 namespace {
 
 constexpr char LineEnd[] = "\r\n";
+// Room for a row of four numbers of about 14 characters each: the text is
+// made room for once per file.
+constexpr std::size_t RowBytes = 4 * 14 + 8;
 
 // The header lines korvenal's reader looks for by their first LabelWidth
 // characters: the marker before the mass line, the mass line's label, and the
@@ -47,11 +50,19 @@ std::string dataFileText(const DataFileSource& source, const std::vector<BranchP
   text += std::string(ColumnsHead) + (source.demag ? "Internal Field (Oe)" : "Magnetic Field (Oe)") +
           ",Set Point (K),Field Rate (Oe/s),Moment (emu)" + (source.withError ? ",M. Std. Err. (emu)" : "") +
           LineEnd;
+  text.reserve(text.size() + kept.size() * RowBytes);
   for (const int index : kept) {
     const BranchPoint& point = points[static_cast<std::size_t>(index)];
-    text += ",," + numberText(point.temperature) + "," + numberText(point.field) + ",,," +
-            numberText(point.moment);
-    if (point.hasError) text += "," + numberText(point.error);
+    text += ",,";
+    text += numberText(point.temperature);
+    text += ',';
+    text += numberText(point.field);
+    text += ",,,";
+    text += numberText(point.moment);
+    if (point.hasError) {
+      text += ',';
+      text += numberText(point.error);
+    }
     text += LineEnd;
   }
   return text;
