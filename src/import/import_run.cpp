@@ -402,14 +402,12 @@ class Importer {
     }
     std::int32_t index = 0;
     std::vector<BranchPoint> points;
-    std::size_t written = 0;
-    while (store.next(index, points)) {
+    BranchStore::Read read = BranchStore::Read::Branch;
+    while ((read = store.next(index, points)) == BranchStore::Read::Branch) {
       if (report.isotherms[static_cast<std::size_t>(index)].fate != Fate::Kept) continue;
       if (!writeIsotherm(index, points)) return false;
-      ++written;
     }
-    // The store ends early only when reading it back failed.
-    if (written != kept.size())
+    if (read == BranchStore::Read::Failed)
       return fail(shownName(outFolder()) + ": cannot read back what was written beside it");
     for (std::size_t part = 0; part < report.parts.size(); ++part) {
       std::vector<double> nominals;
