@@ -6,7 +6,9 @@
 // and within single precision, every branch written is one korvenal keeps
 // whole (within 0.25 K of its nominal temperature, each field beyond the one
 // before as korvenal reads it), the thinning keeps at most 100 points in
-// order, every number written reads back exactly, and the block size changes
+// order, every number written reads back exactly, the data file written for
+// the branch, read back by korvenal's own data file reader, gives its mass
+// and keeps every point written, in order, and the block size changes
 // nothing.
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "driver/data_file_reader.h"
 #include "fuzz_support.h"
 #include "import/export_reader.h"
 #include "import/isotherm.h"
+#include "import/korvenal_files.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
 #include "import/temperature_group.h"
 #include "import/thinning.h"
+#include "records/memory_source.h"
 #include "records/real_conversion.h"
 
 namespace korvenal::fuzz {
@@ -38,7 +43,44 @@ void checkNumber(float value) {
           "a number written reads back as another");
 }
 
-void checkBranch(const GroupResult& result, Log& log) {
+// The data file written for the branch's `kept` points, read back as
+// korvenal reads it: the mass from its mass line, then every point written,
+// in order, its field and moment as korvenal takes them.
+void checkReadBack(const GroupResult& result, const std::vector<int>& kept, const SweepSettings& settings) {
+  DataFileSource source;
+  source.file = "fuzz.dat";
+  source.facts = &result.facts;
+  source.massMilligrams = settings.massGrams * 1000.0;
+  source.demag = settings.demag;
+  const std::string text = dataFileText(source, result.points, kept);
+  test::MemoryInput input(text);
+  DataHeader header;
+  const MassRead mass = readMass(input.line, header);
+  require(
+      mass.outcome.isOk() &&
+          mass.grams == static_cast<float>(static_cast<double>(static_cast<float>(source.massMilligrams)) *
+                                           static_cast<double>(0.001f)),
+      "korvenal reads another mass from a data file written");
+  require(skipToRows(input.line, header).isOk(), "korvenal finds no rows in a data file written");
+  const RowsRead rows = readRows(input.line, static_cast<float>(result.facts.nominal));
+  require(rows.outcome.isOk() && rows.kept.count == static_cast<std::int32_t>(kept.size()),
+          "korvenal does not keep every point written");
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const BranchPoint& written = result.points[static_cast<std::size_t>(kept[k])];
+    const RawPoint& read = rows.kept.points[k];
+    const bool zero = std::fabs(written.field) < 100.0f;
+    require(read.field == (zero ? 0.0f : static_cast<float>(static_cast<double>(written.field) * 1e-4f)) &&
+                read.moment == (zero ? 0.0f : written.moment),
+            "korvenal reads a point written as another");
+    if (k > 0) {
+      const float before = rows.kept.points[k - 1].field;
+      require(result.facts.direction > 0 ? read.field > before : read.field < before,
+              "korvenal reads the points written out of their order");
+    }
+  }
+}
+
+void checkBranch(const GroupResult& result, const SweepSettings& settings, Log& log) {
   const IsothermFacts& facts = result.facts;
   require(result.points.size() >= 2, "a branch of fewer than two points");
   const auto nominal = static_cast<float>(facts.nominal);
@@ -62,6 +104,7 @@ void checkBranch(const GroupResult& result, Log& log) {
       std::is_sorted(kept.begin(), kept.end()) && std::adjacent_find(kept.begin(), kept.end()) == kept.end(),
       "thinning broke the order");
   require(kept.front() == 0 && kept.back() == static_cast<int>(fields.size()) - 1, "thinning lost an end");
+  checkReadBack(result, kept, settings);
   log.entries.push_back("isotherm " + std::to_string(facts.nominal) + " " + std::to_string(kept.size()) +
                         " " + std::to_string(facts.segmentCount));
 }
@@ -103,7 +146,7 @@ Log readExport(std::string_view file, std::int32_t block, std::int64_t capacity,
       log.entries.push_back(std::to_string(result.problem.line) + result.problem.message);
       return false;
     }
-    if (result.verdict == GroupVerdict::Isotherm) checkBranch(result, log);
+    if (result.verdict == GroupVerdict::Isotherm) checkBranch(result, settings, log);
     return true;
   };
   RowCounts counts;

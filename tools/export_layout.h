@@ -284,4 +284,26 @@ inline std::vector<double> setPoints(double from, double to, double step) {
   return points;
 }
 
+// The file names of --per-file, one per set point: "T250.dat" while every
+// set point is whole to two decimals, else two decimals each ("T250.50.dat");
+// empty when two set points would still share a name (closer than 0.005 K).
+inline std::vector<std::string> perFileNames(const std::vector<double>& temperatures) {
+  std::vector<std::string> names;
+  bool whole = true;
+  for (const double t : temperatures) {
+    names.push_back(format("%.2f", t));
+    whole = whole && names.back().ends_with(".00");
+  }
+  for (std::string& name : names) {
+    if (whole) name.resize(name.size() - 3);
+    name = "T" + name + ".dat";
+  }
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (names[i] == names[j]) return {};
+    }
+  }
+  return names;
+}
+
 }  // namespace korvenal::example

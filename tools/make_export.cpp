@@ -5,6 +5,7 @@
 //   make_export [options] FILE        one file holding every isotherm
 //   make_export [options] --per-file DIR
 //                                     one file per set point, DIR/T<K>.dat
+//                                     (two decimals when a set point is not whole)
 // Options: --from K --to K --step K (set points, default 250 to 330 every 2),
 // --top T (top field, 5), --field-step OE (2500), --loop, --tab, --lf,
 // --no-final-line-end, --dc, --old, --columns N (filler columns), --no-notes,
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "export_layout.h"
 
@@ -104,10 +106,14 @@ int main(int argc, char** argv) {
     std::printf("wrote %zu isotherms into %s\n", plan.temperatures.size(), target.c_str());
     return 0;
   }
+  const std::vector<std::string> names = korvenal::example::perFileNames(plan.temperatures);
+  if (names.empty()) {
+    std::fprintf(stderr, "make_export: set points closer than 0.005 K would share a file name\n");
+    return 2;
+  }
   std::filesystem::create_directories(target);
-  for (const double t : plan.temperatures) {
-    const std::string name = "T" + korvenal::example::format("%.0f", t) + ".dat";
-    if (!writeFile(std::filesystem::path(target) / name, writer.isothermFile(t))) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!writeFile(std::filesystem::path(target) / names[i], writer.isothermFile(plan.temperatures[i]))) {
       std::fprintf(stderr, "make_export: cannot write into %s\n", target.c_str());
       return 1;
     }

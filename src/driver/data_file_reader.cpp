@@ -84,21 +84,10 @@ RowRead readRow(LineSource& line, RowCells& cells, ReadOutcome& stopped) {
   return kept ? RowRead::Complete : RowRead::Faulty;
 }
 
-bool withinTolerance(float rowTemperature, float nominal) {
-  const double distance = std::fabs(static_cast<double>(rowTemperature) - static_cast<double>(nominal));
-  return distance <= static_cast<double>(TemperatureTolerance);
-}
-
 // A kept row becomes a point: small fields are zeroed with their moment, the
 // field is scaled to the table's unit.
 RawPoint pointFromRow(const RowCells& cells) {
-  RawPoint point{cells.field, cells.moment};
-  if (std::fabs(static_cast<double>(point.field)) < FieldZeroLimit) {
-    point.moment = 0.0f;
-    point.field = 0.0f;
-  }
-  point.field = storeSingle(static_cast<double>(point.field) * static_cast<double>(FieldScale));
-  return point;
+  return {tableField(cells.field), zeroedField(cells.field) ? 0.0f : cells.moment};
 }
 
 // The same loop as readRows, telling the watcher of every row; kept apart
@@ -110,7 +99,7 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
   while (kept.count < MaxPoints) {
     const RowRead row = readRow(line, cells, rows.outcome);
     if (row == RowRead::EndOfData) break;
-    const bool keep = row == RowRead::Complete && withinTolerance(cells.temperature, nominal);
+    const bool keep = row == RowRead::Complete && withinWindow(cells.temperature, nominal);
     if (keep) kept.points[kept.count++] = pointFromRow(cells);
     watcher.rowRead(row, cells.temperature,
                     keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment}, keep);
@@ -135,7 +124,7 @@ RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
     const RowRead row = readRow(line, cells, stopped);
     if (row == RowRead::EndOfData) break;
     if (row == RowRead::Faulty) continue;
-    if (!withinTolerance(cells.temperature, nominal)) continue;
+    if (!withinWindow(cells.temperature, nominal)) continue;
     rows.kept.points[count++] = pointFromRow(cells);
   }
   rows.kept.count = count;

@@ -14,21 +14,6 @@
 
 namespace korvenal {
 
-// The mass line: a 14-character label, then the mass in milligrams in a
-// number field of this width, with this many implied decimal places when it
-// has no decimal point.
-inline constexpr std::int32_t MassFieldWidth = 14;
-inline constexpr std::int32_t MassDecimals = 7;
-// A row is one read of this many values; by position, counting from 1, it
-// gives the temperature, the field and the moment.
-inline constexpr int RowValues = 7;
-inline constexpr int TemperaturePosition = 3;
-inline constexpr int FieldPosition = 4;
-inline constexpr int MomentPosition = 7;
-// The header line markers, compared as whole 14-character texts.
-inline constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
-inline constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
-
 // Where the header reading stands: the label of the last header line read.
 // The next search for a label tests it before reading on.
 struct DataHeader {

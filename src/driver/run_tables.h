@@ -8,8 +8,6 @@
 
 namespace korvenal {
 
-inline constexpr int LabelWidth = 14;
-
 struct RunSettings {
   float mass = 0.0f;  // grams; below 0.0001 in magnitude: taken from the data files
   std::int32_t fieldCount = 0;

@@ -70,6 +70,7 @@ os::Status BranchStore::add(std::int32_t isotherm, const std::vector<BranchPoint
     encode(points[i], record);
     status = put(record, sizeof record);
   }
+  if (status == os::Status::Ok) ++added;
   return status;
 }
 
@@ -77,19 +78,27 @@ os::Status BranchStore::rewind() {
   if (const os::Status flushed = flush(); flushed != os::Status::Ok) return flushed;
   system.close(handle);
   handle = os::InvalidHandle;
-  const os::OpenedForReading opened = system.openRegularForReading(name.c_str());
-  if (opened.status != os::Status::Ok) return opened.status;
-  handle = opened.handle;
+  reader.emplace(name.c_str(), system);
+  if (!reader->isOpen()) {
+    const os::Status status = reader->status() == os::Status::Ok ? os::Status::Other : reader->status();
+    reader.reset();
+    return status;
+  }
   used = 0;
   position = 0;
+  taken = 0;
   return os::Status::Ok;
 }
 
-bool BranchStore::take(unsigned char* bytes, std::size_t count) {
+// End only when the file ends before the first byte asked for.
+BranchStore::Read BranchStore::take(unsigned char* bytes, std::size_t count) {
+  bool started = false;
   while (count > 0) {
     if (position == used) {
-      const os::Transfer got = system.read(handle, block.get(), static_cast<std::int64_t>(BlockSize));
-      if (got.status != os::Status::Ok || got.count <= 0) return false;
+      if (!reader) return Read::Failed;
+      const BlockRead got = reader->readBlock(block.get(), static_cast<std::int32_t>(BlockSize));
+      if (got.failed) return Read::Failed;
+      if (got.count <= 0) return started ? Read::Failed : Read::End;
       used = static_cast<std::size_t>(got.count);
       position = 0;
     }
@@ -98,26 +107,31 @@ bool BranchStore::take(unsigned char* bytes, std::size_t count) {
     position += some;
     bytes += some;
     count -= some;
+    started = true;
   }
-  return true;
+  return Read::Branch;
 }
 
-bool BranchStore::next(std::int32_t& isotherm, std::vector<BranchPoint>& points) {
+BranchStore::Read BranchStore::next(std::int32_t& isotherm, std::vector<BranchPoint>& points) {
   std::int32_t head[2];
-  if (!take(reinterpret_cast<unsigned char*>(head), sizeof head) || head[1] < 0) return false;
+  if (const Read read = take(reinterpret_cast<unsigned char*>(head), sizeof head); read != Read::Branch)
+    return read == Read::End && taken != added ? Read::Failed : read;
+  if (head[1] < 0) return Read::Failed;
   isotherm = head[0];
   points.clear();
   unsigned char record[PointBytes];
   for (std::int32_t i = 0; i < head[1]; ++i) {
-    if (!take(record, sizeof record)) return false;
+    if (take(record, sizeof record) != Read::Branch) return Read::Failed;
     points.push_back(decode(record));
   }
-  return true;
+  ++taken;
+  return Read::Branch;
 }
 
 void BranchStore::remove() {
   if (handle != os::InvalidHandle) system.close(handle);
   handle = os::InvalidHandle;
+  reader.reset();
   if (!name.empty()) system.removeFile(name.c_str());
   name.clear();
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "records/letter_case.h"
+#include "runtime/failure.h"
 
 namespace korvenal::import {
 
@@ -163,13 +164,15 @@ std::optional<double> unitFactor(Quantity quantity, std::string_view unit) {
 }
 
 std::string shownText(std::string_view text) {
-  constexpr std::size_t Longest = 60;
+  char shown[ShownTextCapacity];
+  return std::string(shown, static_cast<std::size_t>(showValueText(text, false, shown)));
+}
+
+// Shown a piece at a time, each piece short enough to come back whole.
+std::string shownName(std::string_view name) {
   std::string shown;
-  for (std::size_t i = 0; i < text.size() && i < Longest; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    shown += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
-  }
-  if (text.size() > Longest) shown += "...";
+  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity)
+    shown += shownText(name.substr(at, FaultyText::Capacity));
   return shown;
 }
 

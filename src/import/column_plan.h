@@ -65,8 +65,14 @@ bool sameName(std::string_view a, std::string_view b);
 
 std::string_view trimBlanks(std::string_view text);
 
-// Text from a file made safe to show on one line: control bytes become '?',
-// and a text longer than 60 bytes is cut and ends in "...".
+// A value or column name from a file or the command line as a message shows
+// it, as korvenal shows a faulty value: its first 40 bytes, each byte outside
+// printable ASCII as \xHH, then "..." when it was longer.
+// "Moment (\xb5emu)" -> "Moment (\xB5emu)".
 std::string shownText(std::string_view text);
+
+// A file or folder name as a message shows it: whole, so that it can be
+// pasted, each byte outside printable ASCII as \xHH.
+std::string shownName(std::string_view name);
 
 }  // namespace korvenal::import

@@ -20,11 +20,16 @@ namespace korvenal::import {
 
 namespace {
 
+// Nominal temperatures are multiples of 0.01 K, held in binary: two exactly
+// the tolerance apart (0.25 K) are no repeat, though their difference in
+// double may fall a little either side of it.
+constexpr double NominalSlack = 1e-9;
+
 constexpr char StoreName[] = "branches.tmp";
 constexpr char ControlFileName[] = "KORVENAL.inp";
 
 std::string where(const std::string& file, std::int64_t line) {
-  return shownText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
 }
 
 std::string decimalText(double value) {
@@ -66,7 +71,7 @@ class Importer {
     std::string problem;
     if (!staging.begin(options.out, options.force, problem)) return failed(problem);
     if (const os::Status made = store.create(joinPath(staging.folder(), StoreName)); made != os::Status::Ok) {
-      return failed(withoutTrailingSeparators(options.out) +
+      return failed(shownName(withoutTrailingSeparators(options.out)) +
                     ": cannot write into the folder beside it: " + statusText(made));
     }
     for (std::size_t i = 0; i < options.files.size(); ++i) {
@@ -125,10 +130,11 @@ class Importer {
     }
     const double grams = milligrams ? value / 1000.0 : value;
     const auto single = static_cast<float>(grams);
-    if (!(grams > 0.0) || !std::isfinite(single)) {
+    const MassFault fault = massFault(grams);
+    if (fault == MassFault::NotAboveZero || fault == MassFault::BeyondSingle) {
       return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ask);
     }
-    if (single < MassThreshold) {
+    if (fault == MassFault::BelowThreshold) {
       return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit +
                   ", below " + massThresholdText() +
                   ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask);
@@ -140,7 +146,7 @@ class Importer {
                   " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
     }
     mass = {single, grams, grams * 1000.0,
-            label + " of " + shownText(file) + ", line " + std::to_string(record->line), true};
+            label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
     massKnown = true;
     return true;
   }
@@ -205,9 +211,8 @@ class Importer {
     IsothermSummary isotherm;
     isotherm.facts = result.facts;
     isotherm.file = fileIndex;
-    // Nominal temperatures are multiples of 0.01 K: 0.25 K apart is no repeat.
     const double nominal = isotherm.facts.nominal;
-    const double apart = options.tolerance - 1e-9;
+    const double apart = options.tolerance - NominalSlack;
     std::vector<std::multimap<double, int>::iterator> repeats;
     for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
          ++at) {
@@ -224,7 +229,7 @@ class Importer {
           return failAt(fileName, {isotherm.facts.firstLine,
                                    "the isotherm at " + isothermName(isotherm.facts) +
                                        " repeats the isotherm at " + isothermName(first.facts) + " of " +
-                                       shownText(report.files[static_cast<std::size_t>(first.file)].name) +
+                                       shownName(report.files[static_cast<std::size_t>(first.file)].name) +
                                        ": their temperatures lie closer than the tolerance, " +
                                        decimalText(options.tolerance) +
                                        " K; give --repeat first or --repeat last to keep one of them"});
@@ -255,7 +260,7 @@ class Importer {
                          countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm"});
     }
     if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
-      return fail(outFolder() + ": cannot write into the folder beside it: " + statusText(added));
+      return fail(shownName(outFolder()) + ": cannot write into the folder beside it: " + statusText(added));
     }
     return true;
   }
@@ -357,8 +362,8 @@ class Importer {
     const std::vector<int> chosen = thinBranch(fields, tableFields, MaxPoints);
     isotherm.written = static_cast<int>(chosen.size());
     isotherm.largestGap = largestGap(fields, chosen);
-    isotherm.firstField = tableField(points[static_cast<std::size_t>(chosen.front())].field);
-    isotherm.lastField = tableField(points[static_cast<std::size_t>(chosen.back())].field);
+    isotherm.firstField = static_cast<float>(fields[static_cast<std::size_t>(chosen.front())]);
+    isotherm.lastField = static_cast<float>(fields[static_cast<std::size_t>(chosen.back())]);
     DataFileSource source;
     source.file = report.files[static_cast<std::size_t>(isotherm.file)].name;
     source.facts = &isotherm.facts;
@@ -375,11 +380,11 @@ class Importer {
 
   bool writeOutput() {
     if (kept.empty()) {
-      std::string files = shownText(options.files.front());
+      std::string files = shownName(options.files.front());
       if (options.files.size() > 1) files = "korvenal-import";
       return fail(files + ": no isotherm found: no " + std::to_string(options.minPoints) +
                   " or more rows in a row within " + decimalText(options.tolerance) +
-                  " K of one temperature whose field moves by more than " + fieldToleranceText());
+                  " K of one temperature whose field moves by more than " + reversalText());
     }
     if (!chooseFields() || !chooseSweepSign()) return false;
     layOutParts();
@@ -387,23 +392,23 @@ class Importer {
       for (std::size_t part = 1; part <= report.parts.size(); ++part) {
         const std::string folder = partFolder(static_cast<int>(part));
         if (const os::Status made = system.makeFolder(folder.c_str()); made != os::Status::Ok) {
-          return fail(report.parts[part - 1].folder + ": cannot be made: " + statusText(made));
+          return fail(shownName(report.parts[part - 1].folder) + ": cannot be made: " + statusText(made));
         }
       }
     }
     if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok) {
-      return fail(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
+      return fail(shownName(outFolder()) +
+                  ": cannot read back what was written beside it: " + statusText(rewound));
     }
     std::int32_t index = 0;
     std::vector<BranchPoint> points;
-    std::size_t written = 0;
-    while (store.next(index, points)) {
+    BranchStore::Read read = BranchStore::Read::Branch;
+    while ((read = store.next(index, points)) == BranchStore::Read::Branch) {
       if (report.isotherms[static_cast<std::size_t>(index)].fate != Fate::Kept) continue;
       if (!writeIsotherm(index, points)) return false;
-      ++written;
     }
-    // The store ends early only when reading it back failed.
-    if (written != kept.size()) return fail(outFolder() + ": cannot read back what was written beside it");
+    if (read == BranchStore::Read::Failed)
+      return fail(shownName(outFolder()) + ": cannot read back what was written beside it");
     for (std::size_t part = 0; part < report.parts.size(); ++part) {
       std::vector<double> nominals;
       for (int p = partRanges[part].first; p <= partRanges[part].second; ++p) {

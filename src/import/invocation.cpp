@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 
+#include "import/column_plan.h"
 #include "import/export_reader.h"
 #include "import/korvenal_layout.h"
+#include "import/number_text.h"
 #include "runtime/os.h"
 
 namespace korvenal::import {
@@ -26,6 +29,9 @@ Invocation usageError(std::string message) {
   return invocation;
 }
 
+// The largest single-precision value, in which korvenal reads masses and fields.
+std::string largestSingleText() { return numberText(std::numeric_limits<float>::max()); }
+
 bool wholeNumber(const std::string& text, double& value) {
   return parseCell(text, value) == CellValue::Number && trimBlanks(text).size() == text.size();
 }
@@ -38,17 +44,23 @@ bool wholeInteger(const std::string& text, int& value) {
 
 // Applies one option and its value; returns what is wrong with the value.
 std::string applyValue(const std::string& option, const std::string& value, ImportOptions& options) {
-  const std::string given = option + " " + value;
+  const std::string given = option + " " + shownName(value);
   double number = 0.0;
   if (option == "--out") {
     if (value.empty()) return "--out needs a folder name";
     options.out = value;
   } else if (option == "--mass") {
-    if (!wholeNumber(value, number) || !(number > 0.0))
-      return given + ": the mass must be a number of grams above 0";
-    if (std::fabs(static_cast<float>(number)) < MassThreshold) {
-      return given + ": below " + massThresholdText() +
-             "; korvenal takes a control-file mass that small as \"look in the data files\"";
+    if (!wholeNumber(value, number)) return given + ": the mass must be a number of grams above 0";
+    switch (massFault(number)) {
+      case MassFault::NotAboveZero:
+        return given + ": the mass must be a number of grams above 0";
+      case MassFault::BeyondSingle:
+        return given + ": above " + largestSingleText() + " g, the largest mass korvenal reads";
+      case MassFault::BelowThreshold:
+        return given + ": below " + massThresholdText() +
+               "; korvenal takes a control-file mass that small as \"look in the data files\"";
+      case MassFault::None:
+        break;
     }
     options.mass = number;
   } else if (option == "--fields") {
@@ -60,6 +72,9 @@ std::string applyValue(const std::string& option, const std::string& value, Impo
       if (!wholeNumber(item, number) || !(static_cast<float>(number) > 0.0f)) {
         return given + ": the fields must be numbers of tesla above 0, separated by commas";
       }
+      if (!singleFinite(number))
+        return given + ": " + item + " is above " + largestSingleText() +
+               " T, the largest field korvenal reads";
       options.fields.push_back(number);
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -103,6 +118,8 @@ std::string applyValue(const std::string& option, const std::string& value, Impo
     options.demag->factor = number;
   } else if (option == "--density") {
     if (!wholeNumber(value, number) || !(number > 0.0)) return given + ": the density must be g/cm3 above 0";
+    if (!singleFinite(number))
+      return given + ": above " + largestSingleText() + " g/cm3, the largest density the data files note";
     if (!options.demag) options.demag = Demagnetisation{-1.0, 0.0};
     options.demag->density = number;
   } else {
@@ -155,7 +172,7 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
     } else {
       const std::size_t equals = argument.find('=');
       const std::string option = argument.substr(0, equals);
-      if (ValueOptions.count(option) == 0) return usageError("unknown option " + option);
+      if (ValueOptions.count(option) == 0) return usageError("unknown option " + shownName(option));
       std::string value;
       if (equals != std::string::npos) {
         value = argument.substr(equals + 1);

@@ -36,7 +36,7 @@ std::string segmentList(const std::vector<Segment>& segments, const std::vector<
 
 std::string choiceText(BranchChoice choice) {
   return (choice.kind == BranchKind::Rising ? "rises from a field below " : "falls to a field below ") +
-         fieldToleranceText();
+         reversalText();
 }
 
 GroupResult problemAt(std::int64_t line, std::string message) {
@@ -55,7 +55,8 @@ GroupResult settling(int rows) {
 // The branch's rows as written: the internal field when corrected, rows
 // below zero internal field left out, and rows that do not go beyond the
 // field before them (as korvenal reads it) left out, so that korvenal's
-// branch selection keeps every row written.
+// branch selection keeps every row written. The lowest and highest table
+// fields of the points are noted as they are taken.
 bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& segment,
                    const SweepSettings& settings, GroupResult& result) {
   IsothermFacts& facts = result.facts;
@@ -87,6 +88,8 @@ bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& s
       ++facts.notMoving;
       continue;
     }
+    facts.lowestField = result.points.empty() ? seen : std::fmin(facts.lowestField, seen);
+    facts.highestField = result.points.empty() ? seen : std::fmax(facts.highestField, seen);
     previous = seen;
     result.points.push_back(point);
   }
@@ -174,14 +177,14 @@ GroupResult examineGroup(const std::vector<Measurement>& group, double median,
   IsothermFacts& kept = result.facts;
   kept.points = static_cast<int>(result.points.size());
   if (kept.points < 2) {
+    // Rows leave the branch for an internal field below zero (with --demag)
+    // or for a field that, as korvenal reads it, does not go beyond the one
+    // before.
+    const char* where =
+        settings.demag ? " above zero internal field" : " at distinct fields as korvenal reads them";
     return problemAt(facts.firstLine, name + ": its branch (segment " + std::to_string(chosen + 1) +
-                                          ") keeps " + std::to_string(kept.points) +
-                                          " point(s) above zero internal field; korvenal needs two");
-  }
-  kept.lowestField = kept.highestField = tableField(result.points.front().field);
-  for (const BranchPoint& point : result.points) {
-    kept.lowestField = std::fmin(kept.lowestField, tableField(point.field));
-    kept.highestField = std::fmax(kept.highestField, tableField(point.field));
+                                          ") keeps " + countOf(kept.points, "point", "points") + where +
+                                          "; korvenal needs two");
   }
   result.verdict = GroupVerdict::Isotherm;
   return result;

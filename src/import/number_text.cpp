@@ -34,6 +34,10 @@ std::string numberText(float value) {
   return text;
 }
 
+std::string countOf(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string temperatureText(double nominal) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", nominal);
@@ -41,13 +45,13 @@ std::string temperatureText(double nominal) {
 }
 
 std::string massColumnsText(double milligrams) {
-  // Seven decimals fill the 14 columns up to 999999 mg; a larger mass keeps
-  // fewer decimals and always its point.
-  int decimals = 7;
+  // As many decimals as korvenal would imply fill the field up to 999999 mg;
+  // a larger mass keeps fewer decimals and always its point.
+  int decimals = MassDecimals;
   char text[64];
   for (;;) {
-    std::snprintf(text, sizeof text, "%#14.*f", decimals, milligrams);
-    if (std::strlen(text) <= 14 || decimals == 0) return text;
+    std::snprintf(text, sizeof text, "%#*.*f", MassFieldWidth, decimals, milligrams);
+    if (std::strlen(text) <= static_cast<std::size_t>(MassFieldWidth) || decimals == 0) return text;
     --decimals;
   }
 }

@@ -4,6 +4,7 @@
 // nominal temperature and the mass line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace korvenal::import {
@@ -12,6 +13,9 @@ namespace korvenal::import {
 // 50000.0f -> "50000", 0.4976676f -> "0.4976676", 1e-06f -> "1e-06", -0.0f -> "0".
 // Requires a finite value.
 std::string numberText(float value);
+
+// A count with its noun: (1, "row", "rows") -> "1 row"; (0, ...) -> "0 rows".
+std::string countOf(std::int64_t n, const char* one, const char* many);
 
 // A nominal temperature, already a multiple of 0.01 K, with two decimals:
 // 292.5 -> "292.50".

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "import/column_plan.h"
+
 namespace korvenal::import {
 
 namespace {
@@ -51,18 +53,18 @@ bool Staging::begin(const std::string& out, bool force, std::string& problem) {
     case os::NameType::Folder: {
       std::vector<std::string> entries;
       if (!system.listFolder(target.c_str(), entries)) {
-        problem = target + ": the folder cannot be listed";
+        problem = shownName(target) + ": the folder cannot be listed";
         return false;
       }
       state = entries.empty() ? OutputState::Empty : OutputState::Filled;
       if (state == OutputState::Filled && !force) {
-        problem = target + ": the folder holds files already; give --force to write into it";
+        problem = shownName(target) + ": the folder holds files already; give --force to write into it";
         return false;
       }
       break;
     }
     default:
-      problem = target + ": exists and is not a folder";
+      problem = shownName(target) + ": exists and is not a folder";
       return false;
   }
   // A name of its own beside DIR; another import may be at work beside it.
@@ -73,12 +75,12 @@ bool Staging::begin(const std::string& out, bool force, std::string& problem) {
     const os::Status made = system.makeFolder(temporary.c_str());
     if (made == os::Status::Ok) return true;
     if (made != os::Status::Exists) {
-      problem = target + ": cannot make a folder beside it to write into: " + statusText(made);
+      problem = shownName(target) + ": cannot make a folder beside it to write into: " + statusText(made);
       temporary.clear();
       return false;
     }
   }
-  problem = target + ": cannot find a free name for a folder beside it to write into";
+  problem = shownName(target) + ": cannot find a free name for a folder beside it to write into";
   temporary.clear();
   return false;
 }
@@ -98,15 +100,15 @@ bool Staging::finish(std::string& problem) {
   if (state == OutputState::Empty) {
     const os::Status removed = system.removeFolder(target.c_str());
     if (removed != os::Status::Ok) {
-      problem = target + ": the empty folder cannot be replaced: " + statusText(removed);
+      problem = shownName(target) + ": the empty folder cannot be replaced: " + statusText(removed);
       return false;
     }
   }
   const os::Status moved = system.rename(temporary.c_str(), target.c_str());
   if (moved != os::Status::Ok) {
     if (state == OutputState::Empty) system.makeFolder(target.c_str());
-    problem =
-        target + ": the folder written as " + temporary + " cannot be put in its place: " + statusText(moved);
+    problem = shownName(target) + ": the folder written as " + shownName(temporary) +
+              " cannot be put in its place: " + statusText(moved);
     return false;
   }
   temporary.clear();
@@ -117,7 +119,7 @@ bool Staging::entriesOf(const std::string& from, const std::string& to, std::vec
                         std::string& problem) {
   std::vector<std::string> names;
   if (!system.listFolder(from.c_str(), names)) {
-    problem = from + ": the folder cannot be listed";
+    problem = shownName(from) + ": the folder cannot be listed";
     return false;
   }
   for (const std::string& name : names) into.push_back({joinPath(from, name), joinPath(to, name)});
@@ -137,8 +139,8 @@ bool Staging::checkMerge(const std::string& from, const std::string& to, std::st
       continue;
     }
     if (kind != os::NameType::Folder && there == os::NameType::RegularFile) continue;
-    problem = destination + ": is in the way of the " + (kind == os::NameType::Folder ? "folder" : "file") +
-              " korvenal-import writes there";
+    problem = shownName(destination) + ": is in the way of the " +
+              (kind == os::NameType::Folder ? "folder" : "file") + " korvenal-import writes there";
     return false;
   }
   return true;
@@ -156,7 +158,7 @@ bool Staging::moveEntries(const std::string& from, const std::string& to, std::s
     }
     const os::Status moved = system.rename(source.c_str(), destination.c_str());
     if (moved != os::Status::Ok) {
-      problem = destination + ": cannot be put in place: " + statusText(moved);
+      problem = shownName(destination) + ": cannot be put in place: " + statusText(moved);
       return false;
     }
   }

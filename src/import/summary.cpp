@@ -17,10 +17,6 @@ constexpr int ListedShortBranches = 5;
 
 std::string quoted(const std::string& name) { return "\"" + shownText(name) + "\""; }
 
-std::string count(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string columnsLine(const FileSummary& file) {
   std::string text = "  temperature from " + quoted(file.temperatureColumn) + ", field from " +
                      quoted(file.fieldColumn) + ", moment from ";
@@ -31,8 +27,8 @@ std::string columnsLine(const FileSummary& file) {
   } else {
     text += quoted(file.momentColumn);
     if (file.fallbackRows > 0) {
-      text += ", and from " + quoted(file.fallbackColumn) + " on " + count(file.fallbackRows, "row", "rows") +
-              " where it is empty";
+      text += ", and from " + quoted(file.fallbackColumn) + " on " +
+              countOf(file.fallbackRows, "row", "rows") + " where it is empty";
     }
   }
   text += error.empty() ? ", no error column" : ", error from " + quoted(error);
@@ -41,12 +37,13 @@ std::string columnsLine(const FileSummary& file) {
 
 std::string isothermLine(const IsothermSummary& isotherm) {
   const IsothermFacts& facts = isotherm.facts;
-  std::string text = "  isotherm at " + isothermName(facts) + ": " + count(facts.rows, "row", "rows") +
+  std::string text = "  isotherm at " + isothermName(facts) + ": " + countOf(facts.rows, "row", "rows") +
                      ", spread " + threeDecimals(facts.highestTemperature - facts.lowestTemperature) +
                      " K (" + threeDecimals(facts.lowestTemperature) + " to " +
                      threeDecimals(facts.highestTemperature) + ")";
-  if (facts.drifting > 0) text += ", " + count(facts.drifting, "drifting row", "drifting rows") + " left out";
-  text += "; " + count(facts.segmentCount, "segment", "segments") + ":";
+  if (facts.drifting > 0)
+    text += ", " + countOf(facts.drifting, "drifting row", "drifting rows") + " left out";
+  text += "; " + countOf(facts.segmentCount, "segment", "segments") + ":";
   for (int k = 0; k < facts.listedSegments; ++k) {
     const SegmentRange& range = facts.segments[static_cast<std::size_t>(k)];
     text +=
@@ -68,13 +65,13 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
   const IsothermFacts& facts = isotherm.facts;
   std::string text = "    branch: segment " + std::to_string(facts.branchSegment) +
                      (facts.direction > 0 ? " (rising), " : " (falling), ") +
-                     count(facts.branchRows, "row", "rows");
+                     countOf(facts.branchRows, "row", "rows");
   if (facts.belowZero > 0)
     text += ", " + std::to_string(facts.belowZero) + " below zero internal field left out";
   if (facts.notMoving > 0) {
     text += ", " + std::to_string(facts.notMoving) + " not beyond the field before them left out";
   }
-  text += ", " + count(facts.points, "point", "points");
+  text += ", " + countOf(facts.points, "point", "points");
   if (isotherm.written < facts.points) {
     text += " thinned to " + std::to_string(isotherm.written) + ", largest field gap " +
             threeDecimals(isotherm.largestGap) + " T";
@@ -94,7 +91,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
 std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report) {
   const IsothermSummary& other = report.isotherms[static_cast<std::size_t>(isotherm.other)];
   const std::string otherName = "the isotherm at " + isothermName(other.facts) + " of " +
-                                shownText(report.files[static_cast<std::size_t>(other.file)].name);
+                                shownName(report.files[static_cast<std::size_t>(other.file)].name);
   if (isotherm.fate == Fate::NotKept) {
     return "    not kept: it repeats " + otherName + ", and --repeat first keeps that one" + LineEnd;
   }
@@ -103,9 +100,10 @@ std::string fateLine(const IsothermSummary& isotherm, const ImportReport& report
 
 void writeFileSection(const FileSummary& file, const ImportReport& report,
                       const std::function<void(const std::string&)>& write) {
-  write(shownText(file.name) + ": " + count(file.rowsRead, "row", "rows") + " read, " +
-        count(file.measurements, "measurement", "measurements") + ", " + count(file.notes, "note", "notes") +
-        ", " + count(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
+  write(shownName(file.name) + ": " + countOf(file.rowsRead, "row", "rows") + " read, " +
+        countOf(file.measurements, "measurement", "measurements") + ", " +
+        countOf(file.notes, "note", "notes") + ", " +
+        countOf(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
   for (const int index : file.isotherms) {
     const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
     write(isothermLine(isotherm) +
@@ -159,7 +157,7 @@ std::string fieldsLine(const ImportReport& report) {
   if (shortCount > ListedShortBranches)
     shortOnes += " and " + std::to_string(shortCount - ListedShortBranches) + " more";
   if (shortCount > 0) {
-    text += "; " + count(shortCount, "branch ends", "branches end") + " more than " + fieldToleranceText() +
+    text += "; " + countOf(shortCount, "branch ends", "branches end") + " more than " + fieldToleranceText() +
             " below " + numberText(highest) + " T (" + shortOnes +
             "): korvenal takes the value at a branch's top there";
   }
@@ -212,12 +210,12 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "wrote " + shownText(part.folder) + ": KORVENAL.inp and " +
-            count(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) + " to " +
-            temperatureText(part.highest) + " K" + LineEnd;
+    text += "wrote " + shownName(part.folder) + ": KORVENAL.inp and " +
+            countOf(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) +
+            " to " + temperatureText(part.highest) + " K" + LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "next: cd " + shownText(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
+    text += "next: cd " + shownName(part.folder) + " && korvenal-check && korvenal < " + report.nullDevice +
             " && korvenal-report" + LineEnd;
   }
   write(text);

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "import/number_text.h"
+
 namespace korvenal::import {
+
+std::string reversalText() { return numberText(static_cast<float>(ReversalOersted / 10000.0)) + " T"; }
 
 namespace {
 

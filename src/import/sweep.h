@@ -9,11 +9,15 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace korvenal::import {
 
 inline constexpr double ReversalOersted = 100.0;  // 0.01 T
+
+// ReversalOersted in tesla as messages name it: "0.01 T".
+std::string reversalText();
 
 struct Segment {
   int first = 0;      // index of its first row

@@ -3,6 +3,9 @@
 // that read or write those files hold to.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 namespace korvenal {
 
 inline constexpr int MaxFields = 20;      // table fields of one control file
@@ -21,5 +24,43 @@ inline constexpr double FieldZeroLimit = static_cast<double>(FieldTolerance) * 1
 inline constexpr float FieldScale = 0.0001f;  // oersted to tesla
 // A sample mass below this (in grams, in magnitude) is looked up in the data file.
 inline constexpr float MassThreshold = 0.0001f;
+
+// A data file's header lines are told apart by their first characters, this
+// many: the line labelled MassMarker comes before the mass line, the one
+// labelled HeaderEnd just before the rows.
+inline constexpr int LabelWidth = 14;
+inline constexpr char MassMarker[LabelWidth + 1] = "INFO,HARMONICS";
+inline constexpr char HeaderEnd[LabelWidth + 1] = "Comment,Time S";
+// The mass line: a label of LabelWidth characters, then the mass in
+// milligrams in a number field of this width, with this many implied decimal
+// places when it has no decimal point.
+inline constexpr std::int32_t MassFieldWidth = 14;
+inline constexpr std::int32_t MassDecimals = 7;
+// A row is one read of this many values; by position, counting from 1, it
+// gives the temperature, the field and the moment.
+inline constexpr int RowValues = 7;
+inline constexpr int TemperaturePosition = 3;
+inline constexpr int FieldPosition = 4;
+inline constexpr int MomentPosition = 7;
+
+// True when a row measured at `temperature` is kept for the entry at
+// `nominal`: at most TemperatureTolerance apart, the difference formed in
+// double. 300.25f for 300 -> kept; 300.2501f -> not.
+inline bool withinWindow(float temperature, float nominal) {
+  return std::fabs(static_cast<double>(temperature) - static_cast<double>(nominal)) <=
+         static_cast<double>(TemperatureTolerance);
+}
+
+// True when a kept row's field (oersted) is small enough that the row counts
+// at zero field, its moment zeroed with it: 99.99f -> true; 100.0f -> false.
+inline bool zeroedField(float oersted) { return std::fabs(static_cast<double>(oersted)) < FieldZeroLimit; }
+
+// The table's field (tesla, single precision) of a kept row whose field reads
+// `oersted`: 10000 -> 1.0f; 99.99 -> 0.0f. The product cannot overflow a
+// float, so the plain conversion is the store.
+inline float tableField(float oersted) {
+  if (zeroedField(oersted)) return 0.0f;
+  return static_cast<float>(static_cast<double>(oersted) * static_cast<double>(FieldScale));
+}
 
 }  // namespace korvenal

@@ -479,6 +479,26 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
        "T: its "
        "segments are 2.000 to 0.000 T; choose one with --branch or --segment K\n"},
       {"a FILE that does not exist", {}, {"nothere.dat", "--out", "out"}, "nothere.dat: no such file\n"},
+      {"a long FILE name, shown whole",
+       {{"an_export_of_the_campaign_of_2026_sample_B7_gadolinium_low_fields.dat",
+         exportOf({fiveRows("300")}, "TITLE,no mass")}},
+       {"an_export_of_the_campaign_of_2026_sample_B7_gadolinium_low_fields.dat", "--out", "out"},
+       "an_export_of_the_campaign_of_2026_sample_B7_gadolinium_low_fields.dat:3: no SAMPLE_MASS or WEIGHT "
+       "record in the header: give the sample mass with --mass GRAMS\n"},
+      {"a column name outside ASCII",
+       {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                          "Comment,Temperature (K),Magnetic Field (Oe),Moment (\xb5"
+                          "emu)",
+                          ",300,0,0"})}},
+       {"run.dat", "--out", "out"},
+       "run.dat:4: column \"Moment (\\xB5emu)\" gives the moment in \"\\xB5emu\", a unit "
+       "korvenal-import does not convert: the moment must be in emu or A m2\n"},
+      {"a long value, cut at 40 bytes",
+       {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]", header, ",300,0,0",
+                          ",300,10000,1.5.0000000001111111111222222222233333333334444444444"})}},
+       {"run.dat", "--out", "out"},
+       "run.dat:6: column \"Moment (emu)\" holds \"1.5.000000000111111111122222222223333333...\", not a "
+       "number\n"},
       {"two files of different samples",
        {{"a.dat", exportOf({fiveRows("300")})},
         {"b.dat", exportOf({fiveRows("302")}, "INFO,20.1,SAMPLE_MASS")}},
@@ -501,6 +521,24 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
       EXPECT_EQ(result.folders, outExists ? Folders{"out"} : Folders{}) << c.what;
     }
   }
+}
+
+// A folder name longer than a value is shown whole, so that the "next" line
+// can be pasted.
+TEST(ImportRun, LongFolderNameShownWhole) {
+  const std::string out = "a_rather_long_folder_name_for_the_campaign_of_2026/sample_B7_gadolinium";
+  RunSetup setup;
+  setup.folders = {"a_rather_long_folder_name_for_the_campaign_of_2026"};
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.arguments = {"run.dat", "--out", out};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string wroteOut = "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n";
+  ASSERT_TRUE(TwoIsothermsSummary.ends_with(wroteOut));
+  EXPECT_EQ(result.out, TwoIsothermsSummary.substr(0, TwoIsothermsSummary.size() - wroteOut.size()) +
+                            "wrote a_rather_long_folder_name_for_the_campaign_of_2026/sample_B7_gadolinium: "
+                            "KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" +
+                            next(out));
 }
 
 TEST(ImportRun, WhereItWillNotWrite) {

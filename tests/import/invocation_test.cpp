@@ -89,6 +89,12 @@ TEST(Invocation, UsageErrors) {
       {{"a.dat", "--out", "o", "--mass", "0.00009"},
        "--mass 0.00009: below 0.1 mg; korvenal takes a control-file mass that small as \"look in the data "
        "files\""},
+      {{"a.dat", "--out", "o", "--mass", "1e39"},
+       "--mass 1e39: above 3.40282347e+38 g, the largest mass korvenal reads"},
+      {{"a.dat", "--out", "o", "--fields", "1,1e39"},
+       "--fields 1,1e39: 1e39 is above 3.40282347e+38 T, the largest field korvenal reads"},
+      {{"a.dat", "--out", "o", "--density", "1e39", "--demag", "0"},
+       "--density 1e39: above 3.40282347e+38 g/cm3, the largest density the data files note"},
       {{"a.dat", "--out", "o", "--fields", "0.5,,2"},
        "--fields 0.5,,2: the fields must be numbers of tesla above 0, separated by commas"},
       {{"a.dat", "--out", "o", "--fields", "1,-2"},

@@ -160,6 +160,32 @@ TEST(Isotherm, FallingAndNumberedBranches) {
       "segments are 5.000 to 1.000 T; choose one with --branch or --segment K");
 }
 
+// A branch of fewer than two points says why its rows were left out: fields
+// that korvenal reads as one table field, or, with --demag, internal fields
+// below zero (N 0.25, 5 g/cm3, 0.02 g: H_int = H - 250 pi m, below zero up to
+// H = 1570.8 Oe at 2 emu).
+TEST(Isotherm, ABranchOfFewerThanTwoPoints) {
+  SweepSettings settings = defaults();
+  settings.branch = {BranchKind::Falling, 0};
+  GroupResult result = examineGroup(
+      rowsOf({{300, 99, 0}, {300, 99, 0}, {300, 99, 0}, {300, -99, 0}, {300, -99, 0}}), 300, settings);
+  ASSERT_EQ(result.verdict, GroupVerdict::Problem);
+  EXPECT_EQ(
+      result.problem.message,
+      "the isotherm at 300.00 K, lines 10 to 14: its branch (segment 1) keeps 1 point at distinct fields as "
+      "korvenal reads them; korvenal needs two");
+
+  settings = defaults();
+  settings.demag = Demagnetisation{0.25, 5.0};
+  const std::vector<Measurement> belowZero =
+      rowsOf({{300, 0, 2}, {300, 500, 2}, {300, 1000, 2}, {300, 1500, 2}, {300, 1550, 2}});
+  result = examineGroup(belowZero, 300, settings);
+  ASSERT_EQ(result.verdict, GroupVerdict::Problem);
+  EXPECT_EQ(result.problem.message,
+            "the isotherm at 300.00 K, lines 10 to 14: its branch (segment 1) keeps 0 points above zero "
+            "internal field; korvenal needs two");
+}
+
 // Below the transition the moment at low field is large: the first internal
 // fields lie below zero and are left out; the branch starts above 0.01 T.
 // N = 0.25, 5 g/cm3, 0.02 g: H_int = H - 250 pi m (m in emu).

@@ -149,5 +149,16 @@ TEST(RoundTrip, DemagnetisationAboveTheTransition) {
   runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
 }
 
+// make_export --per-file: a name per set point, whole kelvin while every set
+// point is whole, two decimals otherwise, and none when two would clash.
+TEST(ExportGenerator, PerFileNamesKeepSetPointsApart) {
+  using example::perFileNames;
+  EXPECT_EQ(perFileNames({250, 252, 254}), (std::vector<std::string>{"T250.dat", "T252.dat", "T254.dat"}));
+  EXPECT_EQ(
+      perFileNames(example::setPoints(250, 252, 0.5)),
+      (std::vector<std::string>{"T250.00.dat", "T250.50.dat", "T251.00.dat", "T251.50.dat", "T252.00.dat"}));
+  EXPECT_EQ(perFileNames({250, 250.001}), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace korvenal::testing
