@@ -90,7 +90,7 @@ class RunCheck {
 
   void readEntries() {
     float previous = 0.0f;
-    for (int i = 1;; ++i) {
+    for (int i = 1; i <= MaxIsotherms; ++i) {
       const EntryRead entry = readIsothermEntry(line);
       if (i == 1) {
         // The line after the fields is now read, or is left half read by a failure.
@@ -102,7 +102,7 @@ class RunCheck {
         lines->readFailure(entry.outcome, entry.text);
         return;
       }
-      if (!checkTemperature(i, entry, previous)) return;
+      checkTemperature(i, entry, previous);
       previous = entry.entry.nominalTemperature;
       if (!entry.outcome.isOk()) {
         lines->add(entry.outcome.line,
@@ -111,18 +111,23 @@ class RunCheck {
         return;
       }
       checkEntry(i, entry);
+      if (i == MaxIsotherms) checkLinesAfterTheLastEntry(entry.temperatureLine + 2);
     }
   }
 
-  // The temperature line of entry i; false when korvenal reads no further.
-  bool checkTemperature(int i, const EntryRead& entry, float previous) {
+  // korvenal reads no line after its last entry's name; one that holds
+  // something there is an entry it ignores.
+  void checkLinesAfterTheLastEntry(std::int64_t from) {
+    const std::int64_t at = control->readOnToNonBlankFrom(from);
+    if (at == 0) return;
+    lines->add(at, "more than " + std::to_string(MaxIsotherms) + " entries: korvenal reads the first " +
+                       std::to_string(MaxIsotherms) + " and ignores this line and the rest");
+  }
+
+  // The temperature line of entry i.
+  void checkTemperature(int i, const EntryRead& entry, float previous) {
     const std::int64_t at = entry.temperatureLine;
     const float temperature = entry.entry.nominalTemperature;
-    if (i > MaxIsotherms) {
-      lines->add(at, "more than " + std::to_string(MaxIsotherms) + " entries: korvenal reads the first " +
-                         std::to_string(MaxIsotherms) + " and ignores this line and the rest");
-      return false;
-    }
     lines->checkValueLine(at, 1, "the temperature");
     if (i > 1 && temperature == previous && settings.fieldCount > 0) {
       lines->add(at, "the temperature " + number(static_cast<double>(temperature)) +
@@ -130,7 +135,6 @@ class RunCheck {
                          failureNamed(fault::DivideByZero, 'M') + ", or " +
                          failureNamed(fault::Invalid, 'M') + ") at that row of the table");
     }
-    return true;
   }
 
   // The entry's data file, read as korvenal reads it.

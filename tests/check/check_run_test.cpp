@@ -15,16 +15,17 @@
 namespace korvenal::testing {
 namespace {
 
-// 101 entries, all reading one whole-campaign file with three rows per temperature.
-RunSetup hundredAndOneEntries() {
+// 100 entries at 200 to 299 and then `rest`, all reading one whole-campaign
+// file with three rows per temperature. The 100th entry's name is on line 203.
+RunSetup hundredEntriesThen(const std::string& rest) {
   std::string control = "0.01\r\n2 1\r\n1 2\r\n";
   std::vector<std::string> rows;
   for (int t = 200; t <= 300; ++t) {
-    control += std::to_string(t) + "\r\nall.dat\r\n";
+    if (t < 300) control += std::to_string(t) + "\r\nall.dat\r\n";
     for (const char* field : {"0", "10000", "20000"}) rows.push_back(row(std::to_string(t), field, field));
   }
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", control}, {"all.dat", dataFile(rows)}};
+  setup.files = {{"KORVENAL.inp", control + rest}, {"all.dat", dataFile(rows)}};
   return setup;
 }
 
@@ -145,8 +146,13 @@ std::vector<FindingCase> findingCases() {
        FactsA +
        "isotherm 2 at 300 (b.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + MassLine1},
-      {"more than 100 entries", hundredAndOneEntries(),
+      {"more than 100 entries", hundredEntriesThen("300\r\nall.dat\r\n"),
        "KORVENAL.inp:204: more than 100 entries: korvenal reads the first 100 and ignores this line and the "
+       "rest\r\n",
+       std::nullopt},
+      // korvenal never reads the line after its 100th entry, whatever it holds
+      {"text after 100 entries", hundredEntriesThen("\r\n \t\r\nend of list\r\n"),
+       "KORVENAL.inp:206: more than 100 entries: korvenal reads the first 100 and ignores this line and the "
        "rest\r\n",
        std::nullopt},
       {"name longer than 50 characters",
@@ -275,6 +281,7 @@ TEST(CheckFindings, OrdinaryDataSetsAreClean) {
        withFile("a.dat", dataFile({row("305", "0", "0"), row("300.01", "0", "0"),
                                    row("300.01", "10000", "10"), row("300.01", "20000", "20"),
                                    row("300.01", "30000", "30"), row("305", "10000", "10")}))},
+      {"blank lines after 100 entries", hundredEntriesThen("\r\n  \r\n\r\n")},
       {"the falling half of a 0-5-0 file", oneEntry(fieldsFile({0, 10000, 20000, 30000, 20000, 10000, 0}))},
       {"rows past the limit on the falling half", oneEntry(fieldsFile([] {
          std::vector<int> fields = steps(0, 9900, 100);
