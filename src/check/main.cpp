@@ -7,6 +7,7 @@
 
 #include "check/report_text.h"
 #include "check/run_check.h"
+#include "runtime/console.h"
 #include "runtime/os.h"
 
 namespace {
@@ -27,10 +28,12 @@ constexpr std::string_view Usage =
 
 constexpr std::string_view Version = "korvenal-check " KORVENAL_VERSION "\r\n";
 
-void write(korvenal::os::StandardStream stream, std::string_view text) {
-  korvenal::os::Os& system = korvenal::os::system();
-  system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
-               static_cast<std::int64_t>(text.size()));
+constexpr std::string_view NotWritten = "korvenal-check: the report cannot be written to standard output\r\n";
+
+void writeError(std::string_view text) { korvenal::writeStandard(korvenal::os::StandardStream::Error, text); }
+
+bool writeOutput(std::string_view text) {
+  return korvenal::writeStandard(korvenal::os::StandardStream::Output, text);
 }
 
 }  // namespace
@@ -39,23 +42,25 @@ int main(int argc, char** argv) {
   korvenal::os::setCommandLine(argc, argv);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    write(korvenal::os::StandardStream::Output, Usage);
-    return 0;
+    return writeOutput(Usage) ? 0 : 1;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    write(korvenal::os::StandardStream::Output, Version);
-    return 0;
+    return writeOutput(Version) ? 0 : 1;
   }
   // A name never begins with "-" here; such a file is given as ./-name.
   for (const std::string& argument : arguments) {
     if (!argument.starts_with('-')) continue;
-    write(korvenal::os::StandardStream::Error,
-          "korvenal-check: unknown option or misplaced " + argument + "\r\n");
-    write(korvenal::os::StandardStream::Error, Usage);
+    writeError("korvenal-check: unknown option or misplaced " + argument + "\r\n");
+    writeError(Usage);
     return 2;
   }
   const korvenal::check::CheckReport report =
       korvenal::check::checkRun(*korvenal::check::systemFiles(), arguments);
-  write(korvenal::os::StandardStream::Output, korvenal::check::reportText(report));
+  // A report that cannot be written fails the check, so that a script never
+  // takes an unseen report for a clean one.
+  if (!writeOutput(korvenal::check::reportText(report))) {
+    writeError(NotWritten);
+    return 1;
+  }
   return report.findings.empty() ? 0 : 1;
 }

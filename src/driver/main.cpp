@@ -40,11 +40,6 @@ Request requestOf(korvenal::os::Os& system) {
   return Request::Run;
 }
 
-void writeOutput(korvenal::os::Os& system, std::string_view text) {
-  system.write(system.standardHandle(korvenal::os::StandardStream::Output),
-               reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::int64_t>(text.size()));
-}
-
 // "-v" -> "korvenal: unknown option -v\r\n" and the usage, the option shown
 // as a report shows a value: cut at 40 bytes, other bytes as \xHH.
 [[noreturn]] void refuseOption(std::string_view option) {
@@ -69,10 +64,10 @@ int main(int argc, char** argv) {
   korvenal::os::Os& system = korvenal::os::system();
   switch (requestOf(system)) {
     case Request::ShowUsage:
-      writeOutput(system, Usage);
+      korvenal::writeStandard(korvenal::os::StandardStream::Output, Usage);
       return 0;
     case Request::ShowVersion:
-      writeOutput(system, Version);
+      korvenal::writeStandard(korvenal::os::StandardStream::Output, Version);
       return 0;
     case Request::RefuseOption:
       refuseOption(system.argument(0));

@@ -379,5 +379,21 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
       << refused.err;
 }
 
+// A report that cannot be written is a failure, whether it holds findings
+// or not, said in one line on standard error.
+TEST(CheckCommandLine, ReportThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  RunSetup clean = cleanRun();
+  RunSetup findings = withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n");
+  for (RunSetup* setup : {&clean, &findings}) {
+    setup->program = checkExecutable();
+    setup->output = OutputTo::FullDevice;
+    const RunResult result = runTool(*setup);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "korvenal-check: the report cannot be written to standard output\r\n");
+    EXPECT_EQ(result.files, setup->files);
+  }
+}
+
 }  // namespace
 }  // namespace korvenal::testing
