@@ -400,8 +400,8 @@ TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
       "that begins with - is given as ./-name.\r\n"
       "No file is created, changed or deleted.\r\n"
       "\r\n"
-      "  -h, --help   show this text and exit\r\n"
-      "  --version    show the version and exit\r\n"
+      "  -h, --help, /?   show this text and exit\r\n"
+      "  --version        show the version and exit\r\n"
       "\r\n"
       "Exit status: 0 no finding, 1 findings, 2 usage error.\r\n";
   struct Case {
@@ -417,6 +417,10 @@ TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
       {{"a.dat", "-x"}, "-x"},
       {{"--help", "a.dat"}, "--help"},
       {{"-h", "-h"}, "-h"},
+      // shown as korvenal shows it: cut at 40 bytes, other bytes as \xHH
+      {{"-\x1b[31mred"}, "-\\x1B[31mred"},
+      {{"-" + std::string(50, 'y')}, "-" + std::string(39, 'y') + "..."},
+      {{"a.dat", "-x\tz"}, "-x\\x09z"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refused);
@@ -431,8 +435,11 @@ TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
   }
   RunSetup help;
   help.program = checkExecutable();
-  help.arguments = {"-h"};
-  EXPECT_EQ(runTool(help).out, usage);
+  // a lone argument is taken as korvenal takes it: "/?" is the usage too
+  for (const char* word : {"-h", "/?"}) {
+    help.arguments = {word};
+    EXPECT_EQ(runTool(help).out, usage) << word;
+  }
   // A name that begins with "-" is given with its folder.
   RunSetup dashed = withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n");
   dashed.files["-a.dat"] = dashed.files["a.dat"];
