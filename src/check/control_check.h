@@ -12,10 +12,9 @@
 #include "check/findings.h"
 #include "check/line_log.h"
 #include "driver/control_file_reader.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::check {
-
-inline constexpr char ControlFileName[] = "KORVENAL.inp";
 
 class ControlLines {
  public:

@@ -12,6 +12,7 @@
 #include "check/wording.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
+#include "records/layout_limits.h"
 #include "runtime/units.h"
 
 namespace korvenal::check {
@@ -20,7 +21,6 @@ namespace {
 
 // A finding names at most this many isotherms, then says how many more.
 constexpr int IsothermsNamed = 5;
-constexpr char TableFileName[] = "KORVENAL.dat";
 
 class RunCheck {
  public:

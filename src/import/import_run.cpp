@@ -21,7 +21,6 @@ namespace korvenal::import {
 namespace {
 
 constexpr char StoreName[] = "branches.tmp";
-constexpr char ControlFileName[] = "KORVENAL.inp";
 
 std::string where(const std::string& file, std::int64_t line) {
   return shownText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";

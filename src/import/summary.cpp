@@ -212,7 +212,7 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "wrote " + shownText(part.folder) + ": KORVENAL.inp and " +
+    text += "wrote " + shownText(part.folder) + ": " + ControlFileName + " and " +
             count(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) + " to " +
             temperatureText(part.highest) + " K" + LineEnd;
   }
