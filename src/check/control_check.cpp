@@ -5,6 +5,7 @@
 
 #include "check/wording.h"
 #include "driver/data_file_reader.h"
+#include "records/failure_catalogue.h"
 
 namespace korvenal::check {
 
@@ -56,8 +57,8 @@ void ControlLines::checkMass(const SettingsRead& read) {
   const float mass = read.settings.mass;
   if (mass != 0.0f && std::fabs(mass) < MassThreshold) {
     add(read.massLine, "the mass " + number(static_cast<double>(mass)) + " g is below " +
-                           number(static_cast<double>(MassThreshold) * 1000.0) +
-                           " mg: korvenal takes the mass from the first data file's mass line instead");
+                           massThresholdText() +
+                           ": korvenal takes the mass from the first data file's mass line instead");
   }
 }
 
@@ -76,8 +77,8 @@ bool ControlLines::checkCountAndSign(const SettingsRead& read) {
   }
   if (read.countLine > first && valuesOn(first) == 1) oneNumberOnFirstLine();
   if (read.tooManyFields) {
-    add(read.countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) +
-                            ": at most " + std::to_string(MaxFields) + " fields are allowed");
+    add(read.countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) + ": " +
+                            std::string(tooManyFieldsMessage(MaxFields).view()));
     return false;
   }
   if (read.settings.sweepSign == 0) {

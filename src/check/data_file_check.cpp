@@ -15,9 +15,6 @@ namespace korvenal::check {
 
 namespace {
 
-// The mass's threshold as a message gives it, in milligrams.
-std::string massThresholdText() { return number(static_cast<double>(MassThreshold) * 1000.0) + " mg"; }
-
 std::string marker(const char (&label)[LabelWidth + 1]) { return "\"" + std::string(label) + "\""; }
 
 // The first point (after `from`) whose field magnitude falls below its
