@@ -62,8 +62,14 @@ void ControlLines::checkMass(const SettingsRead& read) {
   }
 }
 
+std::int64_t ControlLines::countStandsOn(const SettingsRead& read) const {
+  const std::int64_t found = log_.firstNonBlankFrom(read.massLine + 1);
+  return found != 0 ? found : read.massLine + 1;
+}
+
 bool ControlLines::checkCountAndSign(const SettingsRead& read) {
-  const std::int64_t first = read.massLine + 1;
+  const std::int64_t first = countStandsOn(read);
+  countAt_ = first;
   const auto oneNumberOnFirstLine = [&] {
     add(first,
         "this line holds one number, but korvenal reads two here (the number of fields and the sweep "
@@ -90,7 +96,7 @@ bool ControlLines::checkCountAndSign(const SettingsRead& read) {
 
 bool ControlLines::checkFields(const SettingsRead& read, std::int64_t stoppedAt) {
   const std::int64_t first = read.countLine + 1;
-  asks_ = "line " + std::to_string(read.countLine) + " asks for " + std::to_string(read.settings.fieldCount) +
+  asks_ = "line " + std::to_string(countAt_) + " asks for " + std::to_string(read.settings.fieldCount) +
           " fields, but line " + std::to_string(first) + " holds " + std::to_string(valuesOn(first));
   if (read.fieldsLine == 0) {
     if (stoppedAt > first + 1) add(first, asks_ + ": korvenal reads the fields on into the next lines");

@@ -61,10 +61,18 @@ std::vector<FindingCase> findingCases() {
       {"line 2 holds one number", withControl("0.01\r\n2\r\n1 2\r\n300\r\na.dat\r\n"),
        "KORVENAL.inp:2: this line holds one number, but korvenal reads two here (the number of fields and the "
        "sweep direction): the second is taken from the next line\r\n"
-       "KORVENAL.inp:4: line 3 asks for 2 fields, but line 4 holds 1: korvenal reads the fields on into the next "
+       "KORVENAL.inp:4: line 2 asks for 2 fields, but line 4 holds 1: korvenal reads the fields on into the next "
        "lines\r\n"
        "KORVENAL.inp:5: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
        ""},
+      // the count named where it stands, after a blank line and apart from the sweep direction
+      {"count alone after a blank line", withControl("0.01\r\n\r\n3\r\n1\r\n0.5 1\r\n300\r\na.dat\r\n"),
+       "KORVENAL.inp:3: this line holds one number, but korvenal reads two here (the number of fields and the "
+       "sweep direction): the second is taken from the next line\r\n"
+       "KORVENAL.inp:5: line 3 asks for 3 fields, but line 5 holds 2: korvenal reads the fields on through line "
+       "6, so a temperature is read as a field\r\n"
+       "KORVENAL.inp:7: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
+       MassLine1},
       {"fields run into a temperature", withControl("0.01\r\n3 1\r\n1 2\r\n300\r\na.dat\r\n"),
        "KORVENAL.inp:3: line 2 asks for 3 fields, but line 3 holds 2: korvenal reads the fields on through line "
        "4, so a temperature is read as a field\r\n"
