@@ -261,8 +261,7 @@ class RunCheck {
         if (field <= static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance)) continue;
         if (++count <= IsothermsNamed) {
           named += std::string(count > 1 ? ", " : "") + number(static_cast<double>(facts.nominal)) + " (" +
-                   shownName(facts.file) + ", up to " + number(static_cast<double>(facts.highestField)) +
-                   " T)";
+                   shownName(facts.file) + ", up to " + number(static_cast<double>(facts.lastField)) + " T)";
         }
       }
       if (count == 0) continue;

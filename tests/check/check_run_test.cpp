@@ -255,6 +255,16 @@ std::vector<FindingCase> findingCases() {
        "zero\r\n",
        "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 3 branch points, field 1 to 3 T\r\n" + MassLine1},
+      // a branch of negative fields: its start lies below zero, and korvenal
+      // integrates it to its last point
+      {"negative branch starts away from zero",
+       oneEntry(fieldsFile({-10000, -20000, -30000}), "0.01\r\n1 -1\r\n1\r\n"),
+       "a.dat:5: the isotherm starts at -1 T, more than 0.01 T from zero: the table integrates from that field, "
+       "not from zero\r\n"
+       "KORVENAL.inp:3: table field 1 T lies more than 0.01 T above the highest kept field of 1 isotherm(s): "
+       "300 (a.dat, up to -3 T); korvenal takes their value at that highest field, nothing is extrapolated\r\n",
+       "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 3 branch points, field -3 to -1 T\r\n" + MassLine1},
       {"table field above the highest field",
        withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:3: table field 5 T lies more than 0.01 T above the highest kept field of 2 isotherm(s): "
