@@ -82,6 +82,11 @@ std::vector<FindingCase> findingCases() {
        "KORVENAL.inp:2: korvenal's run will end here with F6100 (integer value out of range): at most 20 fields "
        "are allowed\r\n",
        ""},
+      {"a repeat count gives more fields than asked",
+       withControl("0.01\r\n2 1\r\n0.5 2*1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3: this line holds 3 values, but korvenal reads 2 here (the table fields); the rest is "
+       "ignored\r\n",
+       CleanFacts},
       {"mass line holds two values",
        withControl("0.01 5\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:1: this line holds 2 values, but korvenal reads 1 here (the mass); the rest is ignored\r\n",
