@@ -263,7 +263,7 @@ class DataFileCheck {
                   nominal + " (korvenal keeps only those): " + temperaturesHeld(rowLog));
       return;
     }
-    if (rowLog.nearOutside * 10 > kept + rowLog.nearOutside) {
+    if (rowLog.nearOutside * NearOutsideShare > kept + rowLog.nearOutside) {
       find(0, std::to_string(rowLog.nearOutside) + " of the " + std::to_string(kept + rowLog.nearOutside) +
                   " rows within " + number(NearWindow) + " of the nominal temperature " + nominal +
                   " lie outside korvenal's " + window + " window (" + std::to_string(kept) +

@@ -22,6 +22,26 @@ namespace {
 // A finding names at most this many isotherms, then says how many more.
 constexpr int IsothermsNamed = 5;
 
+// Why korvenal cannot read the name opened as `opened`, worded after
+// `subject` (empty for the file the finding is about, else the shown name and
+// a blank), with `runEnds` for when its run ends ("will end here"). Empty
+// when korvenal can read it. A missing file is worded by the caller.
+std::string refusalOf(const OpenedFile& opened, const std::string& subject, std::string_view runEnds) {
+  switch (opened.type) {
+    case os::NameType::Folder:
+      return subject + "is a folder: korvenal's run " + std::string(runEnds) + " with " +
+             failureNamed(failure::AccessDenied);
+    case os::NameType::Fifo:
+    case os::NameType::Device:
+      return subject + "is not a regular file (a FIFO or a device): not read";
+    default:
+      break;
+  }
+  if (opened.bytes == nullptr)
+    return subject + "cannot be opened for reading, so korvenal's run " + std::string(runEnds);
+  return {};
+}
+
 class RunCheck {
  public:
   RunCheck(FileView& view, const std::vector<std::string>& commandArguments)
@@ -48,28 +68,15 @@ class RunCheck {
 
   bool openControlFile() {
     OpenedFile opened = files.openForReading(ControlFileName);
-    switch (opened.type) {
-      case os::NameType::Missing:
-        findAbout(
-            ControlFileName, 0,
-            "the control file is missing: korvenal would create it empty, and its run would end at once "
-            "with " +
-                failureNamed(failure::EndOfFile));
-        return false;
-      case os::NameType::Folder:
-        findAbout(
-            ControlFileName, 0,
-            "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied));
-        return false;
-      case os::NameType::Fifo:
-      case os::NameType::Device:
-        findAbout(ControlFileName, 0, "is not a regular file (a FIFO or a device): not read");
-        return false;
-      default:
-        break;
+    if (opened.type == os::NameType::Missing) {
+      findAbout(ControlFileName, 0,
+                "the control file is missing: korvenal would create it empty, and its run would end at once "
+                "with " +
+                    failureNamed(failure::EndOfFile));
+      return false;
     }
-    if (opened.bytes == nullptr) {
-      findAbout(ControlFileName, 0, "cannot be opened for reading, so korvenal's run would end at once");
+    if (std::string refused = refusalOf(opened, "", "would end at once"); !refused.empty()) {
+      findAbout(ControlFileName, 0, std::move(refused));
       return false;
     }
     controlIdentity = opened.identity;
@@ -221,25 +228,14 @@ class RunCheck {
       return {};
     }
     OpenedFile opened = files.openForReading(name);
-    switch (opened.type) {
-      case os::NameType::Missing:
-        lines->add(nameLine,
-                   "no file " + shown + ": korvenal would create it empty, and its run would end with " +
-                       failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
-        return {};
-      case os::NameType::Folder:
-        lines->add(nameLine, shown + " is a folder: korvenal's run will end here with " +
-                                 failureNamed(failure::AccessDenied));
-        return {};
-      case os::NameType::Fifo:
-      case os::NameType::Device:
-        lines->add(nameLine, shown + " is not a regular file (a FIFO or a device): not read");
-        return {};
-      default:
-        break;
+    if (opened.type == os::NameType::Missing) {
+      lines->add(nameLine,
+                 "no file " + shown + ": korvenal would create it empty, and its run would end with " +
+                     failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
+      return {};
     }
-    if (opened.bytes == nullptr) {
-      lines->add(nameLine, shown + " cannot be opened for reading, so korvenal's run will end here");
+    if (std::string refused = refusalOf(opened, shown + " ", "will end here"); !refused.empty()) {
+      lines->add(nameLine, std::move(refused));
       return {};
     }
     if (controlIdentityKnown && opened.identityKnown && opened.identity == controlIdentity) {
