@@ -379,6 +379,9 @@ TEST(CheckCounts, PointCountsEqualKorvenalsConsole) {
   }
 }
 
+// An option alone shows the usage or the version. Every other argument that
+// begins with "-" is a usage error: status 2, the usage on standard error,
+// nothing read or written.
 TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
   RunSetup help;
   help.arguments = {"--help"};
@@ -392,14 +395,66 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
   EXPECT_EQ(versioned.status, 0);
   EXPECT_EQ(versioned.out, std::string("korvenal-check ") + KORVENAL_VERSION + "\r\n");
 
-  RunSetup unknown = cleanRun();
-  unknown.arguments = {"--frobnicate"};
-  unknown.program = checkExecutable();
-  const RunResult refused = runTool(unknown);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_TRUE(refused.err.starts_with("korvenal-check: unknown option or misplaced --frobnicate\r\n"))
-      << refused.err;
+  const std::string usage =
+      "Usage: korvenal-check [NAME...]\r\n"
+      "Reads KORVENAL.inp and the data files it names, in the current directory, as korvenal\r\n"
+      "reads them, and tells what a run will do with them: findings first, one per line as\r\n"
+      "file:line: message, then the rows and points kept per isotherm and the mass.\r\n"
+      "Give the same NAMEs as to korvenal (they fill blank data file names, in order); a NAME\r\n"
+      "that begins with - is given as ./-name.\r\n"
+      "No file is created, changed or deleted.\r\n"
+      "\r\n"
+      "  -h, --help, /?   show this text and exit\r\n"
+      "  --version        show the version and exit\r\n"
+      "\r\n"
+      "Exit status: 0 no finding, 1 findings, 2 usage error.\r\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"-v"}, "-v"},
+      {{"--hepl"}, "--hepl"},
+      {{"-?"}, "-?"},
+      {{"-"}, "-"},
+      {{"--"}, "--"},
+      {{"a.dat", "-x"}, "-x"},
+      {{"--help", "a.dat"}, "--help"},
+      {{"-h", "-h"}, "-h"},
+      // shown as korvenal shows it: cut at 40 bytes, other bytes as \xHH
+      {{"-\x1b[31mred"}, "-\\x1B[31mred"},
+      {{"-" + std::string(50, 'y')}, "-" + std::string(39, 'y') + "..."},
+      {{"a.dat", "-x\tz"}, "-x\\x09z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    RunSetup setup = cleanRun();
+    setup.program = checkExecutable();
+    setup.arguments = c.arguments;
+    const RunResult result = runTool(setup);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "korvenal-check: unknown option or misplaced " + c.refused + "\r\n" + usage);
+    EXPECT_EQ(result.files, setup.files);
+  }
+  RunSetup helpAlone;
+  helpAlone.program = checkExecutable();
+  // a lone argument is taken as korvenal takes it: "/?" is the usage too
+  for (const char* word : {"-h", "/?"}) {
+    helpAlone.arguments = {word};
+    EXPECT_EQ(runTool(helpAlone).out, usage) << word;
+  }
+  // A name that begins with "-" is given with its folder.
+  RunSetup dashed = withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n");
+  dashed.files["-a.dat"] = dashed.files["a.dat"];
+  dashed.files.erase("a.dat");
+  dashed.arguments = {"./-a.dat"};
+  expectClean(dashed,
+              "isotherm 1 at 300 (./-a.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other "
+              "temperatures); largest temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 "
+              "T\r\n" +
+                  FactsB + MassLine1);
 }
 
 // A report that cannot be written is a failure, whether it holds findings
