@@ -5,6 +5,7 @@
 
 #include "check/wording.h"
 #include "driver/data_file_reader.h"
+#include "records/failure_catalogue.h"
 
 namespace korvenal::check {
 
@@ -56,13 +57,19 @@ void ControlLines::checkMass(const SettingsRead& read) {
   const float mass = read.settings.mass;
   if (mass != 0.0f && std::fabs(mass) < MassThreshold) {
     add(read.massLine, "the mass " + number(static_cast<double>(mass)) + " g is below " +
-                           number(static_cast<double>(MassThreshold) * 1000.0) +
-                           " mg: korvenal takes the mass from the first data file's mass line instead");
+                           massThresholdText() +
+                           ": korvenal takes the mass from the first data file's mass line instead");
   }
 }
 
+std::int64_t ControlLines::countStandsOn(const SettingsRead& read) const {
+  const std::int64_t found = log_.firstNonBlankFrom(read.massLine + 1);
+  return found != 0 ? found : read.massLine + 1;
+}
+
 bool ControlLines::checkCountAndSign(const SettingsRead& read) {
-  const std::int64_t first = read.massLine + 1;
+  const std::int64_t first = countStandsOn(read);
+  countAt_ = first;
   const auto oneNumberOnFirstLine = [&] {
     add(first,
         "this line holds one number, but korvenal reads two here (the number of fields and the sweep "
@@ -76,8 +83,8 @@ bool ControlLines::checkCountAndSign(const SettingsRead& read) {
   }
   if (read.countLine > first && valuesOn(first) == 1) oneNumberOnFirstLine();
   if (read.tooManyFields) {
-    add(read.countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) +
-                            ": at most " + std::to_string(MaxFields) + " fields are allowed");
+    add(read.countLine, "korvenal's run will end here with " + failureNamed(failure::IntegerOverflow) + ": " +
+                            std::string(tooManyFieldsMessage(MaxFields).view()));
     return false;
   }
   if (read.settings.sweepSign == 0) {
@@ -89,7 +96,7 @@ bool ControlLines::checkCountAndSign(const SettingsRead& read) {
 
 bool ControlLines::checkFields(const SettingsRead& read, std::int64_t stoppedAt) {
   const std::int64_t first = read.countLine + 1;
-  asks_ = "line " + std::to_string(read.countLine) + " asks for " + std::to_string(read.settings.fieldCount) +
+  asks_ = "line " + std::to_string(countAt_) + " asks for " + std::to_string(read.settings.fieldCount) +
           " fields, but line " + std::to_string(first) + " holds " + std::to_string(valuesOn(first));
   if (read.fieldsLine == 0) {
     if (stoppedAt > first + 1) add(first, asks_ + ": korvenal reads the fields on into the next lines");

@@ -12,10 +12,9 @@
 #include "check/findings.h"
 #include "check/line_log.h"
 #include "driver/control_file_reader.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::check {
-
-inline constexpr char ControlFileName[] = "KORVENAL.inp";
 
 class ControlLines {
  public:
@@ -41,6 +40,8 @@ class ControlLines {
   std::int64_t valuesOn(std::int64_t number);
   void checkMass(const SettingsRead& read);
   bool checkCountAndSign(const SettingsRead& read);
+  // The first line after the mass's that holds something.
+  std::int64_t countStandsOn(const SettingsRead& read) const;
   bool checkFields(const SettingsRead& read, std::int64_t stoppedAt);
   void checkFieldValues(const RunSettings& settings, std::int64_t first, std::int64_t last);
 
@@ -54,6 +55,7 @@ class ControlLines {
   std::int64_t fieldsFirst_ = 0;
   std::string asks_;
   std::int64_t fieldsLine_ = 0;
+  std::int64_t countAt_ = 0;  // the line the field count stands on
 };
 
 }  // namespace korvenal::check

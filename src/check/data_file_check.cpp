@@ -15,9 +15,6 @@ namespace korvenal::check {
 
 namespace {
 
-// The mass's threshold as a message gives it, in milligrams.
-std::string massThresholdText() { return number(static_cast<double>(MassThreshold) * 1000.0) + " mg"; }
-
 std::string marker(const char (&label)[LabelWidth + 1]) { return "\"" + std::string(label) + "\""; }
 
 // The first point (after `from`) whose field magnitude falls below its
@@ -266,7 +263,7 @@ class DataFileCheck {
                   nominal + " (korvenal keeps only those): " + temperaturesHeld(rowLog));
       return;
     }
-    if (rowLog.nearOutside * 10 > kept + rowLog.nearOutside) {
+    if (rowLog.nearOutside * NearOutsideShare > kept + rowLog.nearOutside) {
       find(0, std::to_string(rowLog.nearOutside) + " of the " + std::to_string(kept + rowLog.nearOutside) +
                   " rows within " + number(NearWindow) + " of the nominal temperature " + nominal +
                   " lie outside korvenal's " + window + " window (" + std::to_string(kept) +
@@ -303,7 +300,7 @@ class DataFileCheck {
              " and maybe more would still have been taken into the branch");
   }
 
-  // The lowest and highest field of the branch.
+  // The lowest, highest and last field of the branch.
   void describeBranch() {
     const Isotherm& branch = result.isotherm;
     IsothermFacts& facts = result.facts;
@@ -313,6 +310,7 @@ class DataFileCheck {
       facts.lowestField = std::fmin(facts.lowestField, branch.points[k].field);
       facts.highestField = std::fmax(facts.highestField, branch.points[k].field);
     }
+    facts.lastField = branch.points[branch.count - 1].field;
   }
 
   void reportBranch(const RowLog& rowLog, const RawPoints& kept) {
@@ -330,10 +328,11 @@ class DataFileCheck {
     if (result.facts.reversed) std::reverse(result.pointLines.begin(), result.pointLines.end());
     const auto lineOf = [&](int k) { return result.pointLines[static_cast<std::size_t>(k)]; };
     reportTurn(lineOf);
-    if (std::fabs(branch.points[0].field) > FieldTolerance) {
-      find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(branch.points[0].field)) +
-                          " T, above " + number(static_cast<double>(FieldTolerance)) +
-                          " T: the table integrates from that field, not from zero");
+    if (const float start = branch.points[0].field; std::fabs(start) > FieldTolerance) {
+      const std::string tolerance = number(static_cast<double>(FieldTolerance)) + " T";
+      find(lineOf(0), "the isotherm starts at " + number(static_cast<double>(start)) + " T, " +
+                          (start > 0.0f ? "above " + tolerance : "more than " + tolerance + " from zero") +
+                          ": the table integrates from that field, not from zero");
     }
     reportHoles(rowLog, kept, inFileOrder);
   }

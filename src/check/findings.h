@@ -35,6 +35,7 @@ struct IsothermFacts {
   bool reversed = false;
   float lowestField = 0.0f;  // of the branch points, in T
   float highestField = 0.0f;
+  float lastField = 0.0f;  // the last point as korvenal orders the branch: where its integral ends
 };
 
 // The mass that the table is divided by and where it comes from.

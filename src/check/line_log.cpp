@@ -147,6 +147,14 @@ std::int64_t LineLog::firstNonBlankFrom(std::int64_t number) const {
   return 0;
 }
 
+std::int64_t LineLog::readOnToNonBlankFrom(std::int64_t number) {
+  unsigned char passed[HandedAtMost];
+  for (;;) {
+    if (const std::int64_t found = firstNonBlankFrom(number); found != 0) return found;
+    if (readBlock(passed, HandedAtMost).count <= 0) return 0;
+  }
+}
+
 std::int64_t LineLog::valuesOn(std::int64_t first, std::int64_t last) const {
   if (first <= forgottenUpTo_ || last > linesPassed_) return -1;
   std::int64_t values = 0;

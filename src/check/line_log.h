@@ -44,6 +44,10 @@ class LineLog final : public BlockSource {
   // The first line from `number` on, among those gone past, that is not
   // blank; 0 when there is none or it is no longer known.
   std::int64_t firstNonBlankFrom(std::int64_t number) const;
+  // Once the readers are done with the file: reads on, handing nothing
+  // over, until a line from `number` on that is not blank has gone past;
+  // returns it, or 0 when the file ends first.
+  std::int64_t readOnToNonBlankFrom(std::int64_t number);
   // The values on lines `first` to `last` together; -1 when one of them is
   // not known.
   std::int64_t valuesOn(std::int64_t first, std::int64_t last) const;

@@ -6,6 +6,8 @@
 #include "driver/data_file_reader.h"
 #include "driver/run_tables.h"
 #include "records/letter_case.h"
+#include "records/text_blocks.h"
+#include "records/value_reader.h"
 #include "runtime/failure.h"
 
 namespace korvenal::check {
@@ -71,6 +73,30 @@ std::string whereIs(const std::vector<std::string_view>& titles, Names names) {
 std::string titleOf(const std::vector<std::string_view>& titles, std::size_t column) {
   if (column > titles.size()) return "nothing";
   return "\"" + shownText(titles[column - 1]) + "\"";
+}
+
+// The non-null values korvenal's free-form reader finds in `text` as a line
+// of its own; -1 when it meets a value that is no number. A repeat count is
+// added at once, however large.
+std::int64_t valuesReadFrom(std::string_view text) {
+  const std::string line = std::string(text) + "\n";
+  TextBlocks bytes(line);
+  LineSource source;
+  attachLineSource(source, &bytes, DeviceMode{});
+  ValueRead read;
+  beginRead(read, source);
+  std::int64_t values = 0;
+  // Every read but the last takes a byte at least.
+  for (std::size_t reads = 0; reads <= line.size(); ++reads) {
+    float value = 0.0f;
+    const ReadOutcome outcome = readReal(read, value);
+    if (outcome.kind == ReadOutcome::Kind::EndOfFile) break;
+    if (!outcome.isOk()) return -1;
+    if (read.lastTargetAssigned) values += 1 + read.repeatLeft;
+    read.repeatLeft = 0;
+    if (read.lastSeparator == '/') break;
+  }
+  return values;
 }
 
 }  // namespace
@@ -181,8 +207,15 @@ std::size_t LineScanner::take(const unsigned char* bytes, std::size_t count) {
   }
   if (lf == nullptr) return count;
   line_.ended = true;
-  complete_ = true;
+  closeLine();
   return piece + 1;
+}
+
+// The line is whole: its values as korvenal's reader counts them, where it can.
+void LineScanner::closeLine() {
+  complete_ = true;
+  if (detail_ != LineDetail::Full || line_.headCut()) return;
+  if (const std::int64_t read = valuesReadFrom(line_.headText()); read >= 0) line_.values = read;
 }
 
 // The row facts of a piece of contents, a pass for each.
@@ -213,7 +246,7 @@ void LineScanner::takeRowContent(const unsigned char* bytes, std::size_t count) 
 
 void LineScanner::endUnended() {
   line_.ended = false;
-  complete_ = true;
+  closeLine();
 }
 
 LineFacts lineFacts(std::string_view text) {

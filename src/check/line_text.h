@@ -21,8 +21,11 @@ struct LineFacts {
   std::int64_t number = 0;  // counting from 1
   std::int64_t length = 0;  // bytes of its contents
   // Non-null values a free-form read finds on it: values are separated by
-  // blanks, TABs and commas, and a slash ends the list.
-  // "274, 5" -> 2; "0.5 1 2" -> 3; "1,,2" -> 2; "3/ 4" -> 1.
+  // blanks, TABs and commas, a slash ends the list, and a repeat count gives
+  // its value that many times. Counted by korvenal's own reader; a line
+  // longer than its head, or one with a value that is no number, by that
+  // rule alone, without repeat counts.
+  // "274, 5" -> 2; "0.5 1 2" -> 3; "1,,2" -> 2; "3/ 4" -> 1; "0.5 2*1" -> 3.
   std::int64_t values = 0;
   // The values when each comma that stands between two digits is a decimal
   // point: "274,5" -> 1; "0,5 1 2" -> 3.
@@ -66,6 +69,7 @@ class LineScanner {
  private:
   void takeContent(unsigned char c);
   void takeRowContent(const unsigned char* bytes, std::size_t count);
+  void closeLine();
 
   LineDetail detail_;
   LineFacts line_;

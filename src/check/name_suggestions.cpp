@@ -13,47 +13,62 @@ namespace {
 constexpr std::size_t MostEdits = 2;
 constexpr std::size_t MostSuggested = 3;
 
+constexpr std::size_t Beyond = MostEdits + 1;
+// The cells of a row within MostEdits of the diagonal: cell (i, j) stands at
+// j - i + MostEdits of row i.
+constexpr std::size_t Band = 2 * MostEdits + 1;
+using BandRow = std::array<std::size_t, Band>;
+
+// Cell `d` of row `i` (which makes a's first i bytes into b's first j).
+std::size_t editsAt(std::string_view a, std::string_view b, std::size_t i, std::size_t d,
+                    const BandRow& previous, const BandRow& current) {
+  if (i + d < MostEdits) return Beyond;  // j below 0
+  const std::size_t j = i + d - MostEdits;
+  if (j > b.size()) return Beyond;
+  if (j == 0) return std::min(i, Beyond);
+  if (i == 0) return std::min(j, Beyond);
+  const std::size_t change = previous[d] + (a[i - 1] == b[j - 1] ? 0 : 1);
+  const std::size_t drop = (d + 1 < Band ? previous[d + 1] : Beyond) + 1;
+  const std::size_t add = (d > 0 ? current[d - 1] : Beyond) + 1;
+  return std::min({change, drop, add, Beyond});
+}
+
 // The edits (a byte added, dropped or changed) that make `a` into `b`, or
 // MostEdits + 1 when there are more than MostEdits. Only the cells within
-// MostEdits of the diagonal are worked out.
+// MostEdits of the diagonal are worked out, two rows of them at a time.
 std::size_t editsBetween(std::string_view a, std::string_view b) {
-  constexpr std::size_t Beyond = MostEdits + 1;
   const std::size_t longer = std::max(a.size(), b.size());
   if (longer - std::min(a.size(), b.size()) > MostEdits) return Beyond;
-  std::vector<std::size_t> previous(b.size() + 1);
-  std::vector<std::size_t> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = std::min(j, Beyond);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::fill(current.begin(), current.end(), Beyond);
-    current[0] = std::min(i, Beyond);
-    const std::size_t from = i > MostEdits ? i - MostEdits : 1;
-    const std::size_t to = std::min(b.size(), i + MostEdits);
-    for (std::size_t j = from; j <= to; ++j) {
-      const std::size_t change = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({change, previous[j] + 1, current[j - 1] + 1, Beyond});
-    }
-    std::swap(previous, current);
+  BandRow previous{};
+  BandRow current{};
+  for (std::size_t i = 0; i <= a.size(); ++i) {
+    for (std::size_t d = 0; d < Band; ++d) current[d] = editsAt(a, b, i, d, previous, current);
+    previous = current;
   }
-  return previous[b.size()];
+  return previous[b.size() + MostEdits - a.size()];
 }
 
 }  // namespace
 
+// One pass over the candidates as they come; only the few near ones are
+// put in order.
 std::vector<std::string> closestNames(std::string_view name, const std::vector<std::string>& candidates) {
-  std::vector<std::string> sorted = candidates;
-  std::sort(sorted.begin(), sorted.end());
-  for (const std::string& candidate : sorted) {
-    if (candidate != name && sameIgnoringCase(candidate, name)) return {candidate};
-  }
-  std::vector<std::pair<std::size_t, std::string>> near;
-  for (const std::string& candidate : sorted) {
+  const std::string* sameCase = nullptr;
+  std::vector<std::pair<std::size_t, const std::string*>> near;
+  for (const std::string& candidate : candidates) {
     if (candidate == name) continue;
-    const std::size_t edits = editsBetween(name, candidate);
-    if (edits <= MostEdits) near.emplace_back(edits, candidate);
+    if (sameIgnoringCase(candidate, name)) {
+      if (sameCase == nullptr || candidate < *sameCase) sameCase = &candidate;
+    } else if (const std::size_t edits = editsBetween(name, candidate); edits <= MostEdits) {
+      near.emplace_back(edits, &candidate);
+    }
   }
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (sameCase != nullptr) return {*sameCase};
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+  });
   std::vector<std::string> closest;
-  for (std::size_t i = 0; i < near.size() && i < MostSuggested; ++i) closest.push_back(near[i].second);
+  for (std::size_t i = 0; i < near.size() && i < MostSuggested; ++i) closest.push_back(*near[i].second);
   return closest;
 }
 

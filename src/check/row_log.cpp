@@ -10,15 +10,18 @@ namespace korvenal::check {
 
 namespace {
 
-// Free-form reads of the values of `text`, read as a file of one line.
+// Free-form reads of the values of `text`, read as a file of one line; then
+// of another text, with the same buffer.
 class TextValues {
  public:
-  explicit TextValues(std::string_view text) : bytes(text) {
-    attachLineSource(line, &bytes, DeviceMode{});
-    beginRead(read, line);
-  }
+  explicit TextValues(std::string_view text) : bytes(text) { start(); }
   TextValues(const TextValues&) = delete;
   TextValues& operator=(const TextValues&) = delete;
+
+  void readAnew(std::string_view text) {
+    bytes = TextBlocks(text);
+    start();
+  }
 
   ReadOutcome next() {
     float value = 0.0f;
@@ -26,22 +29,27 @@ class TextValues {
   }
 
  private:
+  void start() {
+    attachLineSource(line, &bytes, DeviceMode{});
+    beginRead(read, line);
+  }
+
   TextBlocks bytes;
   LineSource line;
   ValueRead read;
 };
 
-// True when a free-form read of `text` fails at its first value, which is
-// then no number (a read that fails for want of bytes does not count).
-bool firstValueIsText(std::string_view text) {
-  const ReadOutcome outcome = TextValues(text).next();
+// True when a free-form read of `values`' text fails at its first value,
+// which is then no number (a read that fails for want of bytes does not
+// count).
+bool firstValueIsText(TextValues& values) {
+  const ReadOutcome outcome = values.next();
   return outcome.kind == ReadOutcome::Kind::Error && outcome.number != failure::SystemReadFailed;
 }
 
-// True when a free-form read of `count` values from `text` meets no value
-// that is not a number (null values and the end of the text are fine).
-bool holdsNoFaultyValue(std::string_view text, int count) {
-  TextValues values(text);
+// True when a free-form read of `count` values from `values`' text meets no
+// value that is not a number (null values and the end of the text are fine).
+bool holdsNoFaultyValue(TextValues& values, int count) {
   for (int position = 0; position < count; ++position) {
     const ReadOutcome outcome = values.next();
     if (outcome.kind == ReadOutcome::Kind::EndOfFile) return true;
@@ -63,9 +71,11 @@ void countRow(std::int64_t& count, std::vector<std::int64_t>& lines, std::int64_
 bool isNoteRow(std::string_view text) {
   const std::size_t comma = text.find(',');
   const std::string_view first = text.substr(0, comma);
-  if (first.find_first_not_of(" \t") == std::string_view::npos || !firstValueIsText(first)) return false;
-  const std::string_view rest = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-  return holdsNoFaultyValue(rest, RowValues - 1);
+  if (first.find_first_not_of(" \t") == std::string_view::npos) return false;
+  TextValues values(first);
+  if (!firstValueIsText(values)) return false;
+  values.readAnew(comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1));
+  return holdsNoFaultyValue(values, RowValues - 1);
 }
 
 RowLog::RowLog(const LineSource& source, LineLog& lines, float nominalTemperature, std::int64_t columnsNamed)
@@ -129,8 +139,10 @@ void RowLog::rowAtTemperature(float temperature, bool kept, std::int64_t last, s
   constexpr double Largest = 1e18;
   const long long rounded =
       std::llround(std::fmax(-Largest, std::fmin(Largest, static_cast<double>(temperature))));
-  if (heldAt.size() < HeldAtMost || heldAt.count(rounded) != 0) {
-    ++heldAt[rounded];
+  if (const auto held = heldAt.find(rounded); held != heldAt.end()) {
+    ++held->second;
+  } else if (heldAt.size() < HeldAtMost) {
+    heldAt.emplace(rounded, 1);
   } else {
     ++heldElsewhere;
   }

@@ -20,6 +20,9 @@ inline constexpr std::size_t FewLines = 5;
 // Rows this close to the nominal temperature belong to the isotherm; those
 // of them outside korvenal's window point at an offset or a mistyped value.
 inline constexpr double NearWindow = 0.5;
+// A finding once more than one in this many of those near rows lie outside
+// the window.
+inline constexpr std::int64_t NearOutsideShare = 10;
 
 // True for an instrument's note row: its first value (up to the first
 // comma) is text, and none of the next six positions holds a value that is

@@ -12,6 +12,7 @@
 #include "check/wording.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
+#include "records/layout_limits.h"
 #include "runtime/units.h"
 
 namespace korvenal::check {
@@ -20,7 +21,26 @@ namespace {
 
 // A finding names at most this many isotherms, then says how many more.
 constexpr int IsothermsNamed = 5;
-constexpr char TableFileName[] = "KORVENAL.dat";
+
+// Why korvenal cannot read the name opened as `opened`, worded after
+// `subject` (empty for the file the finding is about, else the shown name and
+// a blank), with `runEnds` for when its run ends ("will end here"). Empty
+// when korvenal can read it. A missing file is worded by the caller.
+std::string refusalOf(const OpenedFile& opened, const std::string& subject, std::string_view runEnds) {
+  switch (opened.type) {
+    case os::NameType::Folder:
+      return subject + "is a folder: korvenal's run " + std::string(runEnds) + " with " +
+             failureNamed(failure::AccessDenied);
+    case os::NameType::Fifo:
+    case os::NameType::Device:
+      return subject + "is not a regular file (a FIFO or a device): not read";
+    default:
+      break;
+  }
+  if (opened.bytes == nullptr)
+    return subject + "cannot be opened for reading, so korvenal's run " + std::string(runEnds);
+  return {};
+}
 
 class RunCheck {
  public:
@@ -48,28 +68,15 @@ class RunCheck {
 
   bool openControlFile() {
     OpenedFile opened = files.openForReading(ControlFileName);
-    switch (opened.type) {
-      case os::NameType::Missing:
-        findAbout(
-            ControlFileName, 0,
-            "the control file is missing: korvenal would create it empty, and its run would end at once "
-            "with " +
-                failureNamed(failure::EndOfFile));
-        return false;
-      case os::NameType::Folder:
-        findAbout(
-            ControlFileName, 0,
-            "is a folder: korvenal's run would end at once with " + failureNamed(failure::AccessDenied));
-        return false;
-      case os::NameType::Fifo:
-      case os::NameType::Device:
-        findAbout(ControlFileName, 0, "is not a regular file (a FIFO or a device): not read");
-        return false;
-      default:
-        break;
+    if (opened.type == os::NameType::Missing) {
+      findAbout(ControlFileName, 0,
+                "the control file is missing: korvenal would create it empty, and its run would end at once "
+                "with " +
+                    failureNamed(failure::EndOfFile));
+      return false;
     }
-    if (opened.bytes == nullptr) {
-      findAbout(ControlFileName, 0, "cannot be opened for reading, so korvenal's run would end at once");
+    if (std::string refused = refusalOf(opened, "", "would end at once"); !refused.empty()) {
+      findAbout(ControlFileName, 0, std::move(refused));
       return false;
     }
     controlIdentity = opened.identity;
@@ -90,7 +97,7 @@ class RunCheck {
 
   void readEntries() {
     float previous = 0.0f;
-    for (int i = 1;; ++i) {
+    for (int i = 1; i <= MaxIsotherms; ++i) {
       const EntryRead entry = readIsothermEntry(line);
       if (i == 1) {
         // The line after the fields is now read, or is left half read by a failure.
@@ -102,7 +109,7 @@ class RunCheck {
         lines->readFailure(entry.outcome, entry.text);
         return;
       }
-      if (!checkTemperature(i, entry, previous)) return;
+      checkTemperature(i, entry, previous);
       previous = entry.entry.nominalTemperature;
       if (!entry.outcome.isOk()) {
         lines->add(entry.outcome.line,
@@ -111,18 +118,23 @@ class RunCheck {
         return;
       }
       checkEntry(i, entry);
+      if (i == MaxIsotherms) checkLinesAfterTheLastEntry(entry.temperatureLine + 2);
     }
   }
 
-  // The temperature line of entry i; false when korvenal reads no further.
-  bool checkTemperature(int i, const EntryRead& entry, float previous) {
+  // korvenal reads no line after its last entry's name; one that holds
+  // something there is an entry it ignores.
+  void checkLinesAfterTheLastEntry(std::int64_t from) {
+    const std::int64_t at = control->readOnToNonBlankFrom(from);
+    if (at == 0) return;
+    lines->add(at, "more than " + std::to_string(MaxIsotherms) + " entries: korvenal reads the first " +
+                       std::to_string(MaxIsotherms) + " and ignores this line and the rest");
+  }
+
+  // The temperature line of entry i.
+  void checkTemperature(int i, const EntryRead& entry, float previous) {
     const std::int64_t at = entry.temperatureLine;
     const float temperature = entry.entry.nominalTemperature;
-    if (i > MaxIsotherms) {
-      lines->add(at, "more than " + std::to_string(MaxIsotherms) + " entries: korvenal reads the first " +
-                         std::to_string(MaxIsotherms) + " and ignores this line and the rest");
-      return false;
-    }
     lines->checkValueLine(at, 1, "the temperature");
     if (i > 1 && temperature == previous && settings.fieldCount > 0) {
       lines->add(at, "the temperature " + number(static_cast<double>(temperature)) +
@@ -130,7 +142,6 @@ class RunCheck {
                          failureNamed(fault::DivideByZero, 'M') + ", or " +
                          failureNamed(fault::Invalid, 'M') + ") at that row of the table");
     }
-    return true;
   }
 
   // The entry's data file, read as korvenal reads it.
@@ -217,25 +228,14 @@ class RunCheck {
       return {};
     }
     OpenedFile opened = files.openForReading(name);
-    switch (opened.type) {
-      case os::NameType::Missing:
-        lines->add(nameLine,
-                   "no file " + shown + ": korvenal would create it empty, and its run would end with " +
-                       failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
-        return {};
-      case os::NameType::Folder:
-        lines->add(nameLine, shown + " is a folder: korvenal's run will end here with " +
-                                 failureNamed(failure::AccessDenied));
-        return {};
-      case os::NameType::Fifo:
-      case os::NameType::Device:
-        lines->add(nameLine, shown + " is not a regular file (a FIFO or a device): not read");
-        return {};
-      default:
-        break;
+    if (opened.type == os::NameType::Missing) {
+      lines->add(nameLine,
+                 "no file " + shown + ": korvenal would create it empty, and its run would end with " +
+                     failureNamed(failure::EndOfFile) + " at the first read of it" + suggestions(name));
+      return {};
     }
-    if (opened.bytes == nullptr) {
-      lines->add(nameLine, shown + " cannot be opened for reading, so korvenal's run will end here");
+    if (std::string refused = refusalOf(opened, shown + " ", "will end here"); !refused.empty()) {
+      lines->add(nameLine, std::move(refused));
       return {};
     }
     if (controlIdentityKnown && opened.identityKnown && opened.identity == controlIdentity) {
@@ -257,8 +257,7 @@ class RunCheck {
         if (field <= static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance)) continue;
         if (++count <= IsothermsNamed) {
           named += std::string(count > 1 ? ", " : "") + number(static_cast<double>(facts.nominal)) + " (" +
-                   shownName(facts.file) + ", up to " + number(static_cast<double>(facts.highestField)) +
-                   " T)";
+                   shownName(facts.file) + ", up to " + number(static_cast<double>(facts.lastField)) + " T)";
         }
       }
       if (count == 0) continue;

@@ -6,6 +6,7 @@
 
 #include "check/line_text.h"
 #include "records/failure_catalogue.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::check {
 
@@ -15,6 +16,8 @@ std::string number(double value) {
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
+
+std::string massThresholdText() { return number(static_cast<double>(MassThreshold) * 1000.0) + " mg"; }
 
 namespace {
 

@@ -15,6 +15,10 @@ namespace korvenal::check {
 // hand back, which are finite, by sums, differences and halving.
 std::string number(double value);
 
+// The mass below which korvenal looks the mass up in the data file, in
+// milligrams: "0.1 mg".
+std::string massThresholdText();
+
 // A failure as the report numbers it, with its message: "F6414 (access to
 // the file denied)"; letter M for an arithmetic fault.
 std::string failureNamed(int number, char letter = 'F');

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "records/layout_limits.h"
 #include "records/table_writer.h"
 #include "runtime/arithmetic.h"
 #include "runtime/units.h"
@@ -11,7 +12,6 @@ namespace korvenal {
 namespace {
 
 constexpr int TableUnit = 11;
-constexpr char TableFileName[] = "KORVENAL.dat";
 constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 
 double wide(float value) { return static_cast<double>(value); }

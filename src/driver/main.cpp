@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "driver/command_line.h"
 #include "driver/run_driver.h"
 #include "runtime/arithmetic.h"
 #include "runtime/console.h"
@@ -27,24 +28,6 @@ constexpr std::string_view Version = "korvenal " KORVENAL_VERSION "\r\n";
 
 constexpr std::string_view UnknownOption = "korvenal: unknown option ";
 
-// What a lone argument asks for. Any other command line is the run's, every
-// argument a name.
-enum class Request { Run, ShowUsage, ShowVersion, RefuseOption };
-
-Request requestOf(korvenal::os::Os& system) {
-  if (system.argumentCount() != 1) return Request::Run;
-  const std::string_view word = system.argument(0);
-  if (word == "--help" || word == "-h" || word == "/?") return Request::ShowUsage;
-  if (word == "--version") return Request::ShowVersion;
-  if (word.starts_with('-')) return Request::RefuseOption;
-  return Request::Run;
-}
-
-void writeOutput(korvenal::os::Os& system, std::string_view text) {
-  system.write(system.standardHandle(korvenal::os::StandardStream::Output),
-               reinterpret_cast<const unsigned char*>(text.data()), static_cast<std::int64_t>(text.size()));
-}
-
 // "-v" -> "korvenal: unknown option -v\r\n" and the usage, the option shown
 // as a report shows a value: cut at 40 bytes, other bytes as \xHH.
 [[noreturn]] void refuseOption(std::string_view option) {
@@ -67,16 +50,16 @@ int main(int argc, char** argv) {
   korvenal::os::setCommandLine(argc, argv);
   // A lone option: no file is read or written.
   korvenal::os::Os& system = korvenal::os::system();
-  switch (requestOf(system)) {
-    case Request::ShowUsage:
-      writeOutput(system, Usage);
+  switch (korvenal::requestOf(system)) {
+    case korvenal::Request::ShowUsage:
+      korvenal::writeStandard(korvenal::os::StandardStream::Output, Usage);
       return 0;
-    case Request::ShowVersion:
-      writeOutput(system, Version);
+    case korvenal::Request::ShowVersion:
+      korvenal::writeStandard(korvenal::os::StandardStream::Output, Version);
       return 0;
-    case Request::RefuseOption:
+    case korvenal::Request::RefuseOption:
       refuseOption(system.argument(0));
-    case Request::Run:
+    case korvenal::Request::Run:
       break;
   }
   korvenal::setUpArithmetic();

@@ -13,6 +13,7 @@
 #include "driver/data_file_reader.h"
 #include "driver/entropy_table.h"
 #include "driver/run_tables.h"
+#include "records/layout_limits.h"
 #include "runtime/failure.h"
 #include "runtime/pause.h"
 #include "runtime/units.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
-constexpr char ControlFileName[] = "KORVENAL.inp";
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
 
 constexpr MessageText TooManyFields = tooManyFieldsMessage(MaxFields);

@@ -26,7 +26,6 @@ namespace {
 constexpr double NominalSlack = 1e-9;
 
 constexpr char StoreName[] = "branches.tmp";
-constexpr char ControlFileName[] = "KORVENAL.inp";
 
 std::string where(const std::string& file, std::int64_t line) {
   return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";

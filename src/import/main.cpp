@@ -9,6 +9,7 @@
 
 #include "import/import_run.h"
 #include "import/invocation.h"
+#include "runtime/console.h"
 #include "runtime/os.h"
 
 namespace {
@@ -17,15 +18,6 @@ using korvenal::os::StandardStream;
 
 constexpr char Program[] = "korvenal-import";
 constexpr std::size_t SummaryBlock = 64 * 1024;
-
-// True when every byte went out.
-bool write(StandardStream stream, std::string_view text) {
-  korvenal::os::Os& system = korvenal::os::system();
-  const korvenal::os::Transfer put =
-      system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
-                   static_cast<std::int64_t>(text.size()));
-  return put.status == korvenal::os::Status::Ok && put.count == static_cast<std::int64_t>(text.size());
-}
 
 // The summary goes out in blocks as it is made, never held whole. The files
 // are in place by now; a summary that cannot be written still fails the run,
@@ -36,13 +28,14 @@ int writeSummary(const korvenal::import::ImportReport& report) {
   const auto take = [&](const std::string& piece) {
     block += piece;
     if (block.size() < SummaryBlock) return;
-    written = written && write(StandardStream::Output, block);
+    written = written && korvenal::writeStandard(StandardStream::Output, block);
     block.clear();
   };
   korvenal::import::writeSummary(report, take);
-  written = written && write(StandardStream::Output, block);
+  written = written && korvenal::writeStandard(StandardStream::Output, block);
   if (written) return 0;
-  write(StandardStream::Error, std::string(Program) + ": the summary cannot be written to standard output\n");
+  korvenal::writeStandard(StandardStream::Error,
+                          std::string(Program) + ": the summary cannot be written to standard output\n");
   return 1;
 }
 
@@ -57,21 +50,21 @@ int main(int argc, char** argv) {
   const import::Invocation invocation = import::parseArguments(arguments);
   switch (invocation.request) {
     case import::Request::Help:
-      write(StandardStream::Output, import::helpText());
+      korvenal::writeStandard(StandardStream::Output, import::helpText());
       return 0;
     case import::Request::Version:
-      write(StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n");
+      korvenal::writeStandard(StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n");
       return 0;
     case import::Request::UsageError:
-      write(StandardStream::Error,
-            std::string(Program) + ": " + invocation.usageError + "\n" + import::UsageLine);
+      korvenal::writeStandard(StandardStream::Error,
+                              std::string(Program) + ": " + invocation.usageError + "\n" + import::UsageLine);
       return 2;
     case import::Request::Import:
       break;
   }
   const import::RunOutput output = import::runImport(invocation.options, system);
   if (output.status != 0) {
-    write(StandardStream::Error, output.err);
+    korvenal::writeStandard(StandardStream::Error, output.err);
     return output.status;
   }
   return writeSummary(output.report);

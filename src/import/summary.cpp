@@ -210,7 +210,7 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             LineEnd;
   }
   for (const PartSummary& part : report.parts) {
-    text += "wrote " + shownName(part.folder) + ": KORVENAL.inp and " +
+    text += "wrote " + shownName(part.folder) + ": " + ControlFileName + " and " +
             countOf(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) +
             " to " + temperatureText(part.highest) + " K" + LineEnd;
   }

@@ -8,6 +8,10 @@
 
 namespace korvenal {
 
+// The run's files, in its current directory.
+inline constexpr char ControlFileName[] = "KORVENAL.inp";
+inline constexpr char TableFileName[] = "KORVENAL.dat";
+
 inline constexpr int MaxFields = 20;      // table fields of one control file
 inline constexpr int MaxIsotherms = 100;  // entries of one control file
 inline constexpr int MaxPoints = 100;     // rows kept from one data file

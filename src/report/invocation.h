@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace korvenal::report {
+#include "records/layout_limits.h"
 
-constexpr char DefaultTableName[] = "KORVENAL.dat";
+namespace korvenal::report {
 
 constexpr char UsageLine[] = "usage: korvenal-report [TABLE]\n";
 
@@ -17,7 +17,7 @@ enum class Request { Report, Help, Version, UsageError };
 
 struct Invocation {
   Request request = Request::Report;
-  std::filesystem::path table = DefaultTableName;
+  std::filesystem::path table = TableFileName;
   std::string usageError;  // what was wrong, for Request::UsageError
 };
 

@@ -16,6 +16,7 @@
 #include "report/table_file.h"
 #include "report/transition_order.h"
 #include "report/universal_curve.h"
+#include "runtime/console.h"
 #include "runtime/os.h"
 
 namespace korvenal::report {
@@ -26,22 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr char Program[] = "korvenal-report";
 
-bool writeStream(os::StandardStream stream, std::string_view text) {
-  os::Os& system = os::system();
-  const os::Handle handle = system.standardHandle(stream);
-  const auto* from = reinterpret_cast<const unsigned char*>(text.data());
-  auto left = static_cast<std::int64_t>(text.size());
-  while (left > 0) {
-    const os::Transfer moved = system.write(handle, from, left);
-    if (moved.status != os::Status::Ok || moved.count <= 0) return false;
-    from += moved.count;
-    left -= moved.count;
-  }
-  return true;
-}
-
 int fail(const std::string& message) {
-  writeStream(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
+  writeStandard(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
   return 1;
 }
 
@@ -128,20 +115,20 @@ int runReport(const fs::path& tablePath) {
   }
   if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
   const ReportSummary summary{parse.table, results.figures, results.order, results.flags};
-  return writeStream(os::StandardStream::Output, consoleReport(name, summary, paths)) ? 0 : 1;
+  return writeStandard(os::StandardStream::Output, consoleReport(name, summary, paths)) ? 0 : 1;
 }
 
 int runInvocation(const Invocation& invocation) {
   switch (invocation.request) {
     case Request::Help:
-      return writeStream(os::StandardStream::Output, helpText()) ? 0 : 1;
+      return writeStandard(os::StandardStream::Output, helpText()) ? 0 : 1;
     case Request::Version:
-      return writeStream(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n")
+      return writeStandard(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n")
                  ? 0
                  : 1;
     case Request::UsageError:
-      writeStream(os::StandardStream::Error,
-                  std::string(Program) + ": " + invocation.usageError + "\n" + UsageLine);
+      writeStandard(os::StandardStream::Error,
+                    std::string(Program) + ": " + invocation.usageError + "\n" + UsageLine);
       return 2;
     case Request::Report:
       break;

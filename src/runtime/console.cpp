@@ -200,6 +200,14 @@ void writePrompt(std::string_view text) {
                             static_cast<std::int32_t>(text.size()));
 }
 
+bool writeStandard(os::StandardStream stream, std::string_view text) {
+  os::Os& system = os::system();
+  const os::Transfer put =
+      system.write(system.standardHandle(stream), reinterpret_cast<const unsigned char*>(text.data()),
+                   static_cast<std::int64_t>(text.size()));
+  return put.status == os::Status::Ok && put.count == static_cast<std::int64_t>(text.size());
+}
+
 std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement,
                               std::string_view unitName, bool interactiveEndEndsRun) {
   // The prompt is out before the user is asked, even when the reply is

@@ -87,6 +87,10 @@ void flushConsole();
 bool isConsoleOutput(const os::FileIdentity& identity);
 // Writes a prompt to standard output, not as a message record.
 void writePrompt(std::string_view text);
+// Writes all of `text` to a standard stream at once, past the console's
+// gathering (for a program's help, version, usage and reports); true when
+// every byte went out.
+bool writeStandard(os::StandardStream stream, std::string_view text);
 // Reads one reply line from standard input into `buffer` (at most `capacity`
 // characters, line end excluded) and returns how many were stored. The end of
 // a redirected input ends the run with the end-of-file report labelled

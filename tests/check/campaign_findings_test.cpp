@@ -18,14 +18,6 @@
 namespace korvenal::testing {
 namespace {
 
-// Rows at `temperature` with the given raw fields (oersted); moments follow the field.
-std::string isothermAt(const std::string& temperature, const std::vector<int>& fields) {
-  std::vector<std::string> rows;
-  for (const int field : fields)
-    rows.push_back(row(temperature, std::to_string(field), std::to_string(field / 1000)));
-  return dataFile(rows);
-}
-
 // The facts line of an isotherm whose rows all lie 0.01 above `nominal`
 // (held as a float 0.010009765625 away, shown as 0.0100098).
 std::string keptFacts(int entry, const std::string& nominal, const std::string& file, int rows,
@@ -47,9 +39,9 @@ const std::string ThreeEntries = "0.01\r\n2 1\r\n0.5 1\r\n300\r\na.dat\r\n302\r\
 RunSetup threeIsotherms(const std::vector<int>& a, const std::vector<int>& b, const std::vector<int>& c) {
   RunSetup setup;
   setup.files = {{"KORVENAL.inp", ThreeEntries},
-                 {"a.dat", isothermAt("300.01", a)},
-                 {"b.dat", isothermAt("302.01", b)},
-                 {"c.dat", isothermAt("304.01", c)}};
+                 {"a.dat", fieldsFile(a, "300.01")},
+                 {"b.dat", fieldsFile(b, "302.01")},
+                 {"c.dat", fieldsFile(c, "304.01")}};
   return setup;
 }
 
@@ -246,15 +238,15 @@ TEST(CheckCampaignFindings, TrialCutFile) {
 // both sides; said once.
 TEST(CheckCampaignFindings, TrialHoleInABranch) {
   const std::vector<int> fields = {0, 2500, 5000, 7500, 10000};
-  std::string hole = isothermAt("279.01", fields);
+  std::string hole = fieldsFile(fields, "279.01");
   hole.replace(hole.find(",279.01,2500,"), 13, ",279.30,2500,");
   RunSetup setup;
   setup.files = {{"KORVENAL.inp",
                   "0.01\r\n2 1\r\n0.25 1\r\n277\r\niso_277K.dat\r\n279\r\niso_279K.dat\r\n281\r\n"
                   "iso_281K.dat\r\n"},
-                 {"iso_277K.dat", isothermAt("277.01", fields)},
+                 {"iso_277K.dat", fieldsFile(fields, "277.01")},
                  {"iso_279K.dat", hole},
-                 {"iso_281K.dat", isothermAt("281.01", fields)}};
+                 {"iso_281K.dat", fieldsFile(fields, "281.01")}};
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(
@@ -301,7 +293,7 @@ TEST(CheckCampaignFindings, NoteRows) {
 class TableCannotBeWritten : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (checkExecutable().ends_with(".exe")) {
+    if (testingWindowsTool()) {
       GTEST_SKIP()
           << "permission case: under wine the files are reached through a prefix that belongs to the "
              "user running the tests, and Windows keeps no such permissions";
@@ -386,63 +378,6 @@ TEST_F(TableCannotBeWritten, AWritableTableInAReadOnlyFolderIsClean) {
   expectClean(setup, CleanFacts);
   const RunResult run = runTool(setup);
   EXPECT_EQ(run.status, 0) << run.err;
-}
-
-// Every argument that begins with "-" and is not an option by itself is a
-// usage error: status 2, the usage on standard error, nothing read or written.
-TEST(CheckCommandLine, UnknownOptionsAreUsageErrors) {
-  const std::string usage =
-      "Usage: korvenal-check [NAME...]\r\n"
-      "Reads KORVENAL.inp and the data files it names, in the current directory, as korvenal\r\n"
-      "reads them, and tells what a run will do with them: findings first, one per line as\r\n"
-      "file:line: message, then the rows and points kept per isotherm and the mass.\r\n"
-      "Give the same NAMEs as to korvenal (they fill blank data file names, in order); a NAME\r\n"
-      "that begins with - is given as ./-name.\r\n"
-      "No file is created, changed or deleted.\r\n"
-      "\r\n"
-      "  -h, --help   show this text and exit\r\n"
-      "  --version    show the version and exit\r\n"
-      "\r\n"
-      "Exit status: 0 no finding, 1 findings, 2 usage error.\r\n";
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string refused;
-  };
-  const Case cases[] = {
-      {{"-v"}, "-v"},
-      {{"--hepl"}, "--hepl"},
-      {{"-?"}, "-?"},
-      {{"-"}, "-"},
-      {{"--"}, "--"},
-      {{"a.dat", "-x"}, "-x"},
-      {{"--help", "a.dat"}, "--help"},
-      {{"-h", "-h"}, "-h"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.refused);
-    RunSetup setup = cleanRun();
-    setup.program = checkExecutable();
-    setup.arguments = c.arguments;
-    const RunResult result = runTool(setup);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "korvenal-check: unknown option or misplaced " + c.refused + "\r\n" + usage);
-    EXPECT_EQ(result.files, setup.files);
-  }
-  RunSetup help;
-  help.program = checkExecutable();
-  help.arguments = {"-h"};
-  EXPECT_EQ(runTool(help).out, usage);
-  // A name that begins with "-" is given with its folder.
-  RunSetup dashed = withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n");
-  dashed.files["-a.dat"] = dashed.files["a.dat"];
-  dashed.files.erase("a.dat");
-  dashed.arguments = {"./-a.dat"};
-  expectClean(dashed,
-              "isotherm 1 at 300 (./-a.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other "
-              "temperatures); largest temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 "
-              "T\r\n" +
-                  FactsB + MassLine1);
 }
 
 }  // namespace

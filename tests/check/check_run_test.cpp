@@ -15,16 +15,17 @@
 namespace korvenal::testing {
 namespace {
 
-// 101 entries, all reading one whole-campaign file with three rows per temperature.
-RunSetup hundredAndOneEntries() {
+// 100 entries at 200 to 299 and then `rest`, all reading one whole-campaign
+// file with three rows per temperature. The 100th entry's name is on line 203.
+RunSetup hundredEntriesThen(const std::string& rest) {
   std::string control = "0.01\r\n2 1\r\n1 2\r\n";
   std::vector<std::string> rows;
   for (int t = 200; t <= 300; ++t) {
-    control += std::to_string(t) + "\r\nall.dat\r\n";
+    if (t < 300) control += std::to_string(t) + "\r\nall.dat\r\n";
     for (const char* field : {"0", "10000", "20000"}) rows.push_back(row(std::to_string(t), field, field));
   }
   RunSetup setup;
-  setup.files = {{"KORVENAL.inp", control}, {"all.dat", dataFile(rows)}};
+  setup.files = {{"KORVENAL.inp", control + rest}, {"all.dat", dataFile(rows)}};
   return setup;
 }
 
@@ -60,10 +61,18 @@ std::vector<FindingCase> findingCases() {
       {"line 2 holds one number", withControl("0.01\r\n2\r\n1 2\r\n300\r\na.dat\r\n"),
        "KORVENAL.inp:2: this line holds one number, but korvenal reads two here (the number of fields and the "
        "sweep direction): the second is taken from the next line\r\n"
-       "KORVENAL.inp:4: line 3 asks for 2 fields, but line 4 holds 1: korvenal reads the fields on into the next "
+       "KORVENAL.inp:4: line 2 asks for 2 fields, but line 4 holds 1: korvenal reads the fields on into the next "
        "lines\r\n"
        "KORVENAL.inp:5: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
        ""},
+      // the count named where it stands, after a blank line and apart from the sweep direction
+      {"count alone after a blank line", withControl("0.01\r\n\r\n3\r\n1\r\n0.5 1\r\n300\r\na.dat\r\n"),
+       "KORVENAL.inp:3: this line holds one number, but korvenal reads two here (the number of fields and the "
+       "sweep direction): the second is taken from the next line\r\n"
+       "KORVENAL.inp:5: line 3 asks for 3 fields, but line 5 holds 2: korvenal reads the fields on through line "
+       "6, so a temperature is read as a field\r\n"
+       "KORVENAL.inp:7: korvenal's run will end here with F6103 (invalid real value \"a.dat\")\r\n",
+       MassLine1},
       {"fields run into a temperature", withControl("0.01\r\n3 1\r\n1 2\r\n300\r\na.dat\r\n"),
        "KORVENAL.inp:3: line 2 asks for 3 fields, but line 3 holds 2: korvenal reads the fields on through line "
        "4, so a temperature is read as a field\r\n"
@@ -73,6 +82,11 @@ std::vector<FindingCase> findingCases() {
        "KORVENAL.inp:2: korvenal's run will end here with F6100 (integer value out of range): at most 20 fields "
        "are allowed\r\n",
        ""},
+      {"a repeat count gives more fields than asked",
+       withControl("0.01\r\n2 1\r\n0.5 2*1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
+       "KORVENAL.inp:3: this line holds 3 values, but korvenal reads 2 here (the table fields); the rest is "
+       "ignored\r\n",
+       CleanFacts},
       {"mass line holds two values",
        withControl("0.01 5\r\n2 1\r\n1 2\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:1: this line holds 2 values, but korvenal reads 1 here (the mass); the rest is ignored\r\n",
@@ -145,8 +159,13 @@ std::vector<FindingCase> findingCases() {
        FactsA +
        "isotherm 2 at 300 (b.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 T\r\n" + MassLine1},
-      {"more than 100 entries", hundredAndOneEntries(),
+      {"more than 100 entries", hundredEntriesThen("300\r\nall.dat\r\n"),
        "KORVENAL.inp:204: more than 100 entries: korvenal reads the first 100 and ignores this line and the "
+       "rest\r\n",
+       std::nullopt},
+      // korvenal never reads the line after its 100th entry, whatever it holds
+      {"text after 100 entries", hundredEntriesThen("\r\n \t\r\nend of list\r\n"),
+       "KORVENAL.inp:206: more than 100 entries: korvenal reads the first 100 and ignores this line and the "
        "rest\r\n",
        std::nullopt},
       {"name longer than 50 characters",
@@ -241,6 +260,16 @@ std::vector<FindingCase> findingCases() {
        "zero\r\n",
        "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
        "temperature deviation kept 0.0100098; 3 branch points, field 1 to 3 T\r\n" + MassLine1},
+      // a branch of negative fields: its start lies below zero, and korvenal
+      // integrates it to its last point
+      {"negative branch starts away from zero",
+       oneEntry(fieldsFile({-10000, -20000, -30000}), "0.01\r\n1 -1\r\n1\r\n"),
+       "a.dat:5: the isotherm starts at -1 T, more than 0.01 T from zero: the table integrates from that field, "
+       "not from zero\r\n"
+       "KORVENAL.inp:3: table field 1 T lies more than 0.01 T above the highest kept field of 1 isotherm(s): "
+       "300 (a.dat, up to -3 T); korvenal takes their value at that highest field, nothing is extrapolated\r\n",
+       "isotherm 1 at 300 (a.dat): 3 rows read, 3 kept, 0 dropped (0 faulty, 0 at other temperatures); largest "
+       "temperature deviation kept 0.0100098; 3 branch points, field -3 to -1 T\r\n" + MassLine1},
       {"table field above the highest field",
        withControl("0.01\r\n2 1\r\n1 5\r\n300\r\na.dat\r\n302\r\nb.dat\r\n"),
        "KORVENAL.inp:3: table field 5 T lies more than 0.01 T above the highest kept field of 2 isotherm(s): "
@@ -275,6 +304,7 @@ TEST(CheckFindings, OrdinaryDataSetsAreClean) {
        withFile("a.dat", dataFile({row("305", "0", "0"), row("300.01", "0", "0"),
                                    row("300.01", "10000", "10"), row("300.01", "20000", "20"),
                                    row("300.01", "30000", "30"), row("305", "10000", "10")}))},
+      {"blank lines after 100 entries", hundredEntriesThen("\r\n  \r\n\r\n")},
       {"the falling half of a 0-5-0 file", oneEntry(fieldsFile({0, 10000, 20000, 30000, 20000, 10000, 0}))},
       {"rows past the limit on the falling half", oneEntry(fieldsFile([] {
          std::vector<int> fields = steps(0, 9900, 100);
@@ -349,6 +379,9 @@ TEST(CheckCounts, PointCountsEqualKorvenalsConsole) {
   }
 }
 
+// An option alone shows the usage or the version. Every other argument that
+// begins with "-" is a usage error: status 2, the usage on standard error,
+// nothing read or written.
 TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
   RunSetup help;
   help.arguments = {"--help"};
@@ -362,14 +395,82 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
   EXPECT_EQ(versioned.status, 0);
   EXPECT_EQ(versioned.out, std::string("korvenal-check ") + KORVENAL_VERSION + "\r\n");
 
-  RunSetup unknown = cleanRun();
-  unknown.arguments = {"--frobnicate"};
-  unknown.program = checkExecutable();
-  const RunResult refused = runTool(unknown);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_TRUE(refused.err.starts_with("korvenal-check: unknown option or misplaced --frobnicate\r\n"))
-      << refused.err;
+  const std::string usage =
+      "Usage: korvenal-check [NAME...]\r\n"
+      "Reads KORVENAL.inp and the data files it names, in the current directory, as korvenal\r\n"
+      "reads them, and tells what a run will do with them: findings first, one per line as\r\n"
+      "file:line: message, then the rows and points kept per isotherm and the mass.\r\n"
+      "Give the same NAMEs as to korvenal (they fill blank data file names, in order); a NAME\r\n"
+      "that begins with - is given as ./-name.\r\n"
+      "No file is created, changed or deleted.\r\n"
+      "\r\n"
+      "  -h, --help, /?   show this text and exit\r\n"
+      "  --version        show the version and exit\r\n"
+      "\r\n"
+      "Exit status: 0 no finding, 1 findings, 2 usage error.\r\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"-v"}, "-v"},
+      {{"--hepl"}, "--hepl"},
+      {{"-?"}, "-?"},
+      {{"-"}, "-"},
+      {{"--"}, "--"},
+      {{"a.dat", "-x"}, "-x"},
+      {{"--help", "a.dat"}, "--help"},
+      {{"-h", "-h"}, "-h"},
+      // shown as korvenal shows it: cut at 40 bytes, other bytes as \xHH
+      {{"-\x1b[31mred"}, "-\\x1B[31mred"},
+      {{"-" + std::string(50, 'y')}, "-" + std::string(39, 'y') + "..."},
+      {{"a.dat", "-x\tz"}, "-x\\x09z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    RunSetup setup = cleanRun();
+    setup.program = checkExecutable();
+    setup.arguments = c.arguments;
+    const RunResult result = runTool(setup);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "korvenal-check: unknown option or misplaced " + c.refused + "\r\n" + usage);
+    EXPECT_EQ(result.files, setup.files);
+  }
+  RunSetup helpAlone;
+  helpAlone.program = checkExecutable();
+  // a lone argument is taken as korvenal takes it: "/?" is the usage too
+  for (const char* word : {"-h", "/?"}) {
+    helpAlone.arguments = {word};
+    EXPECT_EQ(runTool(helpAlone).out, usage) << word;
+  }
+  // A name that begins with "-" is given with its folder.
+  RunSetup dashed = withControl("0.01\r\n2 1\r\n1 2\r\n300\r\n\r\n302\r\nb.dat\r\n");
+  dashed.files["-a.dat"] = dashed.files["a.dat"];
+  dashed.files.erase("a.dat");
+  dashed.arguments = {"./-a.dat"};
+  expectClean(dashed,
+              "isotherm 1 at 300 (./-a.dat): 4 rows read, 4 kept, 0 dropped (0 faulty, 0 at other "
+              "temperatures); largest temperature deviation kept 0.0100098; 4 branch points, field 0 to 3 "
+              "T\r\n" +
+                  FactsB + MassLine1);
+}
+
+// A report that cannot be written is a failure, whether it holds findings
+// or not, said in one line on standard error.
+TEST(CheckCommandLine, ReportThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  RunSetup clean = cleanRun();
+  RunSetup findings = withControl("0.01\r\n2 1\r\n1 2 3\r\n300\r\na.dat\r\n302\r\nb.dat\r\n");
+  for (RunSetup* setup : {&clean, &findings}) {
+    setup->program = checkExecutable();
+    setup->output = OutputTo::FullDevice;
+    const RunResult result = runTool(*setup);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "korvenal-check: the report cannot be written to standard output\r\n");
+    EXPECT_EQ(result.files, setup->files);
+  }
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ inline std::string risingFile(const std::string& temperature, const std::string&
                   massText);
 }
 
-// Rows at 300.01 with the given raw fields (oersted); moments follow the field.
-inline std::string fieldsFile(const std::vector<int>& fields) {
+// Rows at `temperature` with the given raw fields (oersted); moments follow the field.
+inline std::string fieldsFile(const std::vector<int>& fields, const std::string& temperature = "300.01") {
   std::vector<std::string> rows;
   for (const int field : fields)
-    rows.push_back(row("300.01", std::to_string(field), std::to_string(field / 1000)));
+    rows.push_back(row(temperature, std::to_string(field), std::to_string(field / 1000)));
   return dataFile(rows);
 }
 

@@ -35,6 +35,15 @@ TEST(LineFactsOf, ValuesCommasAndBlanks) {
       {1, 1, 0, false, false, false, "12\r34 x"},   // a CR hides the rest of its line
       {1, 1, 2, false, false, false, ",5,"},        // null values are not counted
       {1, 1, 0, false, false, true,  "300K"},
+      // repeat counts, as korvenal's reader gives them; the decimal-comma
+      // count keeps the plain rule
+      {3, 2, 0, false, true,  true,  "0.5 2*1"},
+      {0, 1, 0, false, false, true,  "3*"},          // three null values
+      {3, 1, 1, true,  false, true,  "2*0.5,1"},
+      {2, 1, 0, false, true,  true,  "2*1/ 5"},
+      {1000000000, 1, 0, false, false, true, "1000000000*1"},
+      // a value that is no number stops the reader: the plain rule counts
+      {3, 3, 0, false, true,  true,  "'a b' 1"},
   };
   // clang-format on
   for (const Case& c : cases) {

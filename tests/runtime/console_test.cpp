@@ -247,6 +247,37 @@ TEST(ConsoleOutput, GatheredFailuresMatchImmediateWrites) {
   EXPECT_EQ(full.status, 1);
 }
 
+// A whole text goes out, or the write says it did not: a short write, a
+// full device, a refusal.
+TEST(StandardStreams, WriteSaysWhetherTheWholeTextWentOut) {
+  struct Case {
+    std::int64_t limit;
+    os::Status cause;
+    const char* text;
+    bool written;
+    const char* out;
+  };
+  const Case cases[] = {
+      {5, os::Status::Ok, "hello", true, "hello"},
+      {9, os::Status::Ok, "", true, ""},
+      {3, os::Status::Ok, "hello", false, "hel"},
+      {0, os::Status::NoSpace, "hello", false, ""},
+      {4, os::Status::AccessDenied, "hello", false, "hell"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + std::to_string(c.limit));
+    const testing::ChildRun run = runInChild([&] {
+      static LimitedOutput fake;
+      fake.limit = c.limit;
+      fake.cause = c.cause;
+      testing::Installed installed(fake);
+      _exit(writeStandard(os::StandardStream::Output, c.text) ? 0 : 1);
+    });
+    EXPECT_EQ(run.status, c.written ? 0 : 1);
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
 // With the broken-pipe signal ignored at start-up, a closed standard output
 // is an ordinary failed console write and the run ends normally.
 TEST(ConsoleOutput, ClosedStandardOutputIsAFailedWrite) {
