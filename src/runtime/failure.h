@@ -45,7 +45,7 @@ struct RunEnd {
 void writeReport(const RunFailure& failure);
 
 // The code a report names a failure by: its letter, then the last four
-// digits of its number ('F', 6103 -> "F6103"; 'M', 42 -> "M0042").
+// digits of its number ('M', 42 -> "M0042").
 struct FailureCode {
   char text[5] = {};
   constexpr std::string_view view() const { return {text, sizeof text}; }
