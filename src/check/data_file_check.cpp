@@ -9,7 +9,6 @@
 #include "check/wording.h"
 #include "driver/branch_selector.h"
 #include "driver/data_file_reader.h"
-#include "records/fixed_field_reader.h"
 
 namespace korvenal::check {
 
@@ -74,13 +73,6 @@ class DataFileCheck {
     return result;
   }
 
-  // The first bytes of a line the readers have passed; empty when not known.
-  std::string_view lineHead(std::int64_t number) {
-    const LineFacts* facts = log.line(number);
-    lineSeen = facts != nullptr ? *facts : LineFacts{};
-    return lineSeen.headText();
-  }
-
   // A header read that failed: only the end of the file, or a failed read.
   void findEnd(const ReadOutcome& outcome, std::string_view what) {
     if (outcome.kind != ReadOutcome::Kind::EndOfFile) {
@@ -94,7 +86,7 @@ class DataFileCheck {
   bool lookUpMass() {
     const MassRead found = readMass(line, header);
     const ReadOutcome& outcome = found.outcome;
-    const bool markerSeen = sameText(header.label, LabelWidth, MassMarker, LabelWidth);
+    const bool markerSeen = labelIs(header, MassMarker);
     if (outcome.kind == ReadOutcome::Kind::EndOfFile || (!outcome.isOk() && !markerSeen)) {
       findEnd(outcome, markerSeen ? "the file ends right after its " + marker(MassMarker) + " line"
                                   : "no line begins " + marker(MassMarker) +
@@ -108,15 +100,11 @@ class DataFileCheck {
       return false;
     }
     const std::int64_t massLine = currentLine(line) - 1;
-    const std::string_view text = lineHead(massLine);
-    const std::string_view massText = text.size() > static_cast<std::size_t>(LabelWidth)
-                                          ? text.substr(LabelWidth, static_cast<std::size_t>(MassFieldWidth))
-                                          : std::string_view();
     result.mass = found.grams;
     result.massSource =
         "the mass line of " + shownName(input.name) + " (line " + std::to_string(massLine) + ")";
     const double milligrams = static_cast<double>(found.grams) * 1000.0;
-    checkMassText(massLine, massText, milligrams);
+    checkMassText(massLine, found, milligrams);
     if (std::fabs(result.mass) < MassThreshold) {
       find(massLine, "the mass is " + number(milligrams) + " mg, below " + massThresholdText() +
                          ": korvenal reads the next data file's mass line as well, so the mass can change "
@@ -126,15 +114,11 @@ class DataFileCheck {
   }
 
   // "32" in the mass columns is read with 7 implied decimals: 3.2e-06 mg.
-  void checkMassText(std::int64_t massLine, std::string_view massText, double milligrams) {
-    std::string digits;
-    for (const char c : massText) {
-      if (c == ',') break;
-      if (c != ' ' && c != '\t') digits += c;
-    }
-    if (digits.empty() || digits.find('.') != std::string::npos) return;
-    find(massLine, "the mass \"" + shownText(digits) + "\" has no decimal point: korvenal reads it with " +
-                       std::to_string(MassDecimals) + " implied decimals, as " + number(milligrams) + " mg");
+  void checkMassText(std::int64_t massLine, const MassRead& found, double milligrams) {
+    if (found.field.length == 0 || found.pointSeen) return;
+    find(massLine, "the mass \"" + shownText(found.field.view()) +
+                       "\" has no decimal point: korvenal reads it with " + std::to_string(MassDecimals) +
+                       " implied decimals, as " + number(milligrams) + " mg");
   }
 
   bool skipHeader() {
@@ -422,7 +406,6 @@ class DataFileCheck {
   std::vector<Finding>& findings;
   DataFileResult result;
   DataHeader header;
-  LineFacts lineSeen;
   std::int64_t headerColumns = 0;  // the columns the column header names; 0 when not known
 };
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "records/line_source.h"
-#include "records/text_blocks.h"
 #include "runtime/os.h"
 
 namespace korvenal::check {
@@ -38,20 +37,5 @@ class FileView {
 
 // The files of the current folder, through the system seam.
 std::unique_ptr<FileView> systemFiles();
-
-// A block source over bytes held in memory (a test's files).
-class TextSource final : public BlockSource {
- public:
-  explicit TextSource(std::string bytes) : text(std::move(bytes)), blocks(text) {}
-  TextSource(const TextSource&) = delete;
-  TextSource& operator=(const TextSource&) = delete;
-  BlockRead readBlock(unsigned char* into, std::int32_t capacity) override {
-    return blocks.readBlock(into, capacity);
-  }
-
- private:
-  std::string text;
-  TextBlocks blocks;  // over `text`
-};
 
 }  // namespace korvenal::check

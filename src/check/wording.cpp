@@ -7,6 +7,7 @@
 #include "check/line_text.h"
 #include "records/failure_catalogue.h"
 #include "records/layout_limits.h"
+#include "runtime/failure.h"
 
 namespace korvenal::check {
 
@@ -21,15 +22,9 @@ std::string massThresholdText() { return number(static_cast<double>(MassThreshol
 
 namespace {
 
-std::string code(char letter, int number) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%04d", letter, number);
-  return text;
-}
-
 std::string endsWith(int number, const std::string& shownValue) {
-  std::string text =
-      "korvenal's run will end here with " + code('F', number) + " (" + std::string(failureMessage(number));
+  std::string text = "korvenal's run will end here with " + std::string(failureCode('F', number).view()) +
+                     " (" + std::string(failureMessage(number));
   if (!shownValue.empty()) text += " \"" + shownValue + "\"";
   return text + ")";
 }
@@ -38,7 +33,7 @@ std::string endsWith(int number, const std::string& shownValue) {
 
 std::string failureNamed(int number, char letter) {
   const std::string_view message = letter == 'M' ? faultName(number) : failureMessage(number);
-  return code(letter, number) + " (" + std::string(message) + ")";
+  return std::string(failureCode(letter, number).view()) + " (" + std::string(message) + ")";
 }
 
 std::string runEndsWith(const ReadOutcome& outcome, const FaultyText& faulty) {

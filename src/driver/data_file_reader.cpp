@@ -16,10 +16,6 @@ namespace {
 
 constexpr float MassScale = 0.001f;  // milligrams to grams
 
-bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
-  return sameText(header.label, LabelWidth, marker, LabelWidth);
-}
-
 // Reads header lines, 14 characters each, until the label is `marker`.
 // The test comes before each read, so a label read earlier may already match.
 ReadOutcome readLinesUntil(LineSource& data, DataHeader& header, const char (&marker)[LabelWidth + 1]) {
@@ -109,6 +105,10 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
 
 }  // namespace
 
+bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
+  return sameText(header.label, LabelWidth, marker, LabelWidth);
+}
+
 // The data file is read in large blocks: it may hold a whole measurement
 // campaign, and one system call per 1024 bytes would cost more than the rows.
 void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, driverState().rowBlocks, LargeBlockSize); }
@@ -142,6 +142,8 @@ MassRead readMass(LineSource& data, DataHeader& header) {
   if (mass.outcome.isOk()) mass.outcome = readNumberField(read, milligrams, MassFieldWidth, MassDecimals);
   if (mass.outcome.isOk()) mass.outcome = endFixedRead(read);
   mass.text = read.faultyText;
+  mass.field = read.numberText;
+  mass.pointSeen = read.pointSeen;
   if (mass.outcome.isOk())
     mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
   return mass;

@@ -20,11 +20,19 @@ struct DataHeader {
   char label[LabelWidth] = {};  // no line read yet: no label matches
 };
 
+// True when the last header line read is labelled `marker`.
+bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]);
+
 // The sample mass in grams, or the failure that stopped the search for it.
 struct MassRead {
   float grams = 0.0f;
   ReadOutcome outcome;
   FaultyText text;  // the faulty field of an Error about the number
+  // A mass read: its field's characters without blanks (none for a blank
+  // field), and whether they held a decimal point (without one, the implied
+  // decimals applied).
+  FaultyText field;
+  bool pointSeen = false;
 };
 
 // Header lines up to the one labelled "INFO,HARMONICS", then the line after

@@ -32,6 +32,8 @@ void beginFixedRead(FixedRead& read, LineSource& line) {
   read.line = &line;
   read.firstField = true;
   read.faultyText = FaultyText{};
+  read.numberText = FaultyText{};
+  read.pointSeen = false;
 }
 
 ReadOutcome readTextField(FixedRead& read, char* variable, std::int32_t length, std::int32_t width) {
@@ -75,6 +77,8 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width, 
     if (empty && (c == '+' || c == '-')) addRealCharacter(form, '0');
     empty = false;
   }
+  read.numberText = FaultyText{};
+  read.pointSeen = false;
   if (empty) {
     target = 0.0f;
     return ReadOutcome::ok();
@@ -88,6 +92,8 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width, 
     return fail(read, ReadOutcome::error(result.failure, fieldLine));
   }
   target = result.value;
+  read.numberText = text;
+  read.pointSeen = form.pointSeen;
   return ReadOutcome::ok();
 }
 

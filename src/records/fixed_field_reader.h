@@ -15,6 +15,11 @@ struct FixedRead {
   bool firstField = true;
   // After an Error about a number field: its characters without blanks.
   FaultyText faultyText;
+  // After a number field read without fault: its characters without blanks,
+  // and whether they held a decimal point (without one, the implied decimal
+  // places applied).
+  FaultyText numberText;
+  bool pointSeen = false;
 };
 
 // Starts a fixed-column read at the unit's current position. Reads no input.

@@ -1,6 +1,7 @@
 // The failure report and the one way out of the process.
 #include "runtime/failure.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -94,6 +95,15 @@ IntegerText fourDigits(int number) {
 }
 
 }  // namespace
+
+FailureCode failureCode(char letter, int number) {
+  FailureCode code;
+  code.text[0] = letter;
+  const IntegerText digits = fourDigits(number);
+  const std::string_view lastFour = digits.view().substr(1);
+  std::copy(lastFour.begin(), lastFour.end(), code.text + 1);
+  return code;
+}
 
 std::int32_t showValueText(std::string_view text, bool longer, char* into) {
   constexpr char Hex[] = "0123456789ABCDEF";

@@ -44,6 +44,14 @@ struct RunEnd {
 // Writes the report to standard error, piece by piece, unbuffered.
 void writeReport(const RunFailure& failure);
 
+// The code a report names a failure by: its letter, then the last four
+// digits of its number ('M', 42 -> "M0042").
+struct FailureCode {
+  char text[5] = {};
+  constexpr std::string_view view() const { return {text, sizeof text}; }
+};
+FailureCode failureCode(char letter, int number);
+
 // Room for a value's text as a message shows it: each byte may take 4
 // characters, then "..." when it was cut.
 inline constexpr std::int32_t ShownTextCapacity = 4 * FaultyText::Capacity + 3;

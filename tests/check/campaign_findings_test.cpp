@@ -4,10 +4,6 @@
 // rows, a whole-campaign file's findings once per file), and its usage
 // errors. Every case compares the checker's whole output; the numbers in it
 // are worked out by hand in each case's comment.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -293,33 +289,12 @@ TEST(CheckCampaignFindings, NoteRows) {
 class TableCannotBeWritten : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (testingWindowsTool()) {
-      GTEST_SKIP()
-          << "permission case: under wine the files are reached through a prefix that belongs to the "
-             "user running the tests, and Windows keeps no such permissions";
-    }
-    if (runningAsRoot() && !canDropPrivileges()) GTEST_SKIP() << "cannot run as an unprivileged user here";
-    if (permissionsIgnored()) GTEST_SKIP() << "the file system under /tmp ignores permissions";
+    if (const auto skip = asUnprivileged(setup)) GTEST_SKIP() << *skip;
   }
-  static bool permissionsIgnored() {
-    std::string folder = "/tmp/korvenal-permissions-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) return true;
-    chmod(folder.c_str(), 0555);
-    const std::string probe = folder + "/probe";
-    const std::string as = runningAsRoot() ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-    const bool written = std::system((as + "touch " + probe + " 2>/dev/null").c_str()) == 0;
-    chmod(folder.c_str(), 0755);
-    std::filesystem::remove_all(folder);
-    return written;
-  }
-  static RunSetup asUser(RunSetup setup) {
-    if (runningAsRoot()) setup.runAsUser = "nobody";
-    return setup;
-  }
+  RunSetup setup = cleanRun();
 };
 
 TEST_F(TableCannotBeWritten, AReadOnlyFolderWithoutATable) {
-  RunSetup setup = asUser(cleanRun());
   setup.readOnlyDirectory = true;
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 1);
@@ -336,7 +311,6 @@ TEST_F(TableCannotBeWritten, AReadOnlyFolderWithoutATable) {
 }
 
 TEST_F(TableCannotBeWritten, AReadOnlyTable) {
-  RunSetup setup = asUser(cleanRun());
   setup.files["KORVENAL.dat"] = "old table\r\n";
   setup.readOnly = {"KORVENAL.dat"};
   const RunResult result = runCheck(setup);
@@ -356,7 +330,6 @@ TEST_F(TableCannotBeWritten, AReadOnlyTable) {
 
 // A data file korvenal cannot open for reading either.
 TEST_F(TableCannotBeWritten, AnUnreadableDataFile) {
-  RunSetup setup = asUser(cleanRun());
   setup.unreadable = {"a.dat"};
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 1);
@@ -372,7 +345,6 @@ TEST_F(TableCannotBeWritten, AnUnreadableDataFile) {
 
 // korvenal rewrites an existing table in place: a read-only folder is fine.
 TEST_F(TableCannotBeWritten, AWritableTableInAReadOnlyFolderIsClean) {
-  RunSetup setup = asUser(cleanRun());
   setup.files["KORVENAL.dat"] = "old table\r\n";
   setup.readOnlyDirectory = true;
   expectClean(setup, CleanFacts);

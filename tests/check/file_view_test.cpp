@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check/run_check.h"
+#include "text_source.h"
 
 namespace korvenal::check {
 namespace {

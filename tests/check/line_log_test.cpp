@@ -9,6 +9,7 @@
 
 #include "check/file_view.h"
 #include "records/value_reader.h"
+#include "text_source.h"
 
 namespace korvenal::check {
 namespace {

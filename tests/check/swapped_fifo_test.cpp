@@ -4,11 +4,8 @@
 // every look at a name see a regular file, while the name is a real FIFO
 // that nobody writes to; the check runs in a child process that is given up
 // after ten seconds.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -17,6 +14,7 @@
 #include "check/file_view.h"
 #include "check/report_text.h"
 #include "check/run_check.h"
+#include "support/child_run.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 
@@ -33,33 +31,17 @@ class LookSeesARegularFile final : public DelegatingOs {
 
 // The check's report in `folder`, or nullopt when it did not end in time.
 std::optional<std::string> checkInChild(const std::string& folder) {
-  int out[2];
-  if (pipe(out) != 0) return std::nullopt;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(out[0]);
-    if (chdir(folder.c_str()) != 0) _exit(3);
-    LookSeesARegularFile seam;
-    os::replaceSystem(&seam);
-    const std::string text = reportText(checkRun(*systemFiles(), {}));
-    _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4);
-  }
-  close(out[1]);
-  int status = 0;
-  for (int tick = 0; tick < 1000 && waitpid(child, &status, WNOHANG) == 0; ++tick) usleep(10000);
-  if (waitpid(child, &status, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    close(out[0]);
-    return std::nullopt;
-  }
-  std::string text;
-  char block[4096];
-  for (ssize_t got; (got = read(out[0], block, sizeof block)) > 0;)
-    text.append(block, static_cast<std::size_t>(got));
-  close(out[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return text;
+  LookSeesARegularFile seam;
+  const testing::ChildRun run = testing::runInChildIn(
+      folder,
+      [&seam]() -> int {
+        os::replaceSystem(&seam);
+        const std::string text = reportText(checkRun(*systemFiles(), {}));
+        return write(1, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 4;
+      },
+      10);
+  if (run.status != 0) return std::nullopt;
+  return run.out;
 }
 
 class SwappedFifo : public ::testing::Test {

@@ -106,5 +106,30 @@ TEST(DataHeader, MassThenRows) {
   EXPECT_EQ(faulty.text.view(), "12x");
 }
 
+// The mass field as read: its characters without blanks and TABs, up to a
+// comma, and whether they held a decimal point (the implied decimals apply
+// without one).
+TEST(DataHeader, MassFieldAsRead) {
+  struct Case {
+    const char* field;  // from column 15 of the mass line
+    const char* text;
+    bool pointSeen;
+  };
+  const Case cases[] = {
+      {"12345", "12345", false}, {" 1 2.5\t", "12.5", true}, {".5", ".5", true},
+      {"1.E2", "1.E2", true},    {"12,5.0", "12", false},    {"", "", false},
+      {"   ", "", false},        {"3E2", "3E2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    test::MemoryInput input(std::string("INFO,HARMONICS\nSample mass:  ") + c.field + "\n");
+    DataHeader header;
+    const MassRead mass = readMass(input.line, header);
+    ASSERT_TRUE(mass.outcome.isOk());
+    EXPECT_EQ(mass.field.view(), c.text);
+    EXPECT_EQ(mass.pointSeen, c.pointSeen);
+  }
+}
+
 }  // namespace
 }  // namespace korvenal

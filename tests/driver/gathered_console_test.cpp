@@ -5,9 +5,7 @@
 // a pause command that writes to standard output itself, and with a script
 // that waits for each question before it answers. A run through the system
 // seam counts the writes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,12 +13,7 @@
 #include <map>
 #include <string>
 
-#include "driver/driver_state.h"
-#include "driver/run_driver.h"
-#include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
-#include "runtime/runtime_state.h"
+#include "support/child_run.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 #include "support/run_text.h"
@@ -169,40 +162,18 @@ class CountingOs final : public DelegatingOs {
 };
 
 Counted runCounting(const Files& files, bool terminal) {
-  char pattern[] = "/tmp/korvenal-count-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return {};
-  const std::filesystem::path dir = pattern;
-  for (const auto& [name, bytes] : files) writeFile((dir / name).string(), bytes);
   int counts[2];
   if (pipe(counts) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_RDWR);
-    if (out < 0 || null < 0 || chdir(dir.c_str()) != 0) _exit(99);
-    dup2(null, 0);
-    dup2(out, 1);
-    dup2(null, 2);
-    resetRuntimeState();
-    resetDriverState();
-    static CountingOs counting;
-    counting.terminal = terminal;
-    counting.report = counts[1];
-    os::replaceSystem(&counting);
-    setUpArithmetic();
-    connectConsole();
-    exitRun(run());
-    _exit(98);
-  }
+  CountingOs counting;
+  counting.terminal = terminal;
+  counting.report = counts[1];
+  const ChildRun run = runInChild(files, counting);
   ::close(counts[1]);
   Counted counted;
   if (::read(counts[0], &counted.writes, sizeof counted.writes) != sizeof counted.writes) counted.writes = -1;
   ::close(counts[0]);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  counted.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  counted.out = readFile((dir / "out").string()).value_or("");
-  std::filesystem::remove_all(dir);
+  counted.status = run.status;
+  counted.out = run.out;
   return counted;
 }
 

@@ -6,30 +6,19 @@
 // forked child through a system seam that delivers the data file's bytes up
 // to a chosen offset, then fails one read, and then goes on as if nothing
 // had happened: a failure that is passed over shows as a run that goes on.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "driver/driver_state.h"
-#include "driver/run_driver.h"
-#include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
-#include "runtime/runtime_state.h"
+#include "support/child_run.h"
 #include "support/delegating_os.h"
-#include "support/run_harness.h"
 
 namespace korvenal::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
 // The data file's reads give its first `failAt` bytes, then one read fails;
@@ -59,59 +48,6 @@ class FailingDataFile final : public DelegatingOs {
   std::int64_t delivered_ = 0;
   bool failed_ = false;
 };
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  Files files;
-};
-
-Files filesIn(const fs::path& dir) {
-  Files files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    files[entry.path().filename().string()] = readFile(entry.path().string()).value_or("");
-  }
-  return files;
-}
-
-// The run in a fresh directory holding `files`, standard input the null
-// device, the data file's reads failing after `failAt` bytes.
-Outcome runFailingAt(const Files& files, std::int64_t failAt) {
-  char pattern[] = "/tmp/korvenal-rowfail-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return {};
-  const fs::path dir = pattern;
-  const fs::path runFolder = dir / "run";
-  fs::create_directory(runFolder);
-  for (const auto& [name, bytes] : files) writeFile((runFolder / name).string(), bytes);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = ::open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open((dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || null < 0 || chdir(runFolder.c_str()) != 0) _exit(99);
-    dup2(null, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    resetRuntimeState();
-    resetDriverState();
-    static FailingDataFile failing;
-    failing.failAt = failAt;
-    os::replaceSystem(&failing);
-    setUpArithmetic();
-    connectConsole();
-    exitRun(run());
-  }
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  Outcome outcome;
-  outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  outcome.out = readFile((dir / "out").string()).value_or("");
-  outcome.err = readFile((dir / "err").string()).value_or("");
-  outcome.files = filesIn(runFolder);
-  fs::remove_all(dir);
-  return outcome;
-}
 
 const std::string Control = "1\r\n1 1\r\n1.0\r\n300\r\nd.dat\r\n";
 
@@ -158,7 +94,9 @@ TEST(RowReadFailure, EndsTheRunWithTheFailedReadWhereverItHappens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Data.starts_with(c.before));
-    const Outcome outcome = runFailingAt(files, static_cast<std::int64_t>(c.before.size()));
+    FailingDataFile failing;
+    failing.failAt = static_cast<std::int64_t>(c.before.size());
+    const ChildRun outcome = runInChild(files, failing);
     EXPECT_EQ(outcome.err, "\r\nrun-time error F6500: READ(d.dat)\r\n- system read failed (line " +
                                std::to_string(c.line) + ")\r\n");
     EXPECT_EQ(outcome.status, 1);

@@ -542,15 +542,10 @@ TEST(WholeRunFailure, FailsWithItsReportAndLeavesItsFiles) {
 // refused and the old content stays. Root ignores permission bits, so the
 // run drops to user nobody.
 TEST(WholeRunTable, ReadOnlyTableRefusesTheFirstWriteAndKeepsItsContent) {
-  if (runningAsRoot() && testingWindowsTool()) {
-    GTEST_SKIP() << "permission case: wine's prefix belongs to root, and as root wine lets a read-only file "
-                    "be written";
-  }
-  if (runningAsRoot() && !canDropPrivileges()) GTEST_SKIP() << "cannot run as an unprivileged user here";
   RunSetup setup;
+  if (const auto skip = asUnprivileged(setup)) GTEST_SKIP() << *skip;
   setup.files = {{"KORVENAL.inp", "0.5\r\n1 1\r\n2.5\r\n"}, {"KORVENAL.dat", "old table\r\n"}};
   setup.readOnly = {"KORVENAL.dat"};
-  if (runningAsRoot()) setup.runAsUser = "nobody";
   setup.input = "\n";
   RunResult result = runTool(setup);
   expectFails(result, 1,

@@ -236,9 +236,49 @@ ScratchDirectory::~ScratchDirectory() { std::system(("rm -rf '" + path_ + "'").c
 
 bool runningAsRoot() { return geteuid() == 0; }
 
+namespace {
+
+// The words that run a command as `user` instead of root.
+std::vector<std::string> asUserWords(const std::string& user) {
+  return {"/usr/bin/setpriv", "--reuid=" + user, "--regid=nogroup", "--clear-groups"};
+}
+
+// The same as the start of a shell command line, with a blank after it.
+std::string asNobodyCommand() {
+  std::string command;
+  for (const std::string& word : asUserWords("nobody")) command += word + " ";
+  return command;
+}
+
+// True when user nobody (or the tests' own user) may make a file in a
+// read-only folder under /tmp.
+bool permissionsIgnored() {
+  std::string folder = "/tmp/korvenal-permissions-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return true;
+  chmod(folder.c_str(), 0555);
+  const std::string as = runningAsRoot() ? asNobodyCommand() : "";
+  const bool written = std::system((as + "touch " + folder + "/probe 2>/dev/null").c_str()) == 0;
+  chmod(folder.c_str(), 0755);
+  std::system(("rm -rf '" + folder + "'").c_str());
+  return written;
+}
+
+}  // namespace
+
 bool canDropPrivileges() {
   if (!runningAsRoot()) return false;
-  return std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true >/dev/null 2>&1") == 0;
+  return std::system((asNobodyCommand() + "true >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::optional<std::string> asUnprivileged(RunSetup& setup) {
+  if (testingWindowsTool()) {
+    return "permission case: under wine the files are reached through a prefix, and Windows keeps no such "
+           "permissions (as root, wine even lets a read-only file be written)";
+  }
+  if (runningAsRoot() && !canDropPrivileges()) return "cannot run as an unprivileged user here";
+  if (permissionsIgnored()) return "the file system under /tmp ignores permissions";
+  if (runningAsRoot()) setup.runAsUser = "nobody";
+  return std::nullopt;
 }
 
 RunResult runTool(const RunSetup& setup) {
@@ -286,7 +326,7 @@ RunResult runTool(const RunSetup& setup) {
 
   std::vector<std::string> words;
   if (!setup.runAsUser.empty()) {
-    words = {"/usr/bin/setpriv", "--reuid=" + setup.runAsUser, "--regid=nogroup", "--clear-groups"};
+    words = asUserWords(setup.runAsUser);
   }
   for (const std::string& word : toolWords(setup)) words.push_back(word);
   const std::vector<DeviceLink> links = linkDevices(setup, result.directory);

@@ -110,5 +110,10 @@ void writeFile(const std::string& path, const std::string& bytes);
 bool runningAsRoot();
 // True when `setpriv` can drop to user nobody here.
 bool canDropPrivileges();
+// Makes `setup` a permission case: run as user nobody when the tests run as
+// root (root may write anything). Returns why the case must be skipped here
+// instead: the Windows tool (no such permissions under wine), no way to drop
+// to an unprivileged user, or a file system under /tmp that ignores them.
+std::optional<std::string> asUnprivileged(RunSetup& setup);
 
 }  // namespace korvenal::testing
