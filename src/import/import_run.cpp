@@ -188,7 +188,7 @@ class Importer {
 
   bool closeGroup(int fileIndex) {
     if (group.empty()) return true;
-    GroupResult result = examineGroup(group.rows(), group.median(), settings);
+    GroupResult result = examineGroup(group.takeRows(), group.median(), settings);
     group.clear();
     FileSummary& file = report.files[static_cast<std::size_t>(fileIndex)];
     switch (result.verdict) {
@@ -355,6 +355,7 @@ class Importer {
   bool writeIsotherm(int index, const std::vector<BranchPoint>& points) {
     IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
     std::vector<double> fields;
+    fields.reserve(points.size());
     for (const BranchPoint& point : points) fields.push_back(static_cast<double>(tableField(point.field)));
     std::vector<double> tableFields;
     for (const float field : report.fields) tableFields.push_back(static_cast<double>(field));
