@@ -112,7 +112,7 @@ void checkBranch(const GroupResult& result, const SweepSettings& settings, Log& 
 // Every measurement a group held is a finite number within single precision.
 void checkMeasurements(const TemperatureGroup& group) {
   const double largest = static_cast<double>(std::numeric_limits<float>::max());
-  for (const Measurement& row : group.rows()) {
+  for (const GroupRow& row : group.rows()) {
     for (const double value : {row.temperature, row.field, row.moment}) {
       require(std::isfinite(value) && std::fabs(value) <= largest, "a measurement beyond single precision");
     }

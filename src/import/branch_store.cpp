@@ -116,9 +116,10 @@ BranchStore::Read BranchStore::next(std::int32_t& isotherm, std::vector<BranchPo
   std::int32_t head[2];
   if (const Read read = take(reinterpret_cast<unsigned char*>(head), sizeof head); read != Read::Branch)
     return read == Read::End && taken != added ? Read::Failed : read;
-  if (head[1] < 0) return Read::Failed;
+  if (head[1] < 0 || static_cast<std::size_t>(head[1]) > MaxGroupRows) return Read::Failed;
   isotherm = head[0];
   points.clear();
+  points.reserve(static_cast<std::size_t>(head[1]));
   unsigned char record[PointBytes];
   for (std::int32_t i = 0; i < head[1]; ++i) {
     if (take(record, sizeof record) != Read::Branch) return Read::Failed;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace korvenal::import {
 
@@ -134,73 +135,97 @@ RowReader::RowReader(const ColumnPlan& columnPlan, char separator) : plan(column
   }
 }
 
-RowKind RowReader::read(std::string_view line, Measurement& into, std::string& problem) const {
-  // The cells of the columns read, found in one pass from the left.
-  std::string_view cells[MaxCells];
-  {
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    int column = 0;
-    for (int slot = 0; slot < count;) {
-      const auto* next =
-          static_cast<const char*>(std::memchr(at, delimiter, static_cast<std::size_t>(end - at)));
-      const char* cellEnd = next != nullptr ? next : end;
-      if (column == columns[slot])
-        cells[slot++] = std::string_view(at, static_cast<std::size_t>(cellEnd - at));
-      if (next == nullptr) break;
-      at = next + 1;
-      ++column;
-    }
+RowReader::Cells RowReader::cellsOf(std::string_view line) const {
+  Cells cells;
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  int column = 0;
+  for (int slot = 0; slot < count;) {
+    const auto* next =
+        static_cast<const char*>(std::memchr(at, delimiter, static_cast<std::size_t>(end - at)));
+    const char* cellEnd = next != nullptr ? next : end;
+    if (column == columns[slot])
+      cells[static_cast<std::size_t>(slot++)] = std::string_view(at, static_cast<std::size_t>(cellEnd - at));
+    if (next == nullptr) break;
+    at = next + 1;
+    ++column;
   }
-  const auto cellOf = [&](Role role) { return slotOf[role] >= 0 ? cells[slotOf[role]] : std::string_view(); };
-  const bool commented = !trimBlanks(cellOf(Comment)).empty();
+  return cells;
+}
 
-  double temperature = 0.0;
-  double field = 0.0;
-  double moment = 0.0;
-  const CellValue t = parseCell(cellOf(Temperature), temperature);
-  const CellValue h = parseCell(cellOf(Field), field);
-  CellValue m = parseCell(cellOf(Moment), moment);
-  const Column* momentColumn = &plan.moment;
-  Role errorRole = Error;
-  if (m == CellValue::Empty && slotOf[MomentFallback] >= 0) {
-    m = parseCell(cellOf(MomentFallback), moment);
-    momentColumn = &plan.momentFallback;
-    errorRole = ErrorFallback;
+std::string_view RowReader::cellOf(const Cells& cells, Role role) const {
+  return slotOf[role] >= 0 ? cells[static_cast<std::size_t>(slotOf[role])] : std::string_view();
+}
+
+RowReader::Reading RowReader::readingOf(const Cells& cells, Role role, const Column& column) const {
+  Reading reading;
+  reading.cell = cellOf(cells, role);
+  reading.column = &column;
+  reading.value = parseCell(reading.cell, reading.number);
+  return reading;
+}
+
+RowReader::Readings RowReader::readingsOf(const Cells& cells) const {
+  Readings readings;
+  readings.temperature = readingOf(cells, Temperature, plan.temperature);
+  readings.field = readingOf(cells, Field, plan.field);
+  readings.moment = readingOf(cells, Moment, plan.moment);
+  if (readings.moment.value == CellValue::Empty && slotOf[MomentFallback] >= 0) {
+    readings.moment = readingOf(cells, MomentFallback, plan.momentFallback);
+    readings.fromFallback = true;
+    readings.errorRole = ErrorFallback;
   }
-  if (t != CellValue::Number || h != CellValue::Number || m != CellValue::Number) {
-    if (commented) return RowKind::Note;
-    const std::pair<CellValue, Role> needed[] = {{t, Temperature}, {h, Field}, {m, Moment}};
-    for (const auto& [value, role] : needed) {
-      if (value != CellValue::Unreadable) continue;
-      const Column& column = role == Temperature ? plan.temperature
-                             : role == Field     ? plan.field
-                                                 : *momentColumn;
-      const std::string_view cell =
-          role == Moment ? (momentColumn == &plan.moment ? cellOf(Moment) : cellOf(MomentFallback))
-                         : cellOf(role);
-      problem = unreadableCell(column, cell);
-      return RowKind::Unreadable;
-    }
-    return RowKind::Note;
+  return readings;
+}
+
+std::string RowReader::problemIn(const Readings& readings) {
+  for (const Reading* reading : {&readings.temperature, &readings.field, &readings.moment}) {
+    if (reading->value == CellValue::Unreadable) return unreadableCell(*reading->column, reading->cell);
   }
-  into.temperature = temperature * plan.temperature.factor;
-  into.field = field * plan.field.factor;
-  into.moment = moment * momentColumn->factor;
-  into.fromFallback = momentColumn != &plan.moment;
-  const std::pair<double, const Column*> converted[] = {
-      {into.temperature, &plan.temperature}, {into.field, &plan.field}, {into.moment, momentColumn}};
-  for (const auto& [value, column] : converted) {
+  return {};
+}
+
+std::string RowReader::converted(const Readings& readings, Measurement& into) {
+  into.temperature = readings.temperature.number * readings.temperature.column->factor;
+  into.field = readings.field.number * readings.field.column->factor;
+  into.moment = readings.moment.number * readings.moment.column->factor;
+  const std::pair<double, const Column*> values[] = {{into.temperature, readings.temperature.column},
+                                                     {into.field, readings.field.column},
+                                                     {into.moment, readings.moment.column}};
+  for (const auto& [value, column] : values) {
     if (std::fabs(value) <= SingleLargest) continue;
-    problem = "column \"" + shownText(column->name) + "\" holds a value beyond the range korvenal reads (" +
-              "single precision, about 3.4e38 in korvenal's units)";
-    return RowKind::Unreadable;
+    return "column \"" + shownText(column->name) + "\" holds a value beyond the range korvenal reads (" +
+           "single precision, about 3.4e38 in korvenal's units)";
   }
-  const Column& errorColumn = errorRole == Error ? plan.error : plan.errorFallback;
+  return {};
+}
+
+void RowReader::takeError(const Cells& cells, const Readings& readings, Measurement& into) const {
+  const Column& errorColumn = readings.errorRole == Error ? plan.error : plan.errorFallback;
   double error = 0.0;
-  into.hasError = slotOf[errorRole] >= 0 && parseCell(cellOf(errorRole), error) == CellValue::Number &&
+  into.hasError = slotOf[readings.errorRole] >= 0 &&
+                  parseCell(cellOf(cells, readings.errorRole), error) == CellValue::Number &&
                   std::fabs(error * errorColumn.factor) <= SingleLargest;
   into.error = into.hasError ? error * errorColumn.factor : 0.0;
+}
+
+RowKind RowReader::read(std::string_view line, Measurement& into, std::string& problem) const {
+  const Cells cells = cellsOf(line);
+  const Readings readings = readingsOf(cells);
+  if (readings.temperature.value != CellValue::Number || readings.field.value != CellValue::Number ||
+      readings.moment.value != CellValue::Number) {
+    if (!trimBlanks(cellOf(cells, Comment)).empty()) return RowKind::Note;
+    std::string found = problemIn(readings);
+    if (found.empty()) return RowKind::Note;
+    problem = std::move(found);
+    return RowKind::Unreadable;
+  }
+  into.fromFallback = readings.fromFallback;
+  if (std::string found = converted(readings, into); !found.empty()) {
+    problem = std::move(found);
+    return RowKind::Unreadable;
+  }
+  takeError(cells, readings, into);
   return RowKind::Measurement;
 }
 

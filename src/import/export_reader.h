@@ -4,6 +4,7 @@
 // column names; a cell is the bytes between two delimiters, with no quoting.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ struct Measurement {
 
 enum class RowKind { Measurement, Note, Unreadable };
 
+enum class CellValue { Empty, Number, Unreadable };
+
 // How one file's rows are read: the plan's columns in the order they stand.
 class RowReader {
  public:
@@ -74,14 +77,45 @@ class RowReader {
  private:
   static constexpr int MaxCells = 7;
   enum Role { Comment, Temperature, Field, Moment, Error, MomentFallback, ErrorFallback, RoleCount };
+  using Cells = std::array<std::string_view, MaxCells>;
+  // One value a measurement needs: the cell it was read from, and its column.
+  struct Reading {
+    CellValue value = CellValue::Empty;
+    double number = 0.0;
+    std::string_view cell;
+    const Column* column = nullptr;
+  };
+  // The moment is the moment column's, or the DC column's when that cell is
+  // empty; the error is read from the column that goes with it.
+  struct Readings {
+    Reading temperature;
+    Reading field;
+    Reading moment;
+    bool fromFallback = false;
+    Role errorRole = Error;
+  };
+
+  // The cells of the columns read, found in one pass from the left.
+  Cells cellsOf(std::string_view line) const;
+  std::string_view cellOf(const Cells& cells, Role role) const;
+  Reading readingOf(const Cells& cells, Role role, const Column& column) const;
+  Readings readingsOf(const Cells& cells) const;
+  // What is wrong with the first needed cell that holds something else than
+  // a number; empty when none does.
+  static std::string problemIn(const Readings& readings);
+  // The values in K, Oe and emu into `into`; what is wrong with one beyond
+  // single precision, else empty.
+  static std::string converted(const Readings& readings, Measurement& into);
+  // The moment's standard error, when its cell holds a number within single
+  // precision.
+  void takeError(const Cells& cells, const Readings& readings, Measurement& into) const;
+
   ColumnPlan plan;
   char delimiter;
   int count = 0;               // distinct columns read
   int columns[MaxCells] = {};  // their indices, ascending
   int slotOf[RoleCount] = {};  // where each role's cell lands; -1: no such column
 };
-
-enum class CellValue { Empty, Number, Unreadable };
 
 // A cell's number: blanks around it removed, an optional sign, digits with
 // an optional point, an optional exponent ("1.5E-3"); nothing else.

@@ -118,35 +118,51 @@ class Importer {
       return fail(where(file, header.columnsLine - 1) +
                   "no SAMPLE_MASS or WEIGHT record in the header: give the sample mass with --mass GRAMS");
     }
-    const bool milligrams = record->kind == MassRecord::Kind::SampleMass;
-    const std::string label = milligrams ? "the SAMPLE_MASS record" : "the WEIGHT record";
-    const std::string unit = milligrams ? " mg" : " g";
-    const std::string ask = ": give the sample mass with --mass GRAMS";
-    double value = 0.0;
-    if (parseCell(record->value, value) != CellValue::Number) {
-      return fail(where(file, record->line) + label + " holds \"" + shownText(record->value) +
-                  "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask);
-    }
-    const double grams = milligrams ? value / 1000.0 : value;
-    const auto single = static_cast<float>(grams);
-    const MassFault fault = massFault(grams);
-    if (fault == MassFault::NotAboveZero || fault == MassFault::BeyondSingle) {
-      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ask);
-    }
-    if (fault == MassFault::BelowThreshold) {
-      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit +
-                  ", below " + massThresholdText() +
-                  ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask);
-    }
+    double grams = 0.0;
+    if (!readMassRecord(file, *record, grams)) return false;
+    const std::string label = massLabel(*record);
     if (massKnown) {
-      if (single == mass.grams) return true;
-      return fail(where(file, record->line) + label + " gives " + shownText(record->value) + unit + ", but " +
-                  mass.source + " gives " + numberText(mass.grams) +
+      if (static_cast<float>(grams) == mass.grams) return true;
+      return fail(where(file, record->line) + label + " gives " + shownText(record->value) +
+                  massUnit(*record) + ", but " + mass.source + " gives " + numberText(mass.grams) +
                   " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
     }
-    mass = {single, grams, grams * 1000.0,
+    mass = {static_cast<float>(grams), grams, grams * 1000.0,
             label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
     massKnown = true;
+    return true;
+  }
+
+  static std::string massLabel(const MassRecord& record) {
+    return record.kind == MassRecord::Kind::SampleMass ? "the SAMPLE_MASS record" : "the WEIGHT record";
+  }
+
+  static std::string massUnit(const MassRecord& record) {
+    return record.kind == MassRecord::Kind::SampleMass ? " mg" : " g";
+  }
+
+  // The record's mass in grams, when it is one korvenal takes.
+  bool readMassRecord(const std::string& file, const MassRecord& record, double& grams) {
+    const bool milligrams = record.kind == MassRecord::Kind::SampleMass;
+    const std::string gives =
+        where(file, record.line) + massLabel(record) + " gives " + shownText(record.value) + massUnit(record);
+    const std::string ask = ": give the sample mass with --mass GRAMS";
+    double value = 0.0;
+    if (parseCell(record.value, value) != CellValue::Number) {
+      return fail(where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
+                  "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask);
+    }
+    grams = milligrams ? value / 1000.0 : value;
+    switch (massFault(grams)) {
+      case MassFault::NotAboveZero:
+      case MassFault::BeyondSingle:
+        return fail(gives + ask);
+      case MassFault::BelowThreshold:
+        return fail(gives + ", below " + massThresholdText() +
+                    ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask);
+      case MassFault::None:
+        break;
+    }
     return true;
   }
 
@@ -188,7 +204,7 @@ class Importer {
 
   bool closeGroup(int fileIndex) {
     if (group.empty()) return true;
-    GroupResult result = examineGroup(group.rows(), group.median(), settings);
+    GroupResult result = examineGroup(group.takeRows(), group.median(), settings);
     group.clear();
     FileSummary& file = report.files[static_cast<std::size_t>(fileIndex)];
     switch (result.verdict) {
@@ -204,6 +220,42 @@ class Importer {
     return keepIsotherm(result, fileIndex);
   }
 
+  using KeptAt = std::multimap<double, int>::iterator;
+
+  // The kept isotherms closer than the tolerance to `nominal`, the one read first first.
+  std::vector<KeptAt> repeatsOf(double nominal) {
+    const double apart = options.tolerance - NominalSlack;
+    std::vector<KeptAt> repeats;
+    for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
+         ++at) {
+      if (std::fabs(at->first - nominal) < apart) repeats.push_back(at);
+    }
+    std::sort(repeats.begin(), repeats.end(),
+              [](const KeptAt& a, const KeptAt& b) { return a->second < b->second; });
+    return repeats;
+  }
+
+  std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const {
+    return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " +
+           isothermName(first.facts) + " of " +
+           shownName(report.files[static_cast<std::size_t>(first.file)].name) +
+           ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
+           " K; give --repeat first or --repeat last to keep one of them";
+  }
+
+  std::string tooManyText(double nominal) const {
+    return "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(nominal) +
+           " K) begins here: korvenal reads at most " + countText(MaxIsotherms) +
+           " from one control file; --split writes DIR/part1, DIR/part2, ... of at most " +
+           countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm";
+  }
+
+  void record(const IsothermSummary& isotherm, int fileIndex) {
+    report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(
+        static_cast<int>(report.isotherms.size()));
+    report.isotherms.push_back(isotherm);
+  }
+
   // Another kept isotherm closer than the tolerance: an error, or --repeat decides.
   bool keepIsotherm(const GroupResult& result, int fileIndex) {
     const auto index = static_cast<int>(report.isotherms.size());
@@ -211,35 +263,22 @@ class Importer {
     isotherm.facts = result.facts;
     isotherm.file = fileIndex;
     const double nominal = isotherm.facts.nominal;
-    const double apart = options.tolerance - NominalSlack;
-    std::vector<std::multimap<double, int>::iterator> repeats;
-    for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
-         ++at) {
-      if (std::fabs(at->first - nominal) < apart) repeats.push_back(at);
-    }
-    // The one read first is named.
-    std::sort(repeats.begin(), repeats.end(),
-              [](const auto& a, const auto& b) { return a->second < b->second; });
+    const std::vector<KeptAt> repeats = repeatsOf(nominal);
     const std::string& fileName = report.files[static_cast<std::size_t>(fileIndex)].name;
     if (!repeats.empty()) {
-      const IsothermSummary& first = report.isotherms[static_cast<std::size_t>(repeats.front()->second)];
       switch (options.repeat) {
         case Repeat::Refuse:
-          return failAt(fileName, {isotherm.facts.firstLine,
-                                   "the isotherm at " + isothermName(isotherm.facts) +
-                                       " repeats the isotherm at " + isothermName(first.facts) + " of " +
-                                       shownName(report.files[static_cast<std::size_t>(first.file)].name) +
-                                       ": their temperatures lie closer than the tolerance, " +
-                                       decimalText(options.tolerance) +
-                                       " K; give --repeat first or --repeat last to keep one of them"});
+          return failAt(fileName,
+                        {isotherm.facts.firstLine,
+                         repeatText(isotherm.facts,
+                                    report.isotherms[static_cast<std::size_t>(repeats.front()->second)])});
         case Repeat::First:
           isotherm.fate = Fate::NotKept;
           isotherm.other = repeats.front()->second;
-          report.isotherms.push_back(isotherm);
-          report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
+          record(isotherm, fileIndex);
           return true;
         case Repeat::Last:
-          for (const auto& other : repeats) {
+          for (const KeptAt& other : repeats) {
             report.isotherms[static_cast<std::size_t>(other->second)].fate = Fate::Replaced;
             report.isotherms[static_cast<std::size_t>(other->second)].other = index;
             kept.erase(other);
@@ -247,17 +286,10 @@ class Importer {
           break;
       }
     }
-    report.isotherms.push_back(isotherm);
-    report.files[static_cast<std::size_t>(fileIndex)].isotherms.push_back(index);
+    record(isotherm, fileIndex);
     kept.emplace(nominal, index);
-    if (static_cast<int>(kept.size()) > MaxIsotherms && !options.split) {
-      return failAt(fileName,
-                    {isotherm.facts.firstLine,
-                     "isotherm " + std::to_string(kept.size()) + " (at " + temperatureText(nominal) +
-                         " K) begins here: korvenal reads at most " + countText(MaxIsotherms) +
-                         " from one control file; --split writes DIR/part1, DIR/part2, ... of at most " +
-                         countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm"});
-    }
+    if (static_cast<int>(kept.size()) > MaxIsotherms && !options.split)
+      return failAt(fileName, {isotherm.facts.firstLine, tooManyText(nominal)});
     if (const os::Status added = store.add(index, result.points); added != os::Status::Ok) {
       return fail(shownName(outFolder()) + ": cannot write into the folder beside it: " + statusText(added));
     }
@@ -355,6 +387,7 @@ class Importer {
   bool writeIsotherm(int index, const std::vector<BranchPoint>& points) {
     IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
     std::vector<double> fields;
+    fields.reserve(points.size());
     for (const BranchPoint& point : points) fields.push_back(static_cast<double>(tableField(point.field)));
     std::vector<double> tableFields;
     for (const float field : report.fields) tableFields.push_back(static_cast<double>(field));

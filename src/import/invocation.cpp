@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "import/column_plan.h"
 #include "import/export_reader.h"
@@ -14,13 +15,6 @@
 namespace korvenal::import {
 
 namespace {
-
-// The options that take a value.
-const std::set<std::string> ValueOptions = {"--out",          "--mass",          "--fields",
-                                            "--branch",       "--segment",       "--tolerance",
-                                            "--min-points",   "--repeat",        "--temperature-column",
-                                            "--field-column", "--moment-column", "--demag",
-                                            "--density"};
 
 Invocation usageError(std::string message) {
   Invocation invocation;
@@ -42,94 +36,170 @@ bool wholeInteger(const std::string& text, int& value) {
   return !text.empty() && read.ec == std::errc() && read.ptr == end;
 }
 
-// Applies one option and its value; returns what is wrong with the value.
-std::string applyValue(const std::string& option, const std::string& value, ImportOptions& options) {
-  const std::string given = option + " " + shownName(value);
+// Each option that takes a value has a function that applies it and returns
+// what is wrong with the value (nothing: applied).
+using Apply = std::string (*)(const std::string& option, const std::string& value, ImportOptions& options);
+
+// "--mass abc": the option and its value as given, for messages.
+std::string givenText(const std::string& option, const std::string& value) {
+  return option + " " + shownName(value);
+}
+
+std::string applyOut(const std::string&, const std::string& value, ImportOptions& options) {
+  if (value.empty()) return "--out needs a folder name";
+  options.out = value;
+  return {};
+}
+
+std::string applyMass(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string given = givenText(option, value);
   double number = 0.0;
-  if (option == "--out") {
-    if (value.empty()) return "--out needs a folder name";
-    options.out = value;
-  } else if (option == "--mass") {
-    if (!wholeNumber(value, number)) return given + ": the mass must be a number of grams above 0";
-    switch (massFault(number)) {
-      case MassFault::NotAboveZero:
-        return given + ": the mass must be a number of grams above 0";
-      case MassFault::BeyondSingle:
-        return given + ": above " + largestSingleText() + " g, the largest mass korvenal reads";
-      case MassFault::BelowThreshold:
-        return given + ": below " + massThresholdText() +
-               "; korvenal takes a control-file mass that small as \"look in the data files\"";
-      case MassFault::None:
-        break;
+  if (!wholeNumber(value, number)) return given + ": the mass must be a number of grams above 0";
+  switch (massFault(number)) {
+    case MassFault::NotAboveZero:
+      return given + ": the mass must be a number of grams above 0";
+    case MassFault::BeyondSingle:
+      return given + ": above " + largestSingleText() + " g, the largest mass korvenal reads";
+    case MassFault::BelowThreshold:
+      return given + ": below " + massThresholdText() +
+             "; korvenal takes a control-file mass that small as \"look in the data files\"";
+    case MassFault::None:
+      break;
+  }
+  options.mass = number;
+  return {};
+}
+
+std::string applyFields(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string given = givenText(option, value);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',', start);
+    const std::string item =
+        value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    double number = 0.0;
+    if (!wholeNumber(item, number) || !(static_cast<float>(number) > 0.0f)) {
+      return given + ": the fields must be numbers of tesla above 0, separated by commas";
     }
-    options.mass = number;
-  } else if (option == "--fields") {
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t comma = value.find(',', start);
-      const std::string item =
-          value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (!wholeNumber(item, number) || !(static_cast<float>(number) > 0.0f)) {
-        return given + ": the fields must be numbers of tesla above 0, separated by commas";
-      }
-      if (!singleFinite(number))
-        return given + ": " + item + " is above " + largestSingleText() +
-               " T, the largest field korvenal reads";
-      options.fields.push_back(number);
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-    if (options.fields.size() > static_cast<std::size_t>(MaxFields)) {
-      return given + ": at most " + std::to_string(MaxFields) + " fields, as korvenal's control file allows";
-    }
-  } else if (option == "--branch") {
-    if (value == "rising") {
-      options.branch.kind = BranchKind::Rising;
-    } else if (value == "falling") {
-      options.branch.kind = BranchKind::Falling;
-    } else {
-      return given + ": the branch is rising or falling";
-    }
-  } else if (option == "--segment") {
-    int segment = 0;
-    if (!wholeInteger(value, segment) || segment < 1) return given + ": the segment is a whole number from 1";
-    options.branch = {BranchKind::Numbered, segment};
-  } else if (option == "--tolerance") {
-    if (!wholeNumber(value, number) || !(number > 0.0))
-      return given + ": the tolerance must be kelvin above 0";
-    options.tolerance = number;
-  } else if (option == "--min-points") {
-    if (!wholeInteger(value, options.minPoints) || options.minPoints < 2) {
-      return given + ": the minimum is a whole number from 2";
-    }
-  } else if (option == "--repeat") {
-    if (value == "first") {
-      options.repeat = Repeat::First;
-    } else if (value == "last") {
-      options.repeat = Repeat::Last;
-    } else {
-      return given + ": the repeat rule is first or last";
-    }
-  } else if (option == "--demag") {
-    if (!wholeNumber(value, number) || !(number >= 0.0 && number <= 1.0)) {
-      return given + ": the demagnetising factor N lies from 0 to 1";
-    }
-    if (!options.demag) options.demag = Demagnetisation{};
-    options.demag->factor = number;
-  } else if (option == "--density") {
-    if (!wholeNumber(value, number) || !(number > 0.0)) return given + ": the density must be g/cm3 above 0";
     if (!singleFinite(number))
-      return given + ": above " + largestSingleText() + " g/cm3, the largest density the data files note";
-    if (!options.demag) options.demag = Demagnetisation{-1.0, 0.0};
-    options.demag->density = number;
-  } else {
-    std::string& name = option == "--temperature-column" ? options.columns.temperature
-                        : option == "--field-column"     ? options.columns.field
-                                                         : options.columns.moment;
-    if (trimBlanks(value).empty()) return option + " needs a column name";
-    name = value;
+      return given + ": " + item + " is above " + largestSingleText() +
+             " T, the largest field korvenal reads";
+    options.fields.push_back(number);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (options.fields.size() > static_cast<std::size_t>(MaxFields)) {
+    return given + ": at most " + std::to_string(MaxFields) + " fields, as korvenal's control file allows";
   }
   return {};
+}
+
+std::string applyBranch(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (value == "rising") {
+    options.branch.kind = BranchKind::Rising;
+  } else if (value == "falling") {
+    options.branch.kind = BranchKind::Falling;
+  } else {
+    return givenText(option, value) + ": the branch is rising or falling";
+  }
+  return {};
+}
+
+std::string applySegment(const std::string& option, const std::string& value, ImportOptions& options) {
+  int segment = 0;
+  if (!wholeInteger(value, segment) || segment < 1)
+    return givenText(option, value) + ": the segment is a whole number from 1";
+  options.branch = {BranchKind::Numbered, segment};
+  return {};
+}
+
+std::string applyTolerance(const std::string& option, const std::string& value, ImportOptions& options) {
+  double number = 0.0;
+  if (!wholeNumber(value, number) || !(number > 0.0))
+    return givenText(option, value) + ": the tolerance must be kelvin above 0";
+  options.tolerance = number;
+  return {};
+}
+
+std::string applyMinPoints(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (!wholeInteger(value, options.minPoints) || options.minPoints < 2)
+    return givenText(option, value) + ": the minimum is a whole number from 2";
+  return {};
+}
+
+std::string applyRepeat(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (value == "first") {
+    options.repeat = Repeat::First;
+  } else if (value == "last") {
+    options.repeat = Repeat::Last;
+  } else {
+    return givenText(option, value) + ": the repeat rule is first or last";
+  }
+  return {};
+}
+
+std::string applyDemag(const std::string& option, const std::string& value, ImportOptions& options) {
+  double number = 0.0;
+  if (!wholeNumber(value, number) || !(number >= 0.0 && number <= 1.0))
+    return givenText(option, value) + ": the demagnetising factor N lies from 0 to 1";
+  if (!options.demag) options.demag = Demagnetisation{};
+  options.demag->factor = number;
+  return {};
+}
+
+std::string applyDensity(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string given = givenText(option, value);
+  double number = 0.0;
+  if (!wholeNumber(value, number) || !(number > 0.0)) return given + ": the density must be g/cm3 above 0";
+  if (!singleFinite(number))
+    return given + ": above " + largestSingleText() + " g/cm3, the largest density the data files note";
+  if (!options.demag) options.demag = Demagnetisation{-1.0, 0.0};
+  options.demag->density = number;
+  return {};
+}
+
+std::string applyColumn(const std::string& option, const std::string& value, std::string& name) {
+  if (trimBlanks(value).empty()) return option + " needs a column name";
+  name = value;
+  return {};
+}
+
+struct ValueOption {
+  std::string_view name;
+  Apply apply;
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"--out", applyOut},
+    {"--mass", applyMass},
+    {"--fields", applyFields},
+    {"--branch", applyBranch},
+    {"--segment", applySegment},
+    {"--tolerance", applyTolerance},
+    {"--min-points", applyMinPoints},
+    {"--repeat", applyRepeat},
+    {"--temperature-column",
+     [](const std::string& option, const std::string& value, ImportOptions& options) {
+       return applyColumn(option, value, options.columns.temperature);
+     }},
+    {"--field-column",
+     [](const std::string& option, const std::string& value, ImportOptions& options) {
+       return applyColumn(option, value, options.columns.field);
+     }},
+    {"--moment-column",
+     [](const std::string& option, const std::string& value, ImportOptions& options) {
+       return applyColumn(option, value, options.columns.moment);
+     }},
+    {"--demag", applyDemag},
+    {"--density", applyDensity},
+};
+
+// The function of an option that takes a value; null for any other.
+Apply applierOf(const std::string& option) {
+  for (const ValueOption& known : ValueOptions) {
+    if (known.name == option) return known.apply;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -172,7 +242,8 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
     } else {
       const std::size_t equals = argument.find('=');
       const std::string option = argument.substr(0, equals);
-      if (ValueOptions.count(option) == 0) return usageError("unknown option " + shownName(option));
+      const Apply apply = applierOf(option);
+      if (apply == nullptr) return usageError("unknown option " + shownName(option));
       std::string value;
       if (equals != std::string::npos) {
         value = argument.substr(equals + 1);
@@ -185,8 +256,7 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
       demagGiven = demagGiven || option == "--demag";
       densityGiven = densityGiven || option == "--density";
       branchGiven = branchGiven || option == "--branch";
-      if (std::string problem = applyValue(option, value, options); !problem.empty())
-        return usageError(problem);
+      if (std::string problem = apply(option, value, options); !problem.empty()) return usageError(problem);
     }
   }
   if (options.files.empty()) return usageError("no FILE to import");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <variant>
 
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
@@ -57,12 +58,13 @@ GroupResult settling(int rows) {
 // field before them (as korvenal reads it) left out, so that korvenal's
 // branch selection keeps every row written. The lowest and highest table
 // fields of the points are noted as they are taken.
-bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& segment,
-                   const SweepSettings& settings, GroupResult& result) {
+bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, const SweepSettings& settings,
+                   GroupResult& result) {
   IsothermFacts& facts = result.facts;
   float previous = 0.0f;
+  result.points.reserve(static_cast<std::size_t>(segment.last - segment.first + 1));
   for (int i = segment.first; i <= segment.last; ++i) {
-    const Measurement& row = *rows[static_cast<std::size_t>(i)];
+    const GroupRow& row = rows[static_cast<std::size_t>(i)];
     double field = row.field;
     if (settings.demag) {
       field = internalField(row.field, row.moment, *settings.demag, settings.massGrams);
@@ -80,7 +82,7 @@ bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& s
     BranchPoint point{static_cast<float>(row.temperature),
                       static_cast<float>(field),
                       static_cast<float>(row.moment),
-                      static_cast<float>(row.error),
+                      row.error,
                       row.hasError,
                       row.line};
     const float seen = tableField(point.field);
@@ -94,6 +96,108 @@ bool collectPoints(const std::vector<const Measurement*>& rows, const Segment& s
     result.points.push_back(point);
   }
   return true;
+}
+
+// Keeps the rows korvenal keeps at the nominal temperature written in the
+// control file, in their order, and notes how many and their temperatures.
+void keepWithinWindow(std::vector<GroupRow>& group, IsothermFacts& facts) {
+  const int groupRows = static_cast<int>(group.size());
+  const auto nominal = static_cast<float>(facts.nominal);
+  std::erase_if(group, [&](const GroupRow& row) {
+    return !withinWindow(static_cast<float>(row.temperature), nominal);
+  });
+  for (const GroupRow& row : group) {
+    if (&row == &group.front() || row.temperature < facts.lowestTemperature)
+      facts.lowestTemperature = row.temperature;
+    if (&row == &group.front() || row.temperature > facts.highestTemperature)
+      facts.highestTemperature = row.temperature;
+  }
+  facts.rows = static_cast<int>(group.size());
+  facts.drifting = groupRows - facts.rows;
+}
+
+std::vector<double> fieldsOf(const std::vector<GroupRow>& rows) {
+  std::vector<double> fields;
+  fields.reserve(rows.size());
+  for (const GroupRow& row : rows) fields.push_back(row.field);
+  return fields;
+}
+
+void listSegments(const std::vector<Segment>& segments, const std::vector<double>& fields,
+                  IsothermFacts& facts) {
+  facts.segmentCount = static_cast<int>(segments.size());
+  for (std::size_t k = 0; k < segments.size() && k < ListedSegments; ++k) {
+    facts.segments[k] = {fields[static_cast<std::size_t>(segments[k].first)] / OerstedPerTesla,
+                         fields[static_cast<std::size_t>(segments[k].extreme)] / OerstedPerTesla};
+    facts.listedSegments = static_cast<int>(k) + 1;
+  }
+}
+
+// Why the choice keeps no segment of the isotherm called `name`.
+std::string noSegmentText(const std::string& name, const std::vector<Segment>& segments,
+                          const std::vector<double>& fields, BranchChoice choice) {
+  if (choice.kind == BranchKind::Numbered) {
+    return name + " has " + std::to_string(segments.size()) + " segment(s) (" +
+           segmentList(segments, fields) + "): --segment " + std::to_string(choice.segment) +
+           " names none of them";
+  }
+  return name + " has no segment that " + choiceText(choice) + ": its segments are " +
+         segmentList(segments, fields) + "; choose one with --branch or --segment K";
+}
+
+std::string negativeFieldsText(const std::string& name, int chosen, const Segment& segment,
+                               const std::vector<double>& fields) {
+  return "segment " + std::to_string(chosen + 1) + " of " + name + " lies at negative fields (" +
+         fieldText(fields[static_cast<std::size_t>(segment.first)]) + " to " +
+         fieldText(fields[static_cast<std::size_t>(segment.extreme)]) +
+         " T): korvenal's table integrates from zero field up; choose a segment at positive fields";
+}
+
+// Rows leave the branch for an internal field below zero (with --demag) or
+// for a field that, as korvenal reads it, does not go beyond the one before.
+std::string tooFewPointsText(const std::string& name, int chosen, int points, const SweepSettings& settings) {
+  const char* where =
+      settings.demag ? " above zero internal field" : " at distinct fields as korvenal reads them";
+  return name + ": its branch (segment " + std::to_string(chosen + 1) + ") keeps " +
+         countOf(points, "point", "points") + where + "; korvenal needs two";
+}
+
+// The segment the settings choose among the segments of the rows' fields,
+// noted in `facts` with the segments; or, when there is none, the settling
+// group or the problem.
+std::variant<Segment, GroupResult> chooseBranch(const std::vector<GroupRow>& rows, const std::string& name,
+                                                IsothermFacts& facts, const SweepSettings& settings) {
+  const std::vector<double> fields = fieldsOf(rows);
+  const std::vector<Segment> segments = findSegments(fields);
+  if (segments.empty()) return settling(facts.rows + facts.drifting);
+  listSegments(segments, fields, facts);
+  const int chosen = chooseSegment(segments, fields, settings.branch);
+  if (chosen < 0) return problemAt(facts.firstLine, noSegmentText(name, segments, fields, settings.branch));
+  const Segment& segment = segments[static_cast<std::size_t>(chosen)];
+  if (atNegativeFields(segment, fields))
+    return problemAt(facts.firstLine, negativeFieldsText(name, chosen, segment, fields));
+  facts.branchSegment = chosen + 1;
+  facts.direction = segment.direction;
+  facts.branchRows = segment.last - segment.first + 1;
+  return segment;
+}
+
+// The chosen segment's points, or the problem that keeps the isotherm from
+// being written.
+GroupResult takeBranch(const std::vector<GroupRow>& rows, const Segment& segment, const std::string& name,
+                       const IsothermFacts& facts, const SweepSettings& settings) {
+  GroupResult result;
+  result.facts = facts;
+  if (!collectPoints(rows, segment, settings, result)) {
+    result.verdict = GroupVerdict::Problem;
+    return result;
+  }
+  const int points = static_cast<int>(result.points.size());
+  result.facts.points = points;
+  if (points < 2)
+    return problemAt(facts.firstLine, tooFewPointsText(name, facts.branchSegment - 1, points, settings));
+  result.verdict = GroupVerdict::Isotherm;
+  return result;
 }
 
 }  // namespace
@@ -111,83 +215,20 @@ std::string isothermName(const IsothermFacts& facts) {
          std::to_string(facts.lastLine);
 }
 
-GroupResult examineGroup(const std::vector<Measurement>& group, double median,
-                         const SweepSettings& settings) {
+GroupResult examineGroup(std::vector<GroupRow> group, double median, const SweepSettings& settings) {
   const int groupRows = static_cast<int>(group.size());
   if (groupRows < settings.minPoints) return settling(groupRows);
   IsothermFacts facts;
   facts.nominal = nominalTemperature(median);
   facts.firstLine = group.front().line;
   facts.lastLine = group.back().line;
-  // The rows korvenal keeps at the nominal temperature written in the control file.
-  const auto nominal = static_cast<float>(facts.nominal);
-  std::vector<const Measurement*> rows;
-  std::vector<double> fields;
-  for (const Measurement& row : group) {
-    if (!withinWindow(static_cast<float>(row.temperature), nominal)) continue;
-    if (rows.empty() || row.temperature < facts.lowestTemperature) facts.lowestTemperature = row.temperature;
-    if (rows.empty() || row.temperature > facts.highestTemperature)
-      facts.highestTemperature = row.temperature;
-    rows.push_back(&row);
-    fields.push_back(row.field);
-  }
-  facts.rows = static_cast<int>(rows.size());
-  facts.drifting = groupRows - facts.rows;
+  keepWithinWindow(group, facts);
   if (facts.rows < settings.minPoints) return settling(groupRows);
-  const std::vector<Segment> segments = findSegments(fields);
-  if (segments.empty()) return settling(groupRows);
-
-  facts.segmentCount = static_cast<int>(segments.size());
-  for (std::size_t k = 0; k < segments.size() && k < ListedSegments; ++k) {
-    facts.segments[k] = {fields[static_cast<std::size_t>(segments[k].first)] / OerstedPerTesla,
-                         fields[static_cast<std::size_t>(segments[k].extreme)] / OerstedPerTesla};
-    facts.listedSegments = static_cast<int>(k) + 1;
-  }
   const std::string name = "the isotherm at " + isothermName(facts);
-  const int chosen = chooseSegment(segments, fields, settings.branch);
-  if (chosen < 0) {
-    if (settings.branch.kind == BranchKind::Numbered) {
-      return problemAt(facts.firstLine, name + " has " + std::to_string(segments.size()) + " segment(s) (" +
-                                            segmentList(segments, fields) + "): --segment " +
-                                            std::to_string(settings.branch.segment) + " names none of them");
-    }
-    return problemAt(facts.firstLine, name + " has no segment that " + choiceText(settings.branch) +
-                                          ": its segments are " + segmentList(segments, fields) +
-                                          "; choose one with --branch or --segment K");
-  }
-  const Segment& segment = segments[static_cast<std::size_t>(chosen)];
-  if (atNegativeFields(segment, fields)) {
-    return problemAt(
-        facts.firstLine,
-        "segment " + std::to_string(chosen + 1) + " of " + name + " lies at negative fields (" +
-            fieldText(fields[static_cast<std::size_t>(segment.first)]) + " to " +
-            fieldText(fields[static_cast<std::size_t>(segment.extreme)]) +
-            " T): korvenal's table integrates from zero field up; choose a segment at positive fields");
-  }
-  facts.branchSegment = chosen + 1;
-  facts.direction = segment.direction;
-  facts.branchRows = segment.last - segment.first + 1;
-
-  GroupResult result;
-  result.facts = facts;
-  if (!collectPoints(rows, segment, settings, result)) {
-    result.verdict = GroupVerdict::Problem;
-    return result;
-  }
-  IsothermFacts& kept = result.facts;
-  kept.points = static_cast<int>(result.points.size());
-  if (kept.points < 2) {
-    // Rows leave the branch for an internal field below zero (with --demag)
-    // or for a field that, as korvenal reads it, does not go beyond the one
-    // before.
-    const char* where =
-        settings.demag ? " above zero internal field" : " at distinct fields as korvenal reads them";
-    return problemAt(facts.firstLine, name + ": its branch (segment " + std::to_string(chosen + 1) +
-                                          ") keeps " + countOf(kept.points, "point", "points") + where +
-                                          "; korvenal needs two");
-  }
-  result.verdict = GroupVerdict::Isotherm;
-  return result;
+  // The fields' copy is gone before the points are taken.
+  std::variant<Segment, GroupResult> branch = chooseBranch(group, name, facts, settings);
+  if (GroupResult* none = std::get_if<GroupResult>(&branch)) return std::move(*none);
+  return takeBranch(group, std::get<Segment>(branch), name, facts, settings);
 }
 
 }  // namespace korvenal::import

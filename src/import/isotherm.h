@@ -12,6 +12,7 @@
 
 #include "import/export_reader.h"
 #include "import/sweep.h"
+#include "import/temperature_group.h"
 
 namespace korvenal::import {
 
@@ -87,8 +88,9 @@ struct GroupResult {
   InputProblem problem;
 };
 
-// Examines the rows of one group, whose running median is `median`.
-GroupResult examineGroup(const std::vector<Measurement>& group, double median, const SweepSettings& settings);
+// Examines the rows of one group, whose running median is `median`; the
+// rows are sifted in place.
+GroupResult examineGroup(std::vector<GroupRow> group, double median, const SweepSettings& settings);
 
 // "250.00 K, lines 40 to 98"
 std::string isothermName(const IsothermFacts& facts);

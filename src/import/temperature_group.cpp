@@ -13,7 +13,8 @@ bool TemperatureGroup::accepts(double temperature) const {
 }
 
 void TemperatureGroup::add(const Measurement& row) {
-  members.push_back(row);
+  members.push_back(
+      {row.temperature, row.field, row.moment, row.line, static_cast<float>(row.error), row.hasError});
   const double t = row.temperature;
   if (lower.empty() || t <= lower.front()) {
     lower.push_back(t);
@@ -40,6 +41,12 @@ double TemperatureGroup::median() const {
   assert(!lower.empty());
   if (lower.size() > upper.size()) return lower.front();
   return (lower.front() + upper.front()) / 2.0;
+}
+
+std::vector<GroupRow> TemperatureGroup::takeRows() {
+  std::vector<GroupRow> taken;
+  taken.swap(members);
+  return taken;
 }
 
 void TemperatureGroup::clear() {

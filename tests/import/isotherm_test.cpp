@@ -15,11 +15,11 @@ struct Row {
   double moment;  // emu
 };
 
-std::vector<Measurement> rowsOf(const std::vector<Row>& rows) {
-  std::vector<Measurement> group;
+std::vector<GroupRow> rowsOf(const std::vector<Row>& rows) {
+  std::vector<GroupRow> group;
   std::int64_t line = 10;
   for (const Row& row : rows) {
-    Measurement m;
+    GroupRow m;
     m.temperature = row.temperature;
     m.field = row.field;
     m.moment = row.moment;
@@ -117,13 +117,13 @@ TEST(Isotherm, RisingBranch) {
 }
 
 TEST(Isotherm, FallingAndNumberedBranches) {
-  const std::vector<Measurement> loop = rowsOf({{300, 0, 0},
-                                                {300, 25000, 2.5},
-                                                {300, 50000, 5},
-                                                {300, 25000, 2.6},
-                                                {300, 0, 0.1},
-                                                {300, -50000, -5},
-                                                {300, 0, -0.1}});
+  const std::vector<GroupRow> loop = rowsOf({{300, 0, 0},
+                                             {300, 25000, 2.5},
+                                             {300, 50000, 5},
+                                             {300, 25000, 2.6},
+                                             {300, 0, 0.1},
+                                             {300, -50000, -5},
+                                             {300, 0, -0.1}});
   SweepSettings settings = defaults();
   settings.branch = {BranchKind::Falling, 0};
   GroupResult result = examineGroup(loop, 300, settings);
@@ -150,7 +150,7 @@ TEST(Isotherm, FallingAndNumberedBranches) {
       "the isotherm at 300.00 K, lines 10 to 16 has 4 segment(s) (0.000 to 5.000 T, 5.000 to 0.000 T, 0.000 "
       "to -5.000 T, -5.000 to 0.000 T): --segment 5 names none of them");
 
-  const std::vector<Measurement> fromTop =
+  const std::vector<GroupRow> fromTop =
       rowsOf({{300, 50000, 5}, {300, 40000, 4}, {300, 30000, 3}, {300, 20000, 2}, {300, 10000, 1}});
   result = examineGroup(fromTop, 300, defaults());
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
@@ -177,7 +177,7 @@ TEST(Isotherm, ABranchOfFewerThanTwoPoints) {
 
   settings = defaults();
   settings.demag = Demagnetisation{0.25, 5.0};
-  const std::vector<Measurement> belowZero =
+  const std::vector<GroupRow> belowZero =
       rowsOf({{300, 0, 2}, {300, 500, 2}, {300, 1000, 2}, {300, 1500, 2}, {300, 1550, 2}});
   result = examineGroup(belowZero, 300, settings);
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
