@@ -69,7 +69,9 @@ void checkReadBack(const GroupResult& result, const std::vector<int>& kept, cons
     const BranchPoint& written = result.points[static_cast<std::size_t>(kept[k])];
     const RawPoint& read = rows.kept.points[k];
     const bool zero = std::fabs(written.field) < 100.0f;
-    require(read.field == (zero ? 0.0f : static_cast<float>(static_cast<double>(written.field) * 1e-4f)) &&
+    require(read.field == (zero ? 0.0f
+                                : static_cast<float>(static_cast<double>(written.field) *
+                                                     static_cast<double>(1e-4f))) &&
                 read.moment == (zero ? 0.0f : written.moment),
             "korvenal reads a point written as another");
     if (k > 0) {
