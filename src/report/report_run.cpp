@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char Program[] = "korvenal-report";
+constexpr std::size_t SummaryBlock = 64 * 1024;
 
 int fail(const std::string& message) {
   writeStandard(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
@@ -56,6 +57,20 @@ bool isTheTable(const fs::path& table, const fs::path& output) {
   os::FileIdentity second;
   return os::system().identityOfName(table.string().c_str(), first) &&
          os::system().identityOfName(output.string().c_str(), second) && first == second;
+}
+
+// The console text goes out in blocks as it is made, never held whole.
+bool writeSummary(std::string_view name, const ReportSummary& summary, const OutputPaths& paths) {
+  std::string block;
+  bool written = true;
+  const auto take = [&](std::string_view piece) {
+    block += piece;
+    if (block.size() < SummaryBlock) return;
+    written = written && writeStandard(os::StandardStream::Output, block);
+    block.clear();
+  };
+  writeConsoleReport(name, summary, paths, take);
+  return written && writeStandard(os::StandardStream::Output, block);
 }
 
 }  // namespace
@@ -115,7 +130,7 @@ int runReport(const fs::path& tablePath) {
   }
   if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
   const ReportSummary summary{parse.table, results.figures, results.order, results.flags};
-  return writeStandard(os::StandardStream::Output, consoleReport(name, summary, paths)) ? 0 : 1;
+  return writeSummary(name, summary, paths) ? 0 : 1;
 }
 
 int runInvocation(const Invocation& invocation) {
