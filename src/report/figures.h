@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/curve.h"
 #include "report/report_table.h"
 
 namespace korvenal::report {
@@ -42,6 +43,10 @@ struct FieldFigures {
   // notes are written: a table of asterisks costs no text per cell.
   std::vector<std::size_t> asteriskRows;
   std::vector<std::string> notes;  // why a figure of this field is empty
+  // The field's curve, sorted once for the figures, the universal curve, the
+  // flags and the plot, and the index of its peak in it (0 when empty).
+  Curve curve;
+  std::size_t peakPoint = 0;
 };
 
 // The columns of the figures in the order the files and the console show
