@@ -17,6 +17,7 @@
 #include "report/transition_order.h"
 #include "report/universal_curve.h"
 #include "runtime/console.h"
+#include "runtime/failure.h"
 #include "runtime/os.h"
 
 namespace korvenal::report {
@@ -33,15 +34,11 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// The reason is given for the two failures a user can mend.
 std::string whyNotWritten(const OutputFiles& files) {
-  switch (files.failure()) {
-    case os::Status::NoSpace:
-      return " (no space left on the device)";
-    case os::Status::AccessDenied:
-      return " (access denied)";
-    default:
-      return "";
-  }
+  const os::Status status = files.failure();
+  if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
+  return " (" + std::string(statusText(status)) + ")";
 }
 
 // True when the output `path` is the table's own name: the same name, or one
