@@ -102,20 +102,9 @@ std::string transitionLine(const TransitionOrder& order, const std::vector<Quali
   return text + "\n";
 }
 
-namespace {
-
 std::string flagLine(std::string_view tableName, const ReportTable& table, const QualityFlag& flag) {
   return std::string(tableName) + ":" + std::to_string(flag.line) + ": " +
          (flag.kind == FlagKind::Sign ? "sign" : "edge") + " at " + fieldName(table, flag.field) + "\n";
-}
-
-}  // namespace
-
-std::string flagLines(std::string_view tableName, const ReportTable& table,
-                      const std::vector<QualityFlag>& flags) {
-  std::string text;
-  for (const QualityFlag& flag : flags) text += flagLine(tableName, table, flag);
-  return text;
 }
 
 void writeConsoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths,

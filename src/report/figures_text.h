@@ -30,9 +30,8 @@ std::string figuresTable(const ReportFigures& figures);
 // and, with flags, "; 2 flags (1 sign, 1 edge):" at its end.
 std::string transitionLine(const TransitionOrder& order, const std::vector<QualityFlag>& flags);
 
-// One line per flag: "KORVENAL.dat:5: sign at 0.5 T".
-std::string flagLines(std::string_view tableName, const ReportTable& table,
-                      const std::vector<QualityFlag>& flags);
+// The line of one flag: "KORVENAL.dat:5: sign at 0.5 T".
+std::string flagLine(std::string_view tableName, const ReportTable& table, const QualityFlag& flag);
 
 struct ReportSummary {
   const ReportTable& table;
