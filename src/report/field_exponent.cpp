@@ -55,8 +55,7 @@ ExponentTable fieldExponents(const ReportTable& table) {
   ExponentTable exponents;
   exponents.fieldCount = table.fields.size();
   exponents.cells.resize(table.rows.size() * table.fields.size());
-  exponents.grid = exponentFields(table);
-  const std::vector<std::size_t>& grid = exponents.grid;
+  const std::vector<std::size_t> grid = exponentFields(table);
   if (grid.size() < 2) return exponents;
   std::vector<double> x;
   for (const std::size_t f : grid) x.push_back(std::log(*table.fields[f]));

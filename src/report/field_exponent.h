@@ -26,7 +26,6 @@ std::vector<std::size_t> exponentFields(const ReportTable& table);
 // needs is 0 or asterisks, for a column outside exponentFields, and
 // everywhere when fewer than two fields are left.
 struct ExponentTable {
-  std::vector<std::size_t> grid;  // exponentFields of the table
   std::size_t fieldCount = 0;
   std::vector<Cell> cells;
 

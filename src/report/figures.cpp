@@ -49,11 +49,10 @@ Cell halfPeakTemperature(const Curve& curve, std::size_t peak, int step, const s
 
 // The figures of one field whose curve has a positive peak and no repeated
 // temperature.
-void fillFigures(const ReportTable& table, std::size_t f, FieldFigures& figures) {
+void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve, std::vector<std::string>& notes,
+                 FieldFigures& figures) {
   const std::string label = fieldLabel(table, f);
-  const Curve& curve = figures.curve;
-  const std::size_t peak = figures.peakPoint;
-  std::vector<std::string>& notes = figures.notes;
+  const std::size_t peak = peakIndex(curve);
   figures.peak = curve[peak].value;
   figures.peakTemperature = curve[peak].temperature;
   figures.coldTemperature = halfPeakTemperature(curve, peak, -1, label, notes);
@@ -84,19 +83,17 @@ FieldFigures fieldFigures(const ReportTable& table, std::size_t f) {
   FieldFigures figures;
   figures.field = table.fields[f];
   figures.asteriskRows = asteriskRows(table, f);
-  figures.curve = fieldCurve(table, f);
-  figures.peakPoint = peakIndex(figures.curve);
-  const Curve& curve = figures.curve;
   std::vector<std::string>& notes = figures.notes;
+  const Curve curve = fieldCurve(table, f);
   const std::string label = fieldLabel(table, f);
   if (curve.empty()) {
     notes.push_back(label + ": no values; no figures");
   } else if (const Cell repeated = repeatedTemperature(curve)) {
     notes.push_back(label + ": the temperature " + temperatureText(*repeated) + " repeats; no figures");
-  } else if (curve[figures.peakPoint].value <= 0.0) {
+  } else if (curve[peakIndex(curve)].value <= 0.0) {
     notes.push_back(label + ": the peak is 0 or below; no figures");
   } else {
-    fillFigures(table, f, figures);
+    fillFigures(table, f, curve, notes, figures);
   }
   return figures;
 }

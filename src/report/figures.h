@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "report/curve.h"
 #include "report/report_table.h"
 
 namespace korvenal::report {
@@ -43,10 +42,6 @@ struct FieldFigures {
   // notes are written: a table of asterisks costs no text per cell.
   std::vector<std::size_t> asteriskRows;
   std::vector<std::string> notes;  // why a figure of this field is empty
-  // The field's curve, sorted once for the figures, the universal curve, the
-  // flags and the plot, and the index of its peak in it (0 when empty).
-  Curve curve;
-  std::size_t peakPoint = 0;
 };
 
 // The columns of the figures in the order the files and the console show

@@ -10,9 +10,9 @@ namespace {
 
 void addFieldFlags(const ReportTable& table, std::size_t field, const FieldFigures& figures,
                    std::vector<QualityFlag>& flags) {
-  const Curve& curve = figures.curve;
+  const Curve curve = fieldCurve(table, field);
   if (curve.empty()) return;
-  const std::size_t peak = figures.peakPoint;
+  const std::size_t peak = peakIndex(curve);
   const double largest = curve[peak].value;
   for (const CurvePoint& point : curve) {
     const bool opposite = largest > 0.0 ? point.value < 0.0 : largest < 0.0 && point.value > 0.0;

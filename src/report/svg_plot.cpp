@@ -19,7 +19,8 @@ constexpr std::string_view Dotted = "2 3";
 ChartSeries entropySeries(const ReportTable& table, std::size_t field, const FieldFigures& figures) {
   ChartSeries series;
   series.field = field;
-  for (const CurvePoint& point : figures.curve) series.points.push_back({point.temperature, point.value});
+  for (const CurvePoint& point : fieldCurve(table, field))
+    series.points.push_back({point.temperature, point.value});
   series.legend = fieldLabel(table, field);
   if (figures.peak && figures.peakTemperature) {
     series.ringed = ChartPoint{*figures.peakTemperature, *figures.peak};
@@ -78,7 +79,7 @@ std::string exponentPlotSvg(const ReportTable& table, const ReportFigures& figur
   chart.xLabel = "T (K)";
   chart.yLabel = "n = d ln|" + std::string(MinusDeltaS) + "| / d ln H";
   chart.legendTitle = "field (n at the peak)";
-  std::vector<std::size_t> fields = exponents.grid;
+  std::vector<std::size_t> fields = exponentFields(table);
   std::sort(fields.begin(), fields.end());
   for (const std::size_t f : fields) {
     const FieldFigures none;

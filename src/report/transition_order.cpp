@@ -63,7 +63,7 @@ TransitionOrder transitionOrder(const ReportTable& table, const ReportFigures& f
                                 const ExponentTable& exponents, const Cell& collapseSpread) {
   TransitionOrder order;
   order.collapseSpread = collapseSpread;
-  const std::vector<std::size_t>& grid = exponents.grid;
+  const std::vector<std::size_t> grid = exponentFields(table);
   if (grid.size() < 2) return order;
   const std::size_t highest = grid.back();
   const std::vector<ExponentPoint> points = highestFieldExponents(table, exponents, highest);

@@ -12,7 +12,8 @@ namespace {
 
 // The curve of one field whose figures give its peak and both half-peak
 // temperatures on either side of it.
-std::optional<UniversalCurve> universalCurve(const FieldFigures& figures) {
+std::optional<UniversalCurve> universalCurve(const ReportTable& table, std::size_t field,
+                                             const FieldFigures& figures) {
   if (!figures.peak || !figures.peakTemperature || !figures.coldTemperature || !figures.hotTemperature) {
     return std::nullopt;
   }
@@ -22,7 +23,7 @@ std::optional<UniversalCurve> universalCurve(const FieldFigures& figures) {
   const double above = *figures.hotTemperature - top;
   if (!(peak > 0.0) || !(below < 0.0) || !(above > 0.0)) return std::nullopt;
   UniversalCurve curve;
-  for (const CurvePoint& point : figures.curve) {
+  for (const CurvePoint& point : fieldCurve(table, field)) {
     const double offset = point.temperature - top;
     const double theta = offset <= 0.0 ? -(offset / below) : offset / above;
     const double scaled = point.value / peak;
@@ -84,7 +85,7 @@ Cell collapseSpread(const ReportTable& table, const std::vector<std::optional<Un
 UniversalCurves universalCurves(const ReportTable& table, const ReportFigures& figures) {
   UniversalCurves curves;
   for (std::size_t f = 0; f < table.fields.size() && f < figures.fields.size(); ++f) {
-    curves.fields.push_back(universalCurve(figures.fields[f]));
+    curves.fields.push_back(universalCurve(table, f, figures.fields[f]));
   }
   curves.collapseSpread = collapseSpread(table, curves.fields);
   return curves;
