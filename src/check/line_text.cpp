@@ -267,10 +267,7 @@ bool looksLikeDecimalComma(const LineFacts& line, std::int64_t asked) {
   return line.blankSeparated || line.valuesWithDecimalCommas == asked;
 }
 
-std::string shownText(std::string_view text, bool longer) {
-  char shown[ShownTextCapacity];
-  return std::string(shown, static_cast<std::size_t>(showValueText(text, longer, shown)));
-}
+std::string shownText(std::string_view text, bool longer) { return shownValue(text, longer); }
 
 std::string shownLine(const LineFacts& line) { return shownText(line.headText(), line.headCut()); }
 

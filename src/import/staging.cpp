@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "import/column_plan.h"
+#include "runtime/failure.h"
 
 namespace korvenal::import {
 
@@ -12,27 +13,7 @@ bool isSeparator(char c) { return c == '/' || c == os::folderSeparator(); }
 
 }  // namespace
 
-std::string statusText(os::Status status) {
-  switch (status) {
-    case os::Status::Ok:
-      return "done";
-    case os::Status::NotFound:
-      return "no such file or folder";
-    case os::Status::AccessDenied:
-      return "access denied";
-    case os::Status::Exists:
-      return "the name is taken";
-    case os::Status::TooManyOpenFiles:
-      return "too many open files";
-    case os::Status::NoSpace:
-      return "no space left on the device";
-    case os::Status::InvalidArgument:
-      return "the system does not accept the name";
-    case os::Status::Other:
-      break;
-  }
-  return "the system refused";
-}
+std::string statusText(os::Status status) { return std::string(korvenal::statusText(status)); }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
   return folder + os::folderSeparator() + name;

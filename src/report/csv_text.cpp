@@ -10,6 +10,13 @@ constexpr char LineEnd[] = "\r\n";
 
 std::string cellText(const Cell& cell) { return cell ? significantText(*cell) : std::string(); }
 
+// Appends the cell's text, nothing for an empty cell, after a comma when
+// `comma`: a cell of the long tables costs no string of its own.
+void appendCell(std::string& text, const Cell& cell, bool comma = true) {
+  if (comma) text += ',';
+  if (cell) appendSignificant(text, *cell);
+}
+
 std::string exponentColumnName(const ReportTable& table, std::size_t field) {
   const Cell& tesla = table.fields[field];
   return tesla ? "n_" + significantText(*tesla) + "T" : "n_field" + std::to_string(field + 1);
@@ -19,11 +26,11 @@ std::string exponentColumnName(const ReportTable& table, std::size_t field) {
 
 std::string tableCsv(const ReportTable& table) {
   std::string text = "T_K";
-  for (const Cell& field : table.fields) text += "," + cellText(field);
+  for (const Cell& field : table.fields) appendCell(text, field);
   text += LineEnd;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    text += cellText(table.rows[r].temperature);
-    for (const Cell& value : table.values(r)) text += "," + cellText(value);
+    appendCell(text, table.rows[r].temperature, false);
+    for (const Cell& value : table.values(r)) appendCell(text, value);
     text += LineEnd;
   }
   return text;
@@ -38,8 +45,7 @@ std::string figuresCsv(const ReportFigures& figures) {
   text += LineEnd;
   for (const FieldFigures& field : figures.fields) {
     for (std::size_t c = 0; c < FigureColumns.size(); ++c) {
-      if (c > 0) text += ",";
-      text += cellText(field.*FigureColumns[c].member);
+      appendCell(text, field.*FigureColumns[c].member, c > 0);
     }
     text += LineEnd;
   }
@@ -51,8 +57,8 @@ std::string exponentCsv(const ReportTable& table, const ExponentTable& exponents
   for (std::size_t f = 0; f < table.fields.size(); ++f) text += "," + exponentColumnName(table, f);
   text += LineEnd;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    text += cellText(table.rows[r].temperature);
-    for (std::size_t f = 0; f < table.fields.size(); ++f) text += "," + cellText(exponents.at(r, f));
+    appendCell(text, table.rows[r].temperature, false);
+    for (std::size_t f = 0; f < table.fields.size(); ++f) appendCell(text, exponents.at(r, f));
     text += LineEnd;
   }
   return text;

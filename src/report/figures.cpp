@@ -70,21 +70,20 @@ void fillFigures(const ReportTable& table, std::size_t f, const Curve& curve, st
   figures.peakAtEdge = peak == 0 || peak + 1 == curve.size();
 }
 
-// Notes the cells of field f that show asterisks in a row with a temperature.
-void noteAsteriskCells(const ReportTable& table, std::size_t f, std::vector<std::string>& notes) {
+// The rows of field f whose cell shows asterisks in a row with a temperature.
+std::vector<std::size_t> asteriskRows(const ReportTable& table, std::size_t f) {
+  std::vector<std::size_t> rows;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const TableRow& row = table.rows[r];
-    if (row.temperature && !table.value(r, f)) {
-      notes.push_back(fieldLabel(table, f) + ": line " + std::to_string(row.line) + " (" +
-                      temperatureText(*row.temperature) + ") shows asterisks; left out of the curve");
-    }
+    if (table.rows[r].temperature && !table.value(r, f)) rows.push_back(r);
   }
+  return rows;
 }
 
-FieldFigures fieldFigures(const ReportTable& table, std::size_t f, std::vector<std::string>& notes) {
+FieldFigures fieldFigures(const ReportTable& table, std::size_t f) {
   FieldFigures figures;
   figures.field = table.fields[f];
-  noteAsteriskCells(table, f, notes);
+  figures.asteriskRows = asteriskRows(table, f);
+  std::vector<std::string>& notes = figures.notes;
   const Curve curve = fieldCurve(table, f);
   const std::string label = fieldLabel(table, f);
   if (curve.empty()) {
@@ -109,20 +108,41 @@ std::string fieldLabel(const ReportTable& table, std::size_t field) {
 ReportFigures computeFigures(const ReportTable& table) {
   ReportFigures figures;
   if (table.rows.empty()) {
-    if (!table.fields.empty()) figures.notes.push_back("the table has no rows: no figures");
+    figures.noRows = !table.fields.empty();
     for (const Cell& field : table.fields) figures.fields.emplace_back().field = field;
     return figures;
   }
-  for (const TableRow& row : table.rows) {
-    if (!row.temperature) {
-      figures.notes.push_back("line " + std::to_string(row.line) +
-                              ": the temperature shows asterisks; row left out");
-    }
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    if (!table.rows[r].temperature) figures.rowsWithoutTemperature.push_back(r);
   }
-  for (std::size_t f = 0; f < table.fields.size(); ++f) {
-    figures.fields.push_back(fieldFigures(table, f, figures.notes));
-  }
+  for (std::size_t f = 0; f < table.fields.size(); ++f) figures.fields.push_back(fieldFigures(table, f));
   return figures;
+}
+
+void writeNotes(const ReportTable& table, const ReportFigures& figures,
+                const std::function<void(const std::string&)>& take) {
+  if (figures.noRows) take("the table has no rows: no figures");
+  for (const std::size_t r : figures.rowsWithoutTemperature) {
+    take("line " + std::to_string(table.rows[r].line) + ": the temperature shows asterisks; row left out");
+  }
+  for (std::size_t f = 0; f < figures.fields.size(); ++f) {
+    const FieldFigures& field = figures.fields[f];
+    if (!field.asteriskRows.empty()) {
+      const std::string label = fieldLabel(table, f);
+      for (const std::size_t r : field.asteriskRows) {
+        const TableRow& row = table.rows[r];
+        take(label + ": line " + std::to_string(row.line) + " (" + temperatureText(*row.temperature) +
+             ") shows asterisks; left out of the curve");
+      }
+    }
+    for (const std::string& note : field.notes) take(note);
+  }
+}
+
+std::vector<std::string> noteTexts(const ReportTable& table, const ReportFigures& figures) {
+  std::vector<std::string> notes;
+  writeNotes(table, figures, [&](const std::string& note) { notes.push_back(note); });
+  return notes;
 }
 
 }  // namespace korvenal::report

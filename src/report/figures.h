@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ struct FieldFigures {
   // The peak lies on the first or the last point of the curve: the true peak
   // may lie outside the measured range.
   bool peakAtEdge = false;
+  // The rows (indexes into ReportTable::rows) with a temperature whose cell
+  // of this field shows asterisks, kept as rows and worded only when the
+  // notes are written: a table of asterisks costs no text per cell.
+  std::vector<std::size_t> asteriskRows;
+  std::vector<std::string> notes;  // why a figure of this field is empty
 };
 
 // The columns of the figures in the order the files and the console show
@@ -61,12 +67,22 @@ inline constexpr std::array<FigureColumn, 11> FigureColumns = {{
 }};
 
 struct ReportFigures {
-  std::vector<FieldFigures> fields;  // one per field of the table
-  std::vector<std::string> notes;    // what was left out, and why a figure is empty
+  std::vector<FieldFigures> fields;                 // one per field of the table
+  bool noRows = false;                              // a header with fields and no rows
+  std::vector<std::size_t> rowsWithoutTemperature;  // rows whose temperature shows asterisks
 };
 
 // The figures of every field of the table.
 ReportFigures computeFigures(const ReportTable& table);
+
+// What was left out, and why a figure is empty, one note at a time in the
+// order the console shows them: the rows left out, then field by field its
+// asterisk cells and its own notes.
+void writeNotes(const ReportTable& table, const ReportFigures& figures,
+                const std::function<void(const std::string&)>& take);
+
+// The notes as a list.
+std::vector<std::string> noteTexts(const ReportTable& table, const ReportFigures& figures);
 
 // How the notes and the plot name field `field` (from 0): "5.00 T", or
 // "field 3" when the header shows asterisks.

@@ -102,34 +102,36 @@ std::string transitionLine(const TransitionOrder& order, const std::vector<Quali
   return text + "\n";
 }
 
-std::string flagLines(std::string_view tableName, const ReportTable& table,
-                      const std::vector<QualityFlag>& flags) {
-  std::string text;
-  for (const QualityFlag& flag : flags) {
-    text += std::string(tableName) + ":" + std::to_string(flag.line) + ": " +
-            (flag.kind == FlagKind::Sign ? "sign" : "edge") + " at " + fieldName(table, flag.field) + "\n";
-  }
-  return text;
+std::string flagLine(std::string_view tableName, const ReportTable& table, const QualityFlag& flag) {
+  return std::string(tableName) + ":" + std::to_string(flag.line) + ": " +
+         (flag.kind == FlagKind::Sign ? "sign" : "edge") + " at " + fieldName(table, flag.field) + "\n";
+}
+
+void writeConsoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths,
+                        const TextSink& take) {
+  take("Figures of " + std::string(tableName) + " (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n");
+  take(figuresTable(summary.figures));
+  bool first = true;
+  writeNotes(summary.table, summary.figures, [&](const std::string& note) {
+    if (first) take("Notes:\n");
+    first = false;
+    take("  " + note + "\n");
+  });
+  take(transitionLine(summary.order, summary.flags));
+  for (const QualityFlag& flag : summary.flags) take(flagLine(tableName, summary.table, flag));
+  take("Plot:    " + paths.svg.string() + "\n");
+  take("Table:   " + paths.csv.string() + "\n");
+  take("Figures: " + paths.figures.string() + "\n");
+  take("n plot:  " + paths.exponentPlot.string() + "\n");
+  take("Scaling: " + paths.universalPlot.string() + "\n");
+  take("n table: " + paths.exponentCsv.string() + "\n");
+  take("Order:   " + paths.orderCsv.string() + "\n");
 }
 
 std::string consoleReport(std::string_view tableName, const ReportSummary& summary,
                           const OutputPaths& paths) {
-  std::string text =
-      "Figures of " + std::string(tableName) + " (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n";
-  text += figuresTable(summary.figures);
-  if (!summary.figures.notes.empty()) {
-    text += "Notes:\n";
-    for (const std::string& note : summary.figures.notes) text += "  " + note + "\n";
-  }
-  text += transitionLine(summary.order, summary.flags);
-  text += flagLines(tableName, summary.table, summary.flags);
-  text += "Plot:    " + paths.svg.string() + "\n";
-  text += "Table:   " + paths.csv.string() + "\n";
-  text += "Figures: " + paths.figures.string() + "\n";
-  text += "n plot:  " + paths.exponentPlot.string() + "\n";
-  text += "Scaling: " + paths.universalPlot.string() + "\n";
-  text += "n table: " + paths.exponentCsv.string() + "\n";
-  text += "Order:   " + paths.orderCsv.string() + "\n";
+  std::string text;
+  writeConsoleReport(tableName, summary, paths, [&](std::string_view piece) { text += piece; });
   return text;
 }
 

@@ -2,6 +2,7 @@
 // reading, the order of the transition, the flags and the files written.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,8 @@ std::string figuresTable(const ReportFigures& figures);
 // and, with flags, "; 2 flags (1 sign, 1 edge):" at its end.
 std::string transitionLine(const TransitionOrder& order, const std::vector<QualityFlag>& flags);
 
-// One line per flag: "KORVENAL.dat:5: sign at 0.5 T".
-std::string flagLines(std::string_view tableName, const ReportTable& table,
-                      const std::vector<QualityFlag>& flags);
+// The line of one flag: "KORVENAL.dat:5: sign at 0.5 T".
+std::string flagLine(std::string_view tableName, const ReportTable& table, const QualityFlag& flag);
 
 struct ReportSummary {
   const ReportTable& table;
@@ -40,9 +40,17 @@ struct ReportSummary {
   const std::vector<QualityFlag>& flags;
 };
 
+// Takes the console text piece by piece as it is made.
+using TextSink = std::function<void(std::string_view)>;
+
 // All that korvenal-report prints after a report: a title naming the table
 // and the units, the figures table, the notes, the transition line, the
-// flags, and where the files went.
+// flags, and where the files went. Handed to `take` in pieces, so that a
+// table with a note or a flag on every cell is never held as one text.
+void writeConsoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths,
+                        const TextSink& take);
+
+// The same as one text.
 std::string consoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths);
 
 }  // namespace korvenal::report

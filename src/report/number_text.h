@@ -21,4 +21,9 @@ std::string significantText(double value);
 // NaN has no text: "".
 std::string fixedText(double value, int decimals);
 
+// The same texts appended to `text`, with no string made on the way: the
+// long cell lists and point lists are built of these.
+void appendSignificant(std::string& text, double value);
+void appendFixed(std::string& text, double value, int decimals);
+
 }  // namespace korvenal::report

@@ -17,6 +17,7 @@
 #include "report/transition_order.h"
 #include "report/universal_curve.h"
 #include "runtime/console.h"
+#include "runtime/failure.h"
 #include "runtime/os.h"
 
 namespace korvenal::report {
@@ -26,21 +27,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char Program[] = "korvenal-report";
+constexpr std::size_t SummaryBlock = 64 * 1024;
 
 int fail(const std::string& message) {
   writeStandard(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
   return 1;
 }
 
+// The reason is given for the two failures a user can mend.
 std::string whyNotWritten(const OutputFiles& files) {
-  switch (files.failure()) {
-    case os::Status::NoSpace:
-      return " (no space left on the device)";
-    case os::Status::AccessDenied:
-      return " (access denied)";
-    default:
-      return "";
-  }
+  const os::Status status = files.failure();
+  if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
+  return " (" + std::string(statusText(status)) + ")";
 }
 
 // True when the output `path` is the table's own name: the same name, or one
@@ -56,6 +54,20 @@ bool isTheTable(const fs::path& table, const fs::path& output) {
   os::FileIdentity second;
   return os::system().identityOfName(table.string().c_str(), first) &&
          os::system().identityOfName(output.string().c_str(), second) && first == second;
+}
+
+// The console text goes out in blocks as it is made, never held whole.
+bool writeSummary(std::string_view name, const ReportSummary& summary, const OutputPaths& paths) {
+  std::string block;
+  bool written = true;
+  const auto take = [&](std::string_view piece) {
+    block += piece;
+    if (block.size() < SummaryBlock) return;
+    written = written && writeStandard(os::StandardStream::Output, block);
+    block.clear();
+  };
+  writeConsoleReport(name, summary, paths, take);
+  return written && writeStandard(os::StandardStream::Output, block);
 }
 
 }  // namespace
@@ -115,7 +127,7 @@ int runReport(const fs::path& tablePath) {
   }
   if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
   const ReportSummary summary{parse.table, results.figures, results.order, results.flags};
-  return writeStandard(os::StandardStream::Output, consoleReport(name, summary, paths)) ? 0 : 1;
+  return writeSummary(name, summary, paths) ? 0 : 1;
 }
 
 int runInvocation(const Invocation& invocation) {

@@ -70,11 +70,7 @@ bool isAsterisks(std::string_view word) {
 }
 
 // A word in quotes as korvenal's reports show a value: "4x", "\x1B[2J...".
-std::string quoted(std::string_view kept, bool longer) {
-  char shown[ShownTextCapacity];
-  const std::int32_t length = showValueText(kept, longer, shown);
-  return "\"" + std::string(shown, static_cast<std::size_t>(length)) + "\"";
-}
+std::string quoted(std::string_view kept, bool longer) { return "\"" + shownValue(kept, longer) + "\""; }
 
 // What is wrong with a word that is no cell, after `subject` ("the value of
 // field 2", "the temperature").

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -125,16 +124,7 @@ std::string px(double pixels) { return fixedText(pixels, 1); }
 
 // Appends px(pixels) without making a string of it: the long point lists of
 // large tables are made of these.
-void appendPixels(std::string& svg, double pixels) {
-  char digits[64];
-  const auto result = std::to_chars(digits, digits + sizeof digits, pixels, std::chars_format::fixed, 1);
-  if (result.ec != std::errc()) {
-    svg += px(pixels);
-    return;
-  }
-  const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
-  svg += text == "-0.0" ? std::string_view("0.0") : text;
-}
+void appendPixels(std::string& svg, double pixels) { appendFixed(svg, pixels, 1); }
 
 // The character at the start of `text`, when it is well-formed UTF-8 of a
 // character XML allows and no control character: its length in bytes, else 0.

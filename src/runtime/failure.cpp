@@ -124,6 +124,33 @@ std::int32_t showValueText(std::string_view text, bool longer, char* into) {
   return length;
 }
 
+std::string shownValue(std::string_view text, bool longer) {
+  char shown[ShownTextCapacity];
+  return std::string(shown, static_cast<std::size_t>(showValueText(text, longer, shown)));
+}
+
+std::string_view statusText(os::Status status) {
+  switch (status) {
+    case os::Status::Ok:
+      return "done";
+    case os::Status::NotFound:
+      return "no such file or folder";
+    case os::Status::AccessDenied:
+      return "access denied";
+    case os::Status::Exists:
+      return "the name is taken";
+    case os::Status::TooManyOpenFiles:
+      return "too many open files";
+    case os::Status::NoSpace:
+      return "no space left on the device";
+    case os::Status::InvalidArgument:
+      return "the system does not accept the name";
+    case os::Status::Other:
+      break;
+  }
+  return "the system refused";
+}
+
 // EndOfFile on a read of "KORVENAL.inp" ->
 //   "\r\n" "run-time error " "F" <number, 4 digits> ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
 void writeReport(const RunFailure& failure) {

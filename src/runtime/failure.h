@@ -3,10 +3,12 @@
 // process. Nothing else writes to standard error or ends the process.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
+#include "runtime/os.h"
 
 namespace korvenal {
 
@@ -61,6 +63,13 @@ inline constexpr std::int32_t ShownTextCapacity = 4 * FaultyText::Capacity + 3;
 // printable ASCII as \xHH, then "..." when the text is longer or `longer`
 // says it was cut already. "4x" -> 4x; a TAB -> \x09.
 std::int32_t showValueText(std::string_view text, bool longer, char* into);
+
+// The same as a string, for the companions' messages.
+std::string shownValue(std::string_view text, bool longer = false);
+
+// A system status in words for a message: "no space left on the device",
+// "access denied", ...; "done" for Ok.
+std::string_view statusText(os::Status status);
 
 // A read's outcome on the unit `unitName` under `handling`: Ok, or a failure
 // the handling takes back, is returned as it is. Any other failure writes the

@@ -22,7 +22,7 @@ TEST(ExampleFigures, PeakWidthAndExponentAgreeWithTheModel) {
   ASSERT_EQ(static_cast<std::size_t>(ex::IsothermCount - 1), parse.table.rows.size());
 
   const ReportFigures figures = computeFigures(parse.table);
-  EXPECT_TRUE(figures.notes.empty());
+  EXPECT_TRUE(noteTexts(parse.table, figures).empty());
   const FieldFigures& top = figures.fields.back();
   ASSERT_EQ(Cell(5.0), top.field);
   EXPECT_EQ(Cell(10.008), top.peak);

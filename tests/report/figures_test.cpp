@@ -27,6 +27,11 @@ ReportFigures figuresOf(const std::string& text) {
   return computeFigures(parse.table);
 }
 
+std::vector<std::string> notesOf(const std::string& text) {
+  const TableParse parse = parseTable(text);
+  return noteTexts(parse.table, computeFigures(parse.table));
+}
+
 // Every figure in file order; a value within 1e-12 of the expected one (of
 // its size, above 1), an empty figure where None is expected.
 struct ExpectedFigures {
@@ -73,7 +78,7 @@ TEST(Figures, TriangleGivesExactWidthAreaAndWindows) {
                 figures.fields[0]);
   expectFigures({2.0, 10.0, 300.0, 295.0, 310.0, 15.0, 150.0, 112.5, 9.5, 25.0 / 3.0, 1.0},
                 figures.fields[1]);
-  EXPECT_TRUE(figures.notes.empty());
+  EXPECT_TRUE(notesOf(LopsidedTriangle).empty());
 }
 
 // The rows in the reverse order make the same curves and the same figures.
@@ -93,14 +98,15 @@ TEST(Figures, DescendingTemperaturesGiveTheSameFigures) {
 // 307.2): area 1.2 x 3.1 + 1.8 x 3.1 = 9.3, mean 3.1. The range, 8 K, is
 // narrower than 10 K: no TEC10.
 TEST(Figures, TieForThePeakTakesTheLowestTemperature) {
-  const ReportFigures figures = figuresOf(tableText({"1.00"}, {{"300.000", {"1.000"}},
-                                                               {"302.000", {"4.000"}},
-                                                               {"304.000", {"2.000"}},
-                                                               {"306.000", {"4.000"}},
-                                                               {"308.000", {"1.000"}}}));
+  const std::string text = tableText({"1.00"}, {{"300.000", {"1.000"}},
+                                                {"302.000", {"4.000"}},
+                                                {"304.000", {"2.000"}},
+                                                {"306.000", {"4.000"}},
+                                                {"308.000", {"1.000"}}});
+  const ReportFigures figures = figuresOf(text);
   expectFigures({1.0, 4.0, 302.0, 302.0 - 4.0 / 3.0, 304.0, 10.0 / 3.0, 40.0 / 3.0, 10.0, 3.1, None, None},
                 figures.fields[0]);
-  EXPECT_TRUE(figures.notes.empty());
+  EXPECT_TRUE(notesOf(text).empty());
 }
 
 // 3, 4, 3: the curve never falls to half its peak, so neither half-peak
@@ -108,12 +114,13 @@ TEST(Figures, TieForThePeakTakesTheLowestTemperature) {
 // TEC3 is the mean from 300.5 to 303.5 (both ends 3.25): 2 x 1.5 x 3.625
 // over 3 K, 3.625.
 TEST(Figures, CurveThatNeverFallsToHalfHasNoWidth) {
-  const ReportFigures figures = figuresOf(
-      tableText({"1.00"}, {{"300.000", {"3.000"}}, {"302.000", {"4.000"}}, {"304.000", {"3.000"}}}));
+  const std::string text =
+      tableText({"1.00"}, {{"300.000", {"3.000"}}, {"302.000", {"4.000"}}, {"304.000", {"3.000"}}});
+  const ReportFigures figures = figuresOf(text);
   expectFigures({1.0, 4.0, 302.0, None, None, None, None, None, 3.625, None, None}, figures.fields[0]);
   const std::vector<std::string> notes = {"1.00 T: the curve does not fall to half its peak on the cold side",
                                           "1.00 T: the curve does not fall to half its peak on the hot side"};
-  EXPECT_EQ(notes, figures.notes);
+  EXPECT_EQ(notes, notesOf(text));
 }
 
 // Asterisk cells are left out of their field's curve, and a row whose
@@ -122,17 +129,18 @@ TEST(Figures, CurveThatNeverFallsToHalfHasNoWidth) {
 // and n at 305 K compares it with the first field's 2.5 there:
 // ln(5 / 2.5) / ln(4 / 2) = 1.
 TEST(Figures, AsteriskCellsAreLeftOut) {
-  const ReportFigures figures = figuresOf(tableText({"2.00", "4.00"}, {{"290.000", {".000", ".000"}},
-                                                                       {"300.000", {"1.000", "***********"}},
-                                                                       {"********", {"9.000", "9.000"}},
-                                                                       {"305.000", {"2.500", "5.000"}},
-                                                                       {"320.000", {".000", ".000"}}}));
+  const std::string text = tableText({"2.00", "4.00"}, {{"290.000", {".000", ".000"}},
+                                                        {"300.000", {"1.000", "***********"}},
+                                                        {"********", {"9.000", "9.000"}},
+                                                        {"305.000", {"2.500", "5.000"}},
+                                                        {"320.000", {".000", ".000"}}});
+  const ReportFigures figures = figuresOf(text);
   // Second field: 0 at 290, 5 at 305, 0 at 320 (slopes 1/3); half-peak at
   // 297.5 and 312.5; the best windows are centred on 305 K.
   expectFigures({4.0, 5.0, 305.0, 297.5, 312.5, 15.0, 75.0, 56.25, 4.75, 25.0 / 6.0, 1.0}, figures.fields[1]);
   const std::vector<std::string> notes = {"line 4: the temperature shows asterisks; row left out",
                                           "4.00 T: line 3 (300 K) shows asterisks; left out of the curve"};
-  EXPECT_EQ(notes, figures.notes);
+  EXPECT_EQ(notes, notesOf(text));
 }
 
 // One row: only the peak, its temperature and n; a single point has no sides
@@ -149,17 +157,19 @@ TEST(Figures, HeaderOnlyGivesNoFigures) {
   ASSERT_EQ(2u, figures.fields.size());
   expectFigures({0.5, None, None, None, None, None, None, None, None, None, None}, figures.fields[0]);
   expectFigures({5.0, None, None, None, None, None, None, None, None, None, None}, figures.fields[1]);
-  EXPECT_EQ(std::vector<std::string>{"the table has no rows: no figures"}, figures.notes);
+  EXPECT_EQ(std::vector<std::string>{"the table has no rows: no figures"},
+            notesOf(tableText({".50", "5.00"}, {})));
   EXPECT_TRUE(figuresOf(tableText({}, {})).fields.empty());
 }
 
 // A peak of 0 or below, a repeated temperature and a column of asterisks
 // leave only field_T; so does an asterisk header field leave the field out.
 TEST(Figures, FieldsWithoutFigures) {
-  const ReportFigures figures = figuresOf(tableText(
-      {"1.00", "2.00", "*****", "4.00"}, {{"290.000", {".000", "1.000", "***********", "-1.000"}},
-                                          {"292.000", {"-.500", "2.000", "***********", "-2.000"}},
-                                          {"292.000", {"-.250", "3.000", "***********", "-3.000"}}}));
+  const std::string text = tableText({"1.00", "2.00", "*****", "4.00"},
+                                     {{"290.000", {".000", "1.000", "***********", "-1.000"}},
+                                      {"292.000", {"-.500", "2.000", "***********", "-2.000"}},
+                                      {"292.000", {"-.250", "3.000", "***********", "-3.000"}}});
+  const ReportFigures figures = figuresOf(text);
   const ExpectedFigures empty = {};
   for (std::size_t f = 0; f < 4; ++f) {
     ExpectedFigures expected = empty;
@@ -173,12 +183,12 @@ TEST(Figures, FieldsWithoutFigures) {
                                           "field 3: line 4 (292 K) shows asterisks; left out of the curve",
                                           "field 3: no values; no figures",
                                           "4.00 T: the temperature 292 K repeats; no figures"};
-  EXPECT_EQ(notes, figures.notes);
+  EXPECT_EQ(notes, notesOf(text));
 
-  const ReportFigures negative =
-      figuresOf(tableText({"1.00"}, {{"290.000", {".000"}}, {"292.000", {"-.500"}}}));
+  const std::string negativeText = tableText({"1.00"}, {{"290.000", {".000"}}, {"292.000", {"-.500"}}});
+  const ReportFigures negative = figuresOf(negativeText);
   expectFigures({1.0, None, None, None, None, None, None, None, None, None, None}, negative.fields[0]);
-  EXPECT_EQ(std::vector<std::string>{"1.00 T: the peak is 0 or below; no figures"}, negative.notes);
+  EXPECT_EQ(std::vector<std::string>{"1.00 T: the peak is 0 or below; no figures"}, notesOf(negativeText));
 }
 
 // n needs both fields and both values of the peak's row above 0 and the two

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -281,6 +282,15 @@ TEST(NumberText, SignificantAndFixedForms) {
   EXPECT_EQ("0.000", fixedText(-0.0001, 3));
   EXPECT_EQ("-0.001", fixedText(-0.0006, 3));
   EXPECT_EQ("10", fixedText(9.6, 0));
+  // Appended after other text, the same forms; an infinity adds nothing.
+  std::string text = "x=";
+  appendFixed(text, -0.04, 1);
+  text += ',';
+  appendSignificant(text, -0.0);
+  text += ',';
+  appendSignificant(text, -std::numeric_limits<double>::infinity());
+  appendFixed(text, -2.25, 1);
+  EXPECT_EQ("x=0.0,0,-2.2", text);
 }
 
 const std::string TriangleWithAsterisks = tableText({"1.00", "2.00"}, {{"320.000", {".000", ".000"}},

@@ -4,6 +4,8 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/console.h"
@@ -114,6 +116,25 @@ TEST(FailureCatalogue, EveryFailureHasItsMessage) {
   const Case faults[] = {{6101, "invalid"}, {6103, "divide by zero"}, {6104, "overflow"}};
   for (const Case& c : faults) EXPECT_EQ(faultName(c.number), c.message) << c.number;
   EXPECT_EQ(std::size(FaultNames), std::size(faults));
+}
+
+// The companions' messages show a value as the failure report does, and
+// word every system status.
+TEST(MessageText, ValuesAndStatusesInWords) {
+  EXPECT_EQ(shownValue("4x"), "4x");
+  EXPECT_EQ(shownValue("a\tb\x1b", true), "a\\x09b\\x1B...");
+  EXPECT_EQ(shownValue(std::string(41, '7')), std::string(40, '7') + "...");
+  const std::pair<os::Status, std::string_view> statuses[] = {
+      {os::Status::Ok, "done"},
+      {os::Status::NotFound, "no such file or folder"},
+      {os::Status::AccessDenied, "access denied"},
+      {os::Status::Exists, "the name is taken"},
+      {os::Status::TooManyOpenFiles, "too many open files"},
+      {os::Status::NoSpace, "no space left on the device"},
+      {os::Status::InvalidArgument, "the system does not accept the name"},
+      {os::Status::Other, "the system refused"},
+  };
+  for (const auto& [status, words] : statuses) EXPECT_EQ(statusText(status), words);
 }
 
 // Outcomes the handling does not take back end the run with status 1 and
