@@ -153,6 +153,9 @@ class Importer {
                   "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask);
     }
     grams = milligrams ? value / 1000.0 : value;
+    // The record's own number is shown beside the grams, so it too must stay
+    // within single precision (1e40 mg is 1e37 g).
+    if (!singleFinite(value)) return fail(gives + ask);
     switch (massFault(grams)) {
       case MassFault::NotAboveZero:
       case MassFault::BeyondSingle:

@@ -422,6 +422,10 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
        "run.dat:2: the SAMPLE_MASS record holds \"19.8 mg\", not a number of milligrams: give the sample "
        "mass with "
        "--mass GRAMS\n"},
+      {"a mass in milligrams beyond single precision",
+       {{"run.dat", exportOf({fiveRows("300")}, "INFO,1e40,SAMPLE_MASS")}},
+       {"run.dat", "--out", "out"},
+       "run.dat:2: the SAMPLE_MASS record gives 1e40 mg: give the sample mass with --mass GRAMS\n"},
       {"a mass below 0.1 mg",
        {{"run.dat", exportOf({fiveRows("300")}, "INFO,0.05,SAMPLE_MASS")}},
        {"run.dat", "--out", "out"},
