@@ -14,12 +14,12 @@ inline double landauMagnetisation(double temperature, double field) {
   return landau::magnetisation(temperature, field);
 }
 
-inline constexpr IsothermSeries FirstOrder = {"first-order Landau magnet T0=280 K Tc=282 K",
-                                              "first-order model magnet",
-                                              51,
-                                              265.0,
-                                              1.0,
-                                              0x6c616e6461753031ULL,
-                                              landauMagnetisation};
+inline const IsothermSeries FirstOrder = {"first-order Landau magnet T0=280 K Tc=282 K",
+                                          "first-order model magnet",
+                                          51,
+                                          265.0,
+                                          1.0,
+                                          0x6c616e6461753031ULL,
+                                          landauMagnetisation};
 
 }  // namespace korvenal::example

@@ -5,8 +5,10 @@
 // their temperatures and the words of their headers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "example_layout.h"
@@ -22,16 +24,29 @@ struct IsothermSeries {
   double temperatureStep;   // K
   std::uint64_t seed;       // of the thermometer's scatter and the fit quality
   // The magnetisation in A m^2/kg (emu/g) at temperature T (K) and field B (T).
-  double (*magnetisation)(double temperature, double field);
+  std::function<double(double temperature, double field)> magnetisation;
+  // The moment's relative scatter (a standard deviation: 0.0005 is 0.05 %),
+  // drawn from the same seed after the thermometer's; 0 draws nothing.
+  double momentNoise = 0.0;
 
   double temperature(int index) const { return firstTemperature + temperatureStep * index; }
 };
 
-// "isotherm_230K.csv"
+// "isotherm_230K.csv"; a temperature between whole kelvins with its tenths:
+// "isotherm_300.5K.csv".
 inline std::string isothermFileName(const IsothermSeries& series, int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, "isotherm_%03dK.csv", static_cast<int>(series.temperature(index)));
-  return name;
+  const double temperature = series.temperature(index);
+  if (temperature == std::floor(temperature))
+    return format("isotherm_%03dK.csv", static_cast<int>(temperature));
+  return format("isotherm_%05.1fK.csv", temperature);
+}
+
+// A value of the standard normal distribution from two of `noise`'s draws
+// (Box and Muller), the same on every platform.
+inline double normalDeviate(NoiseSource& noise) {
+  const double u1 = 0.5 * (1.0 - noise.next());  // in (0, 1]
+  const double u2 = 0.5 * (1.0 + noise.next());
+  return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
 }
 
 // The control file: mass 0 (taken from the first data file), the table's
@@ -44,7 +59,7 @@ inline std::string controlFileText(const IsothermSeries& series) {
   }
   text += "\r\n";
   for (int i = 0; i < series.count; ++i) {
-    text += format("%.0f\r\n", series.temperature(i));
+    text += format("%.10g\r\n", series.temperature(i));
     text += isothermFileName(series, i) + "\r\n";
   }
   return text;
@@ -77,7 +92,8 @@ inline std::string dataFileText(const IsothermSeries& series, int index) {
   for (int k = 0; k < SweepPointCount; ++k) {
     const double field = sweepField(k);
     const double measured = setPoint + TemperatureNoise * noise.next();
-    const double moment = series.magnetisation(setPoint, field * 1e-4) * massGrams;
+    double moment = series.magnetisation(setPoint, field * 1e-4) * massGrams;
+    if (series.momentNoise > 0.0) moment *= 1.0 + series.momentNoise * normalDeviate(noise);
     const bool rising = k < RisingPointCount;
     const double rate = k == 0 ? 0.0 : (rising ? 50.0 : -50.0);
     text += format(",%.2f,%.4f,%.4f,%.2f,%.1f,%.8e,%.2e,%.4f,%s\r\n", time, measured, field, setPoint, rate,
