@@ -4,7 +4,10 @@
 #     layer below it: records < runtime < driver < the companions (check,
 #     report and those of COMPANIONS), and a companion never includes
 #     another. korvenal-report and korvenal-import read and write only what
-#     korvenal reads and writes, so they never include the driver. A folder
+#     korvenal reads and writes, so they never include the driver.
+#     korvenal-critical stands one floor higher: it reads the run through the
+#     driver and takes the order of the transition from the report's library,
+#     so it may include both (and no companion may include it). A folder
 #     that is no known layer is refused too, so that a new one is given its
 #     place.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
@@ -28,6 +31,10 @@ set(rank_report 4)
 foreach(companion IN LISTS COMPANIONS)
   set(rank_${companion} 4)
 endforeach()
+# korvenal-critical decides whether its exponents apply with the report's
+# verdict on the order of the transition: it is the one companion above
+# another.
+set(rank_critical 5)
 
 # The companions that reach no further down than the runtime.
 set(without_driver report import)
