@@ -254,7 +254,7 @@ void appendSeries(std::string& svg, const ChartSeries& series, const PlotScale& 
   }
   const std::string colour(curveColour(series.field));
   svg += "<g fill=\"" + colour + "\" stroke=\"" + colour + "\">\n";
-  if (points.size() >= 2) {
+  if (series.joined && points.size() >= 2) {
     svg += "<polyline fill=\"none\" stroke-width=\"1.8\" points=\"";
     for (const ChartPoint& point : points) {
       appendPixels(svg, point.x);
@@ -265,7 +265,7 @@ void appendSeries(std::string& svg, const ChartSeries& series, const PlotScale& 
     svg.back() = '"';
     svg += "/>\n";
   }
-  if (points.size() <= MaxMarkedPoints) {
+  if (series.marked && points.size() <= MaxMarkedPoints) {
     for (const ChartPoint& point : points) appendMarker(svg, series.field, point.x, point.y);
   }
   if (series.ringed && isFinite(*series.ringed)) {
@@ -290,15 +290,18 @@ void appendLegendEntry(std::string& svg, std::size_t row, const ChartSeries& ser
   const double y = PlotLayout::FrameTop + 30 + static_cast<double>(row) * LegendRowHeight;
   const std::string colour(curveColour(series.field));
   svg += "<g fill=\"" + colour + "\" stroke=\"" + colour + "\" stroke-width=\"1.8\">\n";
-  appendLine(svg, LegendLeft, y, LegendLeft + 24, y);
-  appendMarker(svg, series.field, LegendLeft + 12, y);
+  if (series.joined) appendLine(svg, LegendLeft, y, LegendLeft + 24, y);
+  if (series.marked) appendMarker(svg, series.field, LegendLeft + 12, y);
   svg += "</g>\n";
   appendText(svg, LegendLeft + 32, y + 4, "start", series.legend);
 }
 
 void appendLegend(std::string& svg, const Chart& chart) {
   appendText(svg, LegendLeft, PlotLayout::FrameTop + 8, "start", chart.legendTitle, " font-weight=\"bold\"");
-  for (std::size_t s = 0; s < chart.series.size(); ++s) appendLegendEntry(svg, s, chart.series[s]);
+  std::size_t row = 0;
+  for (const ChartSeries& series : chart.series) {
+    if (!series.legend.empty()) appendLegendEntry(svg, row++, series);
+  }
 }
 
 bool anyPoint(const Chart& chart) {

@@ -45,7 +45,9 @@ struct ChartSeries {
   std::size_t field = 0;             // the table's column: colour and marker shape
   std::vector<ChartPoint> points;    // joined in this order
   std::optional<ChartPoint> ringed;  // the peak
-  std::string legend;                // "5.00 T: peak 10.008 at 293 K"
+  std::string legend;                // "5.00 T: peak 10.008 at 293 K"; empty: not in the legend
+  bool joined = true;                // a line through the points
+  bool marked = true;                // a marker on each point (up to MaxMarkedPoints)
 };
 
 // A horizontal line across the frame at y, with a label at its right end.

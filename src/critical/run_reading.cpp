@@ -1,0 +1,36 @@
+#include "critical/run_reading.h"
+
+#include <filesystem>
+
+#include "driver/run_isotherms.h"
+#include "records/layout_limits.h"
+
+namespace korvenal::critical {
+
+RunRead readRun(std::string_view folder) {
+  RunRead result;
+  const RunIsothermsRead read = readRunIsotherms(folder);
+  if (!read.ok) {
+    result.problem = read.problem;
+    return result;
+  }
+  result.mass = static_cast<double>(read.run.settings.mass);
+  if (!(result.mass > 0.0)) {
+    result.problem = (std::filesystem::path(folder) / ControlFileName).string() +
+                     ": the sample's mass is not above 0 g, so no magnetisation per gram can be had";
+    return result;
+  }
+  for (const RunIsotherm& isotherm : read.run.isotherms) {
+    MagnetisationIsotherm converted{static_cast<double>(isotherm.nominalTemperature), {}};
+    for (const IsothermPoint& point : isotherm.points) {
+      if (point.zeroed) continue;
+      converted.points.push_back(
+          {static_cast<double>(point.field), static_cast<double>(point.moment) / result.mass});
+    }
+    result.isotherms.push_back(std::move(converted));
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace korvenal::critical
