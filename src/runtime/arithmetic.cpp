@@ -18,10 +18,14 @@ constexpr double SingleOverflowLimit = 0x1.ffffffp127;
 
 }  // namespace
 
+SingleRounding roundToSingle(double value) {
+  return {static_cast<float>(value), std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit};
+}
+
 float storeSingle(double value) {
-  if (std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit)
-    failArithmetic(ArithmeticFault::Overflow);
-  return static_cast<float>(value);
+  const SingleRounding stored = roundToSingle(value);
+  if (stored.overflow) failArithmetic(ArithmeticFault::Overflow);
+  return stored.value;
 }
 
 // 0 / 0 -> Invalid; 5 / 0 or 5 / -0 -> DivideByZero; 1e300 / 1e-300 -> Overflow.

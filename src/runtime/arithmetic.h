@@ -7,8 +7,18 @@
 
 namespace korvenal {
 
+// A double rounded to single precision, and whether a finite value became
+// infinite there: an overflow, which the caller hands back as a fault.
+//   1.5 -> {1.5f, false};  1e39 -> {inf, true};  inf -> {inf, false}
+struct SingleRounding {
+  float value = 0.0f;
+  bool overflow = false;
+};
+SingleRounding roundToSingle(double value);
+
 // Rounds `value` to single precision; a finite value that becomes infinite
-// ends the run with the Overflow fault report.
+// ends the run with the Overflow fault report. For korvenal's own stages
+// only: a stage that a companion calls uses roundToSingle.
 float storeSingle(double value);
 
 // numerator / denominator; a zero denominator ends the run with the
