@@ -23,7 +23,9 @@ namespace {
 
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
+constexpr int TableUnit = 11;
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
+constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 
 constexpr MessageText TooManyFields = tooManyFieldsMessage(MaxFields);
 
@@ -143,10 +145,14 @@ int run() {
   }
   releaseUnit(ControlUnit);
 
-  // The count, the last pause, the table.
+  // The count, the last pause, the table; an arithmetic fault in the table
+  // ends the run with the rows up to it written.
   showMessage(" No temperaturas ", tables.temperatureCount);
   pausePrompt();
-  writeEntropyTable(tables);
+  connectUnit(TableUnit, TableFileName, TableFileNameLength);
+  if (const std::optional<ArithmeticFault> fault = writeEntropyTable(connectedUnit(TableUnit).output, tables))
+    failArithmetic(*fault);
+  releaseUnit(TableUnit);
   return 0;
 }
 
