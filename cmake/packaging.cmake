@@ -109,7 +109,9 @@ file per temperature, and writes it as the fixed-column table KORVENAL.dat:
 one row per pair of neighbouring temperatures, one column per field.
 korvenal-check tells what a run will do with the files before it runs;
 korvenal-report plots a table and works out its figures (peak, FWHM,
-relative cooling power, refrigerant capacity, TEC, field exponent).]])
+relative cooling power, refrigerant capacity, TEC, field exponent).
+korvenal-critical works out the critical exponents beta, gamma, delta and
+the Curie temperature from the isotherms, with their uncertainties.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)

@@ -97,6 +97,7 @@ std::string helpText() {
          "window follows T_C), fields of 1 T and more (half the lowest branch top when that top\n"
          "is below 2 T). When KORVENAL.dat shows a first-order transition the exponents do not\n"
          "apply: it says so and why, and writes nothing.\n"
+         "\n"
          "Writes into FOLDER, all together or none:\n"
          "  KORVENAL-critical.csv           method, beta, gamma, T_C, delta, their uncertainties, misfit\n"
          "  KORVENAL-arrott.svg             M^2 against H/M, one curve per isotherm\n"

@@ -16,7 +16,7 @@ enum class Request { Analyse, Help, Version, UsageError };
 
 struct Invocation {
   Request request = Request::Analyse;
-  std::string folder = ".";           // holds KORVENAL.inp, the data files and perhaps KORVENAL.dat
+  std::string folder;  // "" the current one; holds KORVENAL.inp, the data files and perhaps KORVENAL.dat
   double window = DefaultWindow;      // |T - T_C| <= window T_C
   std::optional<double> lowestField;  // T
   std::string usageError;             // what was wrong, for Request::UsageError

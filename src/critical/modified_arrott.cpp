@@ -104,7 +104,7 @@ LineFit arrottLine(const MagnetisationIsotherm& isotherm, double beta, double ga
 }
 
 ArrottIntercepts arrottIntercepts(const std::vector<MagnetisationIsotherm>& isotherms, double beta,
-                                  double gamma, const std::vector<double>& weights) {
+                                  double gamma, double curie, const std::vector<double>& weights) {
   ArrottIntercepts sides;
   for (std::size_t i = 0; i < isotherms.size(); ++i) {
     const double weight = weightOf(weights, i);
@@ -112,12 +112,12 @@ ArrottIntercepts arrottIntercepts(const std::vector<MagnetisationIsotherm>& isot
     const LineFit line = arrottLine(isotherms[i], beta, gamma);
     if (!line.ok || !(line.slope > 0.0)) continue;
     const double temperature = isotherms[i].temperature;
-    if (line.intercept > SignificantCrossing * line.interceptError) {
+    if (temperature < curie && line.intercept > SignificantCrossing * line.interceptError) {
       // M_S = c^beta, u(M_S) = beta M_S u(c) / c.
       const double value = std::pow(line.intercept, beta);
       sides.spontaneous.push_back(
           {temperature, value, beta * value * line.interceptError / line.intercept, weight});
-    } else if (-line.intercept > SignificantCrossing * line.interceptError) {
+    } else if (temperature > curie && -line.intercept > SignificantCrossing * line.interceptError) {
       // 1/chi0 = x0^gamma at the crossing x0 of the (H/M)^(1/gamma) axis.
       const double root = line.rootX();
       const double value = std::pow(root, gamma);
@@ -195,8 +195,9 @@ ModifiedArrott iterateModifiedArrott(const std::vector<MagnetisationIsotherm>& i
   ModifiedArrott plot;
   double beta = start.beta;
   double gamma = start.gamma;
+  double curie = start.curieTemperature;
   for (plot.steps = 1; plot.steps <= MostArrottSteps; ++plot.steps) {
-    plot.intercepts = arrottIntercepts(isotherms, beta, gamma, weights);
+    plot.intercepts = arrottIntercepts(isotherms, beta, gamma, curie, weights);
     plot.spontaneous = fitPowerLaw(plot.intercepts.spontaneous, Side::BelowCurie);
     plot.susceptibility = fitPowerLaw(plot.intercepts.inverseSusceptibility, Side::AboveCurie);
     if (!plot.spontaneous.ok || !plot.susceptibility.ok) return plot;
@@ -206,6 +207,7 @@ ModifiedArrott iterateModifiedArrott(const std::vector<MagnetisationIsotherm>& i
     const bool settled = std::fabs(nextBeta - beta) < Settled && std::fabs(nextGamma - gamma) < Settled;
     beta = nextBeta;
     gamma = nextGamma;
+    curie = 0.5 * (plot.spontaneous.curieTemperature + plot.susceptibility.curieTemperature);
     if (settled) {
       plot.settled = true;
       break;

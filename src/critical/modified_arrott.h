@@ -33,10 +33,12 @@ struct ArrottIntercepts {
 // The line of one isotherm in the plot of `exponents`.
 LineFit arrottLine(const MagnetisationIsotherm& isotherm, double beta, double gamma);
 
-// Both sides' values for `beta` and `gamma`; isotherm i counts weights[i]
+// Both sides' values for `beta` and `gamma`: M_S from the isotherms below
+// `curie` whose line meets the M^(1/beta) axis above 0, 1/chi0 from those
+// above it whose line meets the other axis; isotherm i counts weights[i]
 // times (once each when `weights` is empty; not at all when 0).
 ArrottIntercepts arrottIntercepts(const std::vector<MagnetisationIsotherm>& isotherms, double beta,
-                                  double gamma, const std::vector<double>& weights = {});
+                                  double gamma, double curie, const std::vector<double>& weights = {});
 
 // value = amplitude |T - T_C|^exponent, fitted as a straight line in
 // logarithms weighted by each value's inverse variance, T_C chosen to leave
@@ -55,7 +57,8 @@ enum class Side { BelowCurie, AboveCurie };
 PowerLaw fitPowerLaw(const std::vector<SideValue>& values, Side side);
 
 // The iteration: from `start`, until beta and gamma change by less than
-// Settled, or MostArrottSteps.
+// Settled, or MostArrottSteps; the sides split at the start's T_C, then at
+// the mean of the two sides' T_C.
 inline constexpr double Settled = 1e-4;
 inline constexpr int MostArrottSteps = 100;
 

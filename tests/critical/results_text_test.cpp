@@ -93,7 +93,7 @@ TEST(ResultsText, CsvRowsWithEmptyCellsWhereAMethodGivesNoValue) {
 TEST(CriticalInvocation, OptionsFolderAndUsageErrors) {
   const Invocation plain = parseArguments({});
   EXPECT_EQ(plain.request, Request::Analyse);
-  EXPECT_EQ(plain.folder, ".");
+  EXPECT_EQ(plain.folder, "");
   EXPECT_EQ(plain.window, 0.05);
   EXPECT_FALSE(plain.lowestField);
   const Invocation full = parseArguments({"--window", "0.1", "--min-field", "0.5", "--", "-run"});
