@@ -32,13 +32,13 @@ struct IsothermSeries {
   double temperature(int index) const { return firstTemperature + temperatureStep * index; }
 };
 
-// "isotherm_230K.csv"; a temperature between whole kelvins with its tenths:
-// "isotherm_300.5K.csv".
+// "isotherm_230K.csv"; a temperature between whole kelvins as it is written
+// in the control file: "isotherm_285.15K.csv".
 inline std::string isothermFileName(const IsothermSeries& series, int index) {
   const double temperature = series.temperature(index);
   if (temperature == std::floor(temperature))
     return format("isotherm_%03dK.csv", static_cast<int>(temperature));
-  return format("isotherm_%05.1fK.csv", temperature);
+  return format("isotherm_%.6gK.csv", temperature);
 }
 
 // A value of the standard normal distribution from two of `noise`'s draws
