@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "critical/results_text.h"
+
 namespace korvenal::critical {
 
 namespace {
@@ -120,7 +122,10 @@ CriticalAnalysis analyse(const std::vector<MagnetisationIsotherm>& isotherms,
   analysis.windowChoice = followWindow(chosen, start, settings.window, curieOf);
   analysis.used = picked(chosen, analysis.windowChoice.isotherms);
   if (analysis.used.size() < FewestIsotherms) {
-    analysis.problem = "fewer than 4 isotherms with 3 points at or above the lowest field lie in the window";
+    analysis.problem = "fewer than 4 isotherms with 3 points at or above " +
+                       shortText(analysis.lowest.tesla, 3) + " T lie within " +
+                       shortText(100.0 * settings.window, 2) +
+                       " % of T_C = " + shortText(analysis.windowChoice.curieTemperature, 2) + " K";
     return analysis;
   }
   const std::vector<StatePoint> points = statePoints(analysis.used);

@@ -237,9 +237,9 @@ TEST(CriticalRun, BadInputWritesNothing) {
   const RunResult run = runCritical(few);
   EXPECT_EQ(1, run.status);
   EXPECT_EQ(
-      "korvenal-critical: KORVENAL.inp: fewer than 4 isotherms with 3 points at or above the lowest field "
-      "lie in "
-      "the window\n",
+      "korvenal-critical: KORVENAL.inp: fewer than 4 isotherms with 3 points at or above 1 T lie within 5 % "
+      "of T_C = "
+      "300 K\n",
       run.err);
   EXPECT_EQ(few, run.files);
 }
