@@ -24,6 +24,12 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// The console text; a standard output that takes no more is said on
+// standard error.
+int print(const std::string& text) {
+  return writeStandard(os::StandardStream::Output, text) ? 0 : fail("standard output cannot be written");
+}
+
 // The reason is given for the two failures a user can mend.
 std::string whyNotWritten(const report::OutputFiles& files) {
   const os::Status status = files.failure();
@@ -63,8 +69,7 @@ int runCritical(const Invocation& invocation) {
   const OrderCheckRead order = readOrderCheck((folder / TableFileName).string());
   if (!order.problem.empty()) return fail(order.problem);
   // A first-order transition has no critical exponents: say why, write nothing.
-  if (order.check.firstOrder)
-    return writeStandard(os::StandardStream::Output, firstOrderText(order.check)) ? 0 : 1;
+  if (order.check.firstOrder) return print(firstOrderText(order.check));
   AnalysisSettings settings;
   settings.window = invocation.window;
   settings.lowestField = invocation.lowestField;
@@ -73,7 +78,7 @@ int runCritical(const Invocation& invocation) {
   const int written = writeOutputs(folder, outputBytes(run.isotherms, analysis));
   if (written != 0) return written;
   const std::string text = orderLine(order.check) + methodLines(analysis, order.check) + writtenLine();
-  return writeStandard(os::StandardStream::Output, text) ? 0 : 1;
+  return print(text);
 }
 
 }  // namespace

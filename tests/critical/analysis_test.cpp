@@ -67,7 +67,12 @@ TEST(CriticalAnalysis, EachClassComesBackWithoutNoise) {
     EXPECT_LT(relative(kf.beta, c.beta), 0.02) << kf.beta;
     EXPECT_LT(relative(kf.gamma, c.gamma), 0.02) << kf.gamma;
     EXPECT_LT(std::fabs(kf.curieTemperature - c.curie), 0.2) << kf.curieTemperature;
+    // The isotherm nearest T_C lies 0.4 K off it in two of the sets: its
+    // uncertainty covers the difference that makes to delta.
     ASSERT_TRUE(analysis.criticalIsotherm.ok);
+    EXPECT_LE(std::fabs(analysis.criticalIsotherm.delta - (1.0 + c.gamma / c.beta)),
+              1.2 * analysis.criticalIsotherm.deltaError + 1e-3)
+        << analysis.criticalIsotherm.delta << " +- " << analysis.criticalIsotherm.deltaError;
     const double delta = 1.0 + c.gamma / c.beta;
     EXPECT_NEAR(analysis.widom.value, delta, 0.01 * delta);
   }

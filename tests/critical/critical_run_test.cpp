@@ -244,5 +244,16 @@ TEST(CriticalRun, BadInputWritesNothing) {
   EXPECT_EQ(few, run.files);
 }
 
+// Standard output that takes nothing (/dev/full): said on standard error.
+TEST(CriticalRun, UnwritableStandardOutputIsSaid) {
+  RunSetup setup;
+  setup.program = KORVENAL_CRITICAL_EXE;
+  setup.files = seriesFiles(Small);
+  setup.output = OutputTo::FullDevice;
+  const RunResult run = runTool(setup);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("korvenal-critical: standard output cannot be written\n", run.err);
+}
+
 }  // namespace
 }  // namespace korvenal::testing
