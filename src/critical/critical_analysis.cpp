@@ -16,6 +16,7 @@ constexpr double ReplicaTolerance = 1e-9;
 class Spread {
  public:
   void add(double value) {
+    if (!std::isfinite(value)) return;
     ++count;
     sum += value;
     values.push_back(value);

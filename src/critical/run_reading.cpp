@@ -1,5 +1,6 @@
 #include "critical/run_reading.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "driver/run_isotherms.h"
@@ -24,8 +25,11 @@ RunRead readRun(std::string_view folder) {
     MagnetisationIsotherm converted{static_cast<double>(isotherm.nominalTemperature), {}};
     for (const IsothermPoint& point : isotherm.points) {
       if (point.zeroed) continue;
-      converted.points.push_back(
-          {static_cast<double>(point.field), static_cast<double>(point.moment) / result.mass});
+      // A falling branch of negative fields is the same magnet turned round:
+      // the field's magnitude, and the moment along the field.
+      const double field = static_cast<double>(point.field);
+      const double moment = static_cast<double>(point.moment) / result.mass;
+      converted.points.push_back({std::fabs(field), field < 0.0 ? -moment : moment});
     }
     result.isotherms.push_back(std::move(converted));
   }

@@ -1,7 +1,7 @@
 // The run's isotherms as the analysis takes them: read as korvenal reads
 // them (the driver's readRunIsotherms: mass, branch, order, fields in tesla),
 // the moments divided by the mass korvenal uses, the rows korvenal zeroes
-// left out.
+// left out; a negative field's point turned round (|H|, -M).
 #pragma once
 
 #include <string>
