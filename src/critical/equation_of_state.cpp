@@ -41,6 +41,8 @@ std::vector<StatePoint> statePoints(const std::vector<MagnetisationIsotherm>& is
 
 double StateFit::misfit() const { return std::sqrt(meanSquare); }
 
+double StateFit::searched() const { return exponents.gamma * exponents.gamma * meanSquare; }
+
 StateFit stateCoefficients(const std::vector<StatePoint>& points, const Exponents& exponents,
                            const std::vector<double>& weights) {
   StateFit fit;
@@ -96,7 +98,7 @@ StateFit fitEquationOfState(const std::vector<StatePoint>& points, const std::ve
                             const std::vector<double>& weights, double tolerance) {
   const auto misfitAt = [&](const Parameters& p) {
     const StateFit fit = stateCoefficients(points, {p[0], p[1], p[2]}, weights);
-    return fit.ok ? fit.meanSquare : std::numeric_limits<double>::infinity();
+    return fit.ok ? fit.searched() : std::numeric_limits<double>::infinity();
   };
   StateFit best;
   for (const Exponents& start : starts) {
@@ -105,7 +107,7 @@ StateFit fitEquationOfState(const std::vector<StatePoint>& points, const std::ve
     settings.steps = {BetaStep, GammaStep, CurieStepShare * start.curieTemperature};
     const Minimum found = minimise(misfitAt, {start.beta, start.gamma, start.curieTemperature}, settings);
     const StateFit fit = stateCoefficients(points, {found.at[0], found.at[1], found.at[2]}, weights);
-    if (fit.ok && (!best.ok || fit.meanSquare < best.meanSquare)) best = fit;
+    if (fit.ok && (!best.ok || fit.searched() < best.searched())) best = fit;
   }
   return best;
 }

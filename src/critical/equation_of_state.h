@@ -36,6 +36,12 @@ struct StateFit {
   double b = 0.0;
   double meanSquare = 0.0;  // mean of r^2
   double misfit() const;    // sqrt of meanSquare: the rms relative residual
+  // What the search over beta, gamma and T_C minimises: the mean of
+  // (gamma r)^2, the relative residual carried from (H/M)^(1/gamma) to H/M
+  // (to first order). r alone shrinks as gamma grows (a relative change x
+  // of H/M changes (H/M)^(1/gamma) by x / gamma), so on noisy data its
+  // minimum runs off to large gamma and a far T_C.
+  double searched() const;
 };
 
 // The best a and b for `exponents` and the mean of r^2 they leave; the

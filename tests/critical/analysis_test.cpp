@@ -99,3 +99,29 @@ TEST(CriticalAnalysis, EachClassComesBackWithinItsUncertaintyWithNoise) {
 
 }  // namespace
 }  // namespace korvenal::critical
+
+namespace korvenal::critical {
+namespace {
+
+// 0.3 % moment noise, isotherms every 0.5 K: the residual of (H/M)^(1/gamma)
+// shrinks as gamma grows, so a search on it alone ran off to gamma 8 and a
+// T_C 30 K low; the search carries it to H/M and stays near the truth.
+TEST(CriticalAnalysis, NoisyRunDoesNotRunOffToLargeGamma) {
+  testing::ModelRun run;
+  run.model = {0.326, 1.237, 250.0};
+  run.first = 230.0;
+  run.step = 0.5;
+  run.count = 81;
+  run.noise = 0.003;
+  const CriticalAnalysis analysis = analyse(testing::modelIsotherms(run), {});
+  ASSERT_TRUE(analysis.ok) << analysis.problem;
+  const MethodExponents& found = analysis.stateExponents;
+  ASSERT_TRUE(found.beta.error && found.gamma.error && found.curieTemperature.error);
+  EXPECT_LE(std::fabs(found.beta.value - 0.326), 3.0 * *found.beta.error) << found.beta.value;
+  EXPECT_LE(std::fabs(found.gamma.value - 1.237), 3.0 * *found.gamma.error) << found.gamma.value;
+  EXPECT_LE(std::fabs(found.curieTemperature.value - 250.0), 3.0 * *found.curieTemperature.error)
+      << found.curieTemperature.value;
+}
+
+}  // namespace
+}  // namespace korvenal::critical
