@@ -182,12 +182,6 @@ std::string threeDecimals(double value) {
   return shown;
 }
 
-std::string summaryText(const ImportReport& report) {
-  std::string text;
-  writeSummary(report, [&](const std::string& piece) { text += piece; });
-  return text;
-}
-
 void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
   for (const FileSummary& file : report.files) writeFileSection(file, report, write);
   std::string text;

@@ -8,6 +8,13 @@
 namespace korvenal::import {
 namespace {
 
+// The whole summary as one text.
+std::string summaryText(const ImportReport& report) {
+  std::string text;
+  writeSummary(report, [&](const std::string& piece) { text += piece; });
+  return text;
+}
+
 IsothermSummary isothermAt(double nominal, float top, std::int64_t firstLine) {
   IsothermSummary isotherm;
   isotherm.facts.nominal = nominal;

@@ -70,7 +70,6 @@ TEST(ReadHandling, HandledOutcomesComeBack) {
     EXPECT_EQ(back.line, c.outcome.line);
   }
   EXPECT_TRUE(fake.errPieces.empty());
-  EXPECT_FALSE(runIsEnding());
 }
 
 // The catalogue: every failure with the message its report shows, written

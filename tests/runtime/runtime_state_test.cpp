@@ -30,7 +30,7 @@ TEST_F(RuntimeStateTest, ResetForgetsUnitsConsoleEndAndSystem) {
   EXPECT_EQ(runtimeState().units.nextArgument, 0);
   EXPECT_FALSE(runtimeState().units.allReleased);
   EXPECT_FALSE(runtimeState().console.connected);
-  EXPECT_FALSE(runIsEnding());
+  EXPECT_FALSE(runtimeState().end.begun);
   EXPECT_NE(&os::system(), &fake);
   EXPECT_EQ(os::system().argumentCount(), 0);
   EXPECT_FALSE(console().linePending);  // connected anew on first use
