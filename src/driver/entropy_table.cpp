@@ -18,13 +18,13 @@ double wide(float value) { return static_cast<double>(value); }
 
 // " T/B    " then, per field, 8 blanks and the field as 5.2.
 void writeHeader(TableWriter& table, const RunSettings& settings) {
-  putText(table, " T/B    ", 8);
-  putBlanks(table, 4);
+  putText(table, TableLabelText, TableTemperatureWidth);
+  putBlanks(table, TableFieldBlanks);
   finishWrite(table, true);
   for (int f = 0; f < settings.fieldCount; ++f) {
-    putBlanks(table, 4);
-    putFixed(table, settings.fields[f], 5, 2);
-    putBlanks(table, 4);
+    putBlanks(table, TableFieldBlanks);
+    putFixed(table, settings.fields[f], TableFieldWidth, TableFieldDecimals);
+    putBlanks(table, TableFieldBlanks);
     finishWrite(table, true);
   }
   finishWrite(table, false);
@@ -42,15 +42,15 @@ float entropyChange(float lower, float upper, float t1, float t2, float mass) {
 void writeRow(TableWriter& table, const RunTables& tables, std::int32_t i) {
   const float t1 = tables.temperatures[i];
   const float t2 = tables.temperatures[i + 1];
-  putFixed(table, storeSingle((wide(t2) + wide(t1)) / 2.0), 8, 3);
+  putFixed(table, storeSingle((wide(t2) + wide(t1)) / 2.0), TableTemperatureWidth, TableTemperatureDecimals);
   finishWrite(table, true);
   for (std::int32_t f = 0; f < tables.settings.fieldCount; ++f) {
     const float field = tables.settings.fields[f];
     const float lower = integrateMoment(tables.isotherms[i], field);
     const float upper = integrateMoment(tables.isotherms[i + 1], field);
     const float change = entropyChange(lower, upper, t1, t2, tables.settings.mass);
-    putBlanks(table, 2);
-    putFixed(table, change, 11, 3);
+    putBlanks(table, TableValueBlanks);
+    putFixed(table, change, TableValueWidth, TableValueDecimals);
     finishWrite(table, true);
   }
   finishWrite(table, false);
@@ -68,7 +68,7 @@ float interpolateMoment(const Isotherm& isotherm, int k, float field) {
 }
 
 float integrateMoment(const Isotherm& isotherm, float field) {
-  const double reach = wide(field) + wide(FieldTolerance);
+  const double reach = fieldReach(field);
   float sum = 0.0f;
   for (int k = 0; k + 1 < isotherm.count; ++k) {
     const RawPoint& a = isotherm.points[k];

@@ -83,7 +83,7 @@ DataFile readDataFile(const IsothermEntry& entry, float mass) {
   DataFile file;
   DataHeader header;
   file.mass = mass;
-  if (std::fabs(mass) < MassThreshold) {
+  if (massIsLookedUp(mass)) {
     const MassRead found = readMass(*data.input, header);
     require(found.outcome, data, found.text);
     file.mass = found.grams;

@@ -109,7 +109,8 @@ class Importer {
   bool takeMass(const std::string& file, const ExportHeader& header) {
     MassSummary& mass = report.mass;
     if (options.mass) {
-      mass = {static_cast<float>(*options.mass), *options.mass, *options.mass * 1000.0, "--mass", false};
+      mass = {static_cast<float>(*options.mass), *options.mass, *options.mass * MilligramsPerGram, "--mass",
+              false};
       return true;
     }
     const std::optional<MassRecord>& record = header.sampleMass ? header.sampleMass : header.weight;
@@ -127,7 +128,7 @@ class Importer {
                   massUnit(*record) + ", but " + mass.source + " gives " + numberText(mass.grams) +
                   " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS");
     }
-    mass = {static_cast<float>(grams), grams, grams * 1000.0,
+    mass = {static_cast<float>(grams), grams, grams * MilligramsPerGram,
             label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
     massKnown = true;
     return true;
@@ -152,7 +153,7 @@ class Importer {
       return fail(where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
                   "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask);
     }
-    grams = milligrams ? value / 1000.0 : value;
+    grams = milligrams ? value / MilligramsPerGram : value;
     // The record's own number is shown beside the grams, so it too must stay
     // within single precision (1e40 mg is 1e37 g).
     if (!singleFinite(value)) return fail(gives + ask);
@@ -311,10 +312,10 @@ class Importer {
       const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
       if (lowest == nullptr || isotherm.facts.highestField < lowest->facts.highestField) lowest = &isotherm;
     }
-    const double reach =
-        static_cast<double>(lowest->facts.highestField) + static_cast<double>(FieldTolerance);
-    for (float field = 0.5f; static_cast<double>(field) <= reach && report.fields.size() < MaxFields;
-         field = field < 1.0f ? 1.0f : field + 1.0f) {
+    const double reach = fieldReach(lowest->facts.highestField);
+    for (float field = FirstDefaultField;
+         static_cast<double>(field) <= reach && report.fields.size() < MaxFields;
+         field = nextDefaultField(field)) {
       report.fields.push_back(field);
     }
     if (report.fields.empty()) {
