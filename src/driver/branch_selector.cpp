@@ -10,7 +10,7 @@ namespace korvenal {
 
 bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign) {
   const float step = storeSingle(static_cast<double>(current.field) - static_cast<double>(previous.field));
-  return stepInSweepSign(static_cast<double>(step), sweepSign);
+  return stepFollowsSweep(static_cast<double>(step), sweepSign);
 }
 
 // The first passing step brings in the file's first kept row as point 1,

@@ -85,7 +85,7 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
                       row.line};
     const float seen = tableField(point.field);
     if (!result.points.empty() &&
-        !stepInSweepSign(static_cast<double>(seen) - static_cast<double>(previous), segment.direction)) {
+        !stepFollowsSweep(static_cast<double>(seen) - static_cast<double>(previous), segment.direction)) {
       ++facts.notMoving;
       continue;
     }

@@ -95,9 +95,10 @@ inline bool withinWindow(float temperature, float nominal) {
 // 0 and -0.00009 -> true; 0.0001f and 0.02 -> false.
 inline bool massIsLookedUp(float grams) { return std::fabs(grams) < MassThreshold; }
 
-// The highest field, formed in double, that a point at `field` (tesla) still
-// counts as reaching: a table field reaches a branch whose highest field is
-// at most this far below it. 4.0f -> 4.0099999997764826...
+// How far a field (tesla) reaches: the field plus FieldTolerance, formed in
+// double. A table field lies within a branch whose highest field is `top`
+// when it is at most fieldReach(top); the integration up to a table field
+// takes the points up to fieldReach(field). 4.0f -> 4.0099999997764826...
 inline double fieldReach(float field) {
   return static_cast<double>(field) + static_cast<double>(FieldTolerance);
 }
@@ -105,7 +106,7 @@ inline double fieldReach(float field) {
 // True when the branch of the sweep direction `sweepSign` (> 0 rising, < 0
 // falling, 0 none) goes on by a step of `step` (the later field minus the
 // earlier): the sign times the step is positive, so a step of 0 never does.
-inline bool stepInSweepSign(double step, int sweepSign) {
+inline bool stepFollowsSweep(double step, int sweepSign) {
   return static_cast<double>(sweepSign) * step > 0.0;
 }
 
