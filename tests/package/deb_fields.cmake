@@ -25,6 +25,13 @@ endif()
 if(NOT info MATCHES "\n Description: [^\n]+\n  korvenal computes")
   message(FATAL_ERROR "the description has no extended text")
 endif()
+# The extended description names every program.
+string(REGEX REPLACE "^.*\n Description: " "" description "${info}")
+foreach(program IN LISTS PROGRAMS)
+  if(NOT description MATCHES "(^|[ \n])${program}[ ,.;:]")
+    message(FATAL_ERROR "the description does not name ${program}:\n${description}")
+  endif()
+endforeach()
 # No homepage: the project has none.
 if(info MATCHES "\n Homepage:")
   message(FATAL_ERROR "the control fields name a homepage")
