@@ -198,6 +198,11 @@ endfunction()
 
 while(NOT rest STREQUAL "")
   next_help_line()
+  # The indentation of the line below, when it holds text (else 0).
+  set(next_indent 0)
+  if(rest MATCHES "^([ \t]+)[^ \t\n]")
+    string(LENGTH "${CMAKE_MATCH_1}" next_indent)
+  endif()
   if(line STREQUAL "")
     end_paragraph()
   elseif(line MATCHES "^([ \t]+)([^ \t].*)$")
@@ -213,14 +218,20 @@ while(NOT rest STREQUAL "")
       string(LENGTH "${text}" text_length)
       math(EXPR description_column "${length} - ${text_length}")
       set(term_indent ${indent})
-    elseif(in_list AND indent EQUAL term_indent AND indented MATCHES "^-")
+    elseif(indented MATCHES "^-" AND ((in_list AND indent EQUAL term_indent) OR next_indent GREATER indent))
       # An option whose term fills the column: "  --repeat first|last which..."
-      # or "  --temperature-column NAME, --field-column NAME" (its description below).
+      # or "  --temperature-column NAME, --field-column NAME" with its
+      # description on the deeper lines below (which then give the list's
+      # description column, if no line has given it yet).
       set(term "${indented}")
       set(text "")
+      set(term_indent ${indent})
       math(EXPR before "${description_column} - 1")
       string(LENGTH "${line}" length)
-      if(description_column GREATER indent AND length GREATER description_column)
+      if(description_column EQUAL -1)
+        # The first item of its list: the description is below.
+        set(description_column ${next_indent})
+      elseif(description_column GREATER indent AND length GREATER description_column)
         string(SUBSTRING "${line}" ${before} 2 boundary)
         if(boundary MATCHES "^ [^ ]$")
           math(EXPR term_length "${before} - ${indent}")
