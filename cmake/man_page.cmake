@@ -337,7 +337,9 @@ if(DEFINED PROGRAMS)
     endwhile()
   endif()
   list(REMOVE_ITEM programs "${program_name}")
-  set(see_also ".SH \"SEE ALSO\"\n")
+  # No hyphenation from here on: a program's name broken over two lines
+  # ("korve-" / "nal-critical(1)") is no name a reader can type or search.
+  set(see_also ".SH \"SEE ALSO\"\n.nh\n")
   list(LENGTH programs count)
   set(index 0)
   foreach(program IN LISTS programs)
