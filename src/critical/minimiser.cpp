@@ -12,6 +12,8 @@ constexpr std::size_t Vertices = SimplexDimension + 1;
 // The simplex is small enough when every vertex lies within this share of
 // its first step of the best one.
 constexpr double SmallestSimplex = 1e-9;
+// A simplex whose values agree may stop while it is this small.
+constexpr double SmallFlatSimplex = 1e-6;
 
 struct Vertex {
   Parameters at{};
@@ -58,7 +60,7 @@ bool Search::converged(const Simplex& simplex) const {
     }
   }
   const bool flat = worst - best <= settings.tolerance * std::fabs(best) + 1e-300;
-  return size < SmallestSimplex || (flat && size < 1e3 * SmallestSimplex);
+  return size < SmallestSimplex || (flat && size < SmallFlatSimplex);
 }
 
 Vertex Search::descend(const Parameters& start) {
