@@ -38,17 +38,7 @@ std::string decimalText(double value) {
 }
 
 std::string openProblem(const RegularFileReader& file) {
-  switch (file.type()) {
-    case os::NameType::Missing:
-      return "no such file";
-    case os::NameType::Folder:
-      return "is a folder, not an export";
-    case os::NameType::Fifo:
-    case os::NameType::Device:
-      return "is not a regular file (a FIFO or a device): not opened";
-    default:
-      return "cannot be opened: " + statusText(file.status());
-  }
+  return whyNotOpened(file.type(), file.status(), "an export");
 }
 
 class Importer {
@@ -73,6 +63,7 @@ class Importer {
       return failed(shownName(withoutTrailingSeparators(options.out)) +
                     ": cannot write into the folder beside it: " + statusText(made));
     }
+    staging.removeOnStop(joinPath(staging.folder(), StoreName));
     for (std::size_t i = 0; i < options.files.size(); ++i) {
       if (!importFile(static_cast<int>(i))) return failed(failure);
     }
@@ -227,11 +218,12 @@ class Importer {
 
   // The kept isotherms closer than the tolerance to `nominal`, the one read first first.
   std::vector<KeptAt> repeatsOf(double nominal) {
-    const double apart = options.tolerance - NominalSlack;
+    const double apart = std::max(options.tolerance - NominalSlack, 0.0);
     std::vector<KeptAt> repeats;
     for (auto at = kept.lower_bound(nominal - apart); at != kept.end() && at->first <= nominal + apart;
          ++at) {
-      if (std::fabs(at->first - nominal) < apart) repeats.push_back(at);
+      // One nominal temperature is one file name, however small the tolerance.
+      if (std::fabs(at->first - nominal) < apart || at->first == nominal) repeats.push_back(at);
     }
     std::sort(repeats.begin(), repeats.end(),
               [](const KeptAt& a, const KeptAt& b) { return a->second < b->second; });
@@ -426,7 +418,7 @@ class Importer {
     if (options.split) {
       for (std::size_t part = 1; part <= report.parts.size(); ++part) {
         const std::string folder = partFolder(static_cast<int>(part));
-        if (const os::Status made = system.makeFolder(folder.c_str()); made != os::Status::Ok) {
+        if (const os::Status made = staging.makeFolder(folder); made != os::Status::Ok) {
           return fail(shownName(report.parts[part - 1].folder) + ": cannot be made: " + statusText(made));
         }
       }

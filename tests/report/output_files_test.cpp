@@ -2,8 +2,6 @@
 // a write, a creation, a rename or a read fail, and every failure must leave
 // the folder as it was (no output, no temporary file), say which file failed
 // on standard error and print nothing else.
-#include "report/output_files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 
 #include "report/report_run.h"
 #include "report/table_text.h"
+#include "runtime/output_set.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 #include "tool_run.h"
@@ -115,22 +114,59 @@ TEST(OutputFiles, AFailedCreationOrWriteLeavesNothing) {
   }
 }
 
-// All files are written before the first takes its place; a rename that
-// fails then leaves the files renamed before it, and no temporary file.
-TEST(OutputFiles, ARenameThatFailsLeavesNoTemporaryFile) {
-  const testing::ScratchDirectory scratch;
-  const fs::path folder(scratch.path());
-  writeBytes(folder / "t.dat", Table);
-  FailingOs fake;
-  fake.failRename = 2;
-  {
-    FakeSystem installed(fake);
-    EXPECT_EQ(1, runReport(folder / "t.dat"));
+const char* const ReportOutputs[] = {"t.svg",           "t.csv",   "t-figures.csv", "t-n.svg",
+                                     "t-universal.svg", "t-n.csv", "t-order.csv"};
+
+std::map<std::string, std::string> filesInFolder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
-  EXPECT_EQ(
-      "korvenal-report: " + (folder / "t-figures.csv").string() + ": cannot be written (access denied)\n",
-      fake.err);
-  EXPECT_EQ((std::set<std::string>{"t.csv", "t.dat", "t.svg"}), namesIn(folder));
+  return files;
+}
+
+// The k-th rename of the commit refused, for every k: the folder holds the
+// old set (or none, when there was none) with the table, and no temporary
+// file; once k lies past the commit's last rename, the new set. Each
+// output moves its old file aside and then the new one in: two renames each.
+TEST(OutputFiles, ARefusedRenameLeavesTheOldSetWhole) {
+  for (const bool oldSet : {true, false}) {
+    std::map<std::string, std::string> before = {{"t.dat", Table}};
+    if (oldSet) {
+      for (const char* name : ReportOutputs) before[name] = std::string("old ") + name;
+    }
+    bool committed = false;
+    for (int k = 0; !committed; ++k) {
+      SCOPED_TRACE("rename " + std::to_string(k) + (oldSet ? " over the old set" : ""));
+      ASSERT_LT(k, 20);
+      const testing::ScratchDirectory scratch;
+      const fs::path folder(scratch.path());
+      for (const auto& [name, bytes] : before) writeBytes(folder / name, bytes);
+      FailingOs fake;
+      fake.failRename = k;
+      int status = 0;
+      {
+        FakeSystem installed(fake);
+        status = runReport(folder / "t.dat");
+      }
+      const std::map<std::string, std::string> after = filesInFolder(folder);
+      committed = status == 0;
+      if (committed) {
+        EXPECT_EQ(2 * 7, k);
+        EXPECT_EQ(8u, after.size());
+        EXPECT_EQ("", fake.err);
+        for (const char* name : ReportOutputs) EXPECT_NE(std::string("old ") + name, after.at(name)) << name;
+        continue;
+      }
+      EXPECT_EQ(1, status);
+      EXPECT_EQ("", fake.out);
+      EXPECT_EQ("korvenal-report: " + (folder / ReportOutputs[k / 2]).string() +
+                    ": cannot be written (access denied)\n",
+                fake.err);
+      EXPECT_EQ(before, after);
+    }
+  }
 }
 
 // A temporary name already taken (left by a run that was killed, say) is
@@ -139,8 +175,8 @@ TEST(OutputFiles, TakenTemporaryNamesArePassedBy) {
   const testing::ScratchDirectory scratch;
   const fs::path folder(scratch.path());
   writeBytes(folder / "t.dat", Table);
-  writeBytes(folder / temporaryName("", 4242, 0), "stale");
-  EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", 4242, 0));
+  writeBytes(folder / temporaryName("", "korvenal-report", 4242, 0, ".tmp"), "stale");
+  EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", "korvenal-report", 4242, 0, ".tmp"));
   FailingOs fake;
   {
     FakeSystem installed(fake);

@@ -345,6 +345,7 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
       {{"--" + std::string(60, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
       {{"a.dat", "b.dat"}, "more than one table given"},
       {{""}, "the table's name is empty"},
+      {{"-"}, "unknown option -"},
   };
   for (const auto& [arguments, message] : usage) {
     expectFailure(runReport(table, arguments), 2,
