@@ -3,6 +3,9 @@
 // the folder as it was (no output, no temporary file), say which file failed
 // on standard error and print nothing else.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -167,6 +170,39 @@ TEST(OutputFiles, ARefusedRenameLeavesTheOldSetWhole) {
       EXPECT_EQ(before, after);
     }
   }
+}
+
+// For real: a shared folder with the sticky bit (mode 1777, root's), where
+// user nobody owns the table and the old outputs but root owns the old
+// t-order.csv; the report runs as nobody. The system refuses to move root's
+// file, and the folder keeps its old set, byte for byte.
+TEST(OutputFiles, AFolderWhereOneOldFileIsAnotherUsersKeepsTheOldSet) {
+  testing::RunSetup setup;
+  if (const auto skip = testing::asUnprivileged(setup)) GTEST_SKIP() << *skip;
+  if (setup.runAsUser.empty()) GTEST_SKIP() << "needs root to give the old files two owners";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const testing::ScratchDirectory scratch;
+  const fs::path folder = fs::path(scratch.path()) / "shared";
+  fs::create_directory(folder);
+  chmod(scratch.path().c_str(), 0755);
+  chmod(folder.c_str(), 01777);
+  std::map<std::string, std::string> before = {{"t.dat", Table}};
+  for (const char* name : ReportOutputs) before[name] = std::string("old ") + name;
+  for (const auto& [name, bytes] : before) {
+    writeBytes(folder / name, bytes);
+    if (name != "t-order.csv") {
+      ASSERT_EQ(chown((folder / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+  setup.program = KORVENAL_REPORT_EXE;
+  setup.arguments = {(folder / "t.dat").string()};
+  const testing::RunResult result = testing::runTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "korvenal-report: " + (folder / "t-order.csv").string() +
+                            ": cannot be written (access denied)\n");
+  EXPECT_EQ(filesInFolder(folder), before);
 }
 
 // A temporary name already taken (left by a run that was killed, say) is
