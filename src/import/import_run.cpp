@@ -234,8 +234,11 @@ class Importer {
     return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " +
            isothermName(first.facts) + " of " +
            shownName(report.files[static_cast<std::size_t>(first.file)].name) +
-           ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
-           " K; give --repeat first or --repeat last to keep one of them";
+           (facts.nominal == first.facts.nominal
+                ? ": both round to the same hundredth of a kelvin, one data file name"
+                : ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
+                      " K") +
+           "; give --repeat first or --repeat last to keep one of them";
   }
 
   std::string tooManyText(double nominal) const {

@@ -3,6 +3,7 @@
 // convert, each with its message and nothing left in DIR; --split and
 // --force; --help, --version and usage errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +285,46 @@ TEST(ImportRun, RepeatedTemperatures) {
                                                                 "T300.10K.dat", "302.00", "T302.00K.dat"})},
                                      {"out/T300.10K.dat", branchFile("300.10", "15 to 19", "300.1")},
                                      {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+}
+
+// However small the tolerance, two isotherms of one nominal temperature
+// (300.000 K and 300.001 K both round to 300.00 K) are a repeat, never two
+// files of one name.
+TEST(ImportRun, OneNominalTemperatureIsARepeatWhateverTheTolerance) {
+  RunSetup setup;
+  setup.files = {{"run.dat", exportOf({fiveRows("300.000"), fiveRows("302.00"), fiveRows("300.001")})}};
+  setup.arguments = {"run.dat", "--out", "out", "--tolerance", "1e-10"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.err,
+      "run.dat:15: the isotherm at 300.00 K, lines 15 to 19 repeats the isotherm at 300.00 K, lines 5 to 9 "
+      "of run.dat: both round to the same hundredth of a kelvin, one data file name; give --repeat first "
+      "or --repeat last to keep one of them\n");
+  EXPECT_EQ(result.files, setup.files);
+  EXPECT_TRUE(result.folders.empty());
+  setup.arguments.insert(setup.arguments.end(), {"--repeat", "last"});
+  EXPECT_EQ(runImportTool(setup).status, 0);
+}
+
+// An empty folder given as DIR stays that folder: its permissions (here
+// private, with the set-group-ID bit) are kept, not replaced by a new
+// folder's.
+TEST(ImportRun, AnEmptyFolderKeepsItsPermissions) {
+  if (testingWindowsImport()) GTEST_SKIP() << "permission bits are a POSIX case";
+  const ScratchDirectory directory;
+  ASSERT_EQ(mkdir((directory.path() + "/out").c_str(), 0700), 0);
+  ASSERT_EQ(chmod((directory.path() + "/out").c_str(), 02700), 0);
+  RunSetup setup;
+  setup.directory = directory.path();
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.files, withInputs(setup.files, TwoIsothermsWritten));
+  struct stat info {};
+  ASSERT_EQ(stat((directory.path() + "/out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 02700u);
 }
 
 // Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in

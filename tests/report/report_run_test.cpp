@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -316,6 +317,21 @@ TEST(ReportRun, UnwritableOutputLeavesNothing) {
   expectFailure(runTool(setup), 1,
                 "korvenal-report: KORVENAL-order.csv: cannot be written (a folder has that name)\n",
                 {{"KORVENAL.dat", Triangle}});
+}
+
+// A summary that cannot be written fails the run, and says so: the files
+// are in place by then, so a script that reads only the status still sees
+// that something went wrong, and a user sees what.
+TEST(ReportRun, SummaryToAFullDevice) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  RunSetup setup;
+  setup.program = KORVENAL_REPORT_EXE;
+  setup.files = {{"KORVENAL.dat", Triangle}};
+  setup.output = OutputTo::FullDevice;
+  const RunResult result = runTool(setup);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("korvenal-report: the summary cannot be written to standard output\n", result.err);
+  EXPECT_EQ(8u, result.files.size());
 }
 
 // --help and --version print on standard output with status 0; anything else
