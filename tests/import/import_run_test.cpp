@@ -307,6 +307,22 @@ TEST(ImportRun, OneNominalTemperatureIsARepeatWhateverTheTolerance) {
   EXPECT_EQ(runImportTool(setup).status, 0);
 }
 
+// A field of 1e34 T is shown with all its digits (the exact value of the
+// double 1e34), never cut to a number a thousand times too small.
+TEST(ImportRun, HugeFieldsAreShownWhole) {
+  RunSetup setup;
+  setup.files = {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                                   "Comment,Temperature (K),Magnetic Field (T),Moment (emu)", ",300,1e34,2",
+                                   ",300,5e33,1", ",300,0,0", ",300,5e33,1.1", ",300,1e34,2.1"})}};
+  setup.arguments = {"run.dat", "--out", "out", "--branch", "falling"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string huge = "9999999999999999455752309870428160.000";
+  EXPECT_NE(result.out.find("; 2 segments: " + huge + " to 0.000 T, 0.000 to " + huge + " T\n"),
+            std::string::npos)
+      << result.out;
+}
+
 // An empty folder given as DIR stays that folder: its permissions (here
 // private, with the set-group-ID bit) are kept, not replaced by a new
 // folder's.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/number_text.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 
@@ -209,6 +211,33 @@ TEST(ProgramShell, Wordings) {
       {"cannot be read", NameType::Other, Status::Other},
   };
   for (const auto& c : cases) EXPECT_EQ(whyNotOpened(c.reached, c.status, "a table"), c.expected);
+}
+
+// Number text in messages is never cut, whatever the size: 1e34 T once
+// showed as a 31-digit number a thousand times too small. The digits of a
+// large double are its exact binary value.
+TEST(NumberText, FixedTextIsNeverCut) {
+  const struct {
+    std::string expected;
+    double value;
+    int decimals;
+  } cases[] = {
+      {"9999999999999999455752309870428160.000", 1e34, 3},
+      {"100000000000000000000.00", 1e20, 2},
+      {"17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863276687817"
+       "1"
+       "54045895351438246423432132688946418276846754670353751698604991057655128207624549009038932894407586850"
+       "8"
+       "45513394230458323690322294816580855933212334827479782620414472316873817718091929988125040402618412485"
+       "8"
+       "368",
+       0x1.fffffffffffffp+1023, 0},
+      {"0.000", -0.0001, 3},
+      {"-0.001", -0.0005000001, 3},
+      {"292.50", 292.5, 2},
+      {"", std::numeric_limits<double>::infinity(), 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixedText(c.value, c.decimals), c.expected) << c.expected;
 }
 
 }  // namespace
