@@ -14,6 +14,7 @@
 #include "import/summary.h"
 #include "import/temperature_group.h"
 #include "import/thinning.h"
+#include "runtime/program.h"
 #include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
@@ -79,7 +80,7 @@ class Importer {
     store.remove();
     staging.discard();
     RunOutput output;
-    output.status = 1;
+    output.status = exit_status::Failure;
     output.err = message + "\n";
     return output;
   }

@@ -72,7 +72,6 @@ std::string OutputSet::freeName(const std::string& folder, std::string_view suff
 // The old file of `entry.path` aside (a name that holds none is left as it
 // is), then the new one in its place.
 os::Status OutputSet::putInPlace(Entry& entry) {
-  if (system.typeOfName(entry.path.c_str()) == os::NameType::Folder) return os::Status::AccessDenied;
   const std::string aside = freeName(folderOf(entry.path), ".old");
   if (aside.empty()) return os::Status::Exists;
   const os::Status moved = system.rename(entry.path.c_str(), aside.c_str());
@@ -90,6 +89,11 @@ os::Status OutputSet::putInPlace(Entry& entry) {
 bool OutputSet::commit() {
   // A stop waits until the folder holds one whole set.
   const StopHold hold;
+  for (const Entry& entry : entries) {
+    if (system.typeOfName(entry.path.c_str()) == os::NameType::Folder) {
+      return fail(entry.path, os::Status::AccessDenied);
+    }
+  }
   for (Entry& entry : entries) {
     const os::Status put = putInPlace(entry);
     if (put != os::Status::Ok) {

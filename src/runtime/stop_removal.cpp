@@ -39,6 +39,7 @@ StopHold::StopHold() { held = 1; }
 StopHold::~StopHold() {
   held = 0;
   const int signal = noted;
+  noted = 0;
   if (signal != 0 && stopNowFunction != nullptr) stopNowFunction(signal);
 }
 
