@@ -13,6 +13,9 @@
 #include "runtime/program.h"
 namespace korvenal::check {
 
+// A name as a message shows it (the runtime's wording, the same in every program).
+using korvenal::shownName;
+
 // The first bytes of a line that the check keeps: enough for a shown value
 // (40 bytes), a data file name (50), the mass columns (28) and the first
 // seven values of a data row.

@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
   korvenal::os::setCommandLine(argc, argv);
   // A lone option: no file is read or written.
   const korvenal::ShellOutcome shell = korvenal::readCommandLine(Program, korvenal::os::system());
-  if (shell.exitStatus) return *shell.exitStatus;
+  // korvenal's status stays as it always was: 0 after its help or version
+  // even when standard output refused them (the companions say 1).
+  if (shell.exitStatus) return *shell.exitStatus == korvenal::exit_status::Usage ? *shell.exitStatus : 0;
   korvenal::setUpArithmetic();
   korvenal::connectConsole();
   korvenal::exitRun(korvenal::run());

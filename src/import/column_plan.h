@@ -13,6 +13,9 @@
 #include "runtime/program.h"
 namespace korvenal::import {
 
+// A name as a message shows it (the runtime's wording, the same in every program).
+using korvenal::shownName;
+
 enum class Quantity { Temperature, Field, Moment };
 
 // Column names the user gave (--temperature-column ...); empty: the usual names.

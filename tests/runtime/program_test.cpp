@@ -127,13 +127,14 @@ TEST(ProgramShell, FirstWordDecidesAndDoubleDashEndsOptions) {
   }
 }
 
-// A help or version that cannot be written is a failure, not a success a
-// script would believe.
+// A companion's help or version that cannot be written is a failure, not a
+// success a script would believe; korvenal's status stays as it always was.
 TEST(ProgramShell, HelpToAFullDeviceFails) {
   for (const Program& program : programs()) {
     SCOPED_TRACE(program.name);
-    EXPECT_EQ(runShellCase(program, {"--help"}, OutputTo::FullDevice).status, 1);
-    EXPECT_EQ(runShellCase(program, {"--version"}, OutputTo::FullDevice).status, 1);
+    const int expected = program.loneArgumentOptions ? 0 : 1;
+    EXPECT_EQ(runShellCase(program, {"--help"}, OutputTo::FullDevice).status, expected);
+    EXPECT_EQ(runShellCase(program, {"--version"}, OutputTo::FullDevice).status, expected);
   }
 }
 
