@@ -99,7 +99,7 @@ bool Staging::finish(std::string& problem) {
     return false;
   }
   temporary.clear();
-  registered.clear();
+  unregisterNewestFirst(registered);
   return true;
 }
 
@@ -161,7 +161,7 @@ bool Staging::mergeInto(std::string& problem) {
   // What is left is the temporary folder and the empty folders merged.
   removeTree(temporary);
   temporary.clear();
-  registered.clear();
+  unregisterNewestFirst(registered);
   return true;
 }
 
@@ -169,7 +169,7 @@ void Staging::discard() {
   if (temporary.empty()) return;
   removeTree(temporary);
   temporary.clear();
-  registered.clear();
+  unregisterNewestFirst(registered);
 }
 
 void Staging::removeTree(const std::string& path) {

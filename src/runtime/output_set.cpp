@@ -105,7 +105,7 @@ bool OutputSet::commit() {
     if (!entry.aside.empty()) system.removeFile(entry.aside.c_str());
   }
   entries.clear();
-  registered.clear();
+  unregisterNewestFirst(registered);
   return true;
 }
 
@@ -125,7 +125,7 @@ void OutputSet::removeTemporaries() {
     if (entry.written) system.removeFile(entry.made.c_str());
   }
   entries.clear();
-  registered.clear();
+  unregisterNewestFirst(registered);
 }
 
 bool OutputSet::fail(const std::string& path, os::Status why) {

@@ -33,6 +33,13 @@ class StopRemoval {
   std::atomic<StopRemoval*> next_{nullptr};
 };
 
+// Unregisters every entry of `registrations`, newest first, so each leaves
+// the list at its head (a plain clear walks the list once per entry).
+template <typename Container>
+void unregisterNewestFirst(Container& registrations) {
+  while (!registrations.empty()) registrations.pop_back();
+}
+
 // From a stop handler: removes every registered path, newest first, with
 // the platform's async-signal-safe calls.
 void removeRegisteredNow(void (*removeFile)(const char*), void (*removeFolder)(const char*));
