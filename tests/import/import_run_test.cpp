@@ -3,6 +3,7 @@
 // convert, each with its message and nothing left in DIR; --split and
 // --force; --help, --version and usage errors.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -663,6 +664,45 @@ TEST(ImportRun, ForceWritesIntoAFolderThatHoldsFiles) {
   Files expected = withInputs({{"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}}, TwoIsothermsWritten);
   EXPECT_EQ(result.files, expected);
   EXPECT_EQ(result.folders, Folders{"out"});
+}
+
+// For real: --force into a shared folder with the sticky bit (mode 1777,
+// root's) where user nobody owns the old files but root owns the old
+// T302.00K.dat; the import runs as nobody. The system refuses to move root's
+// file, and the folder keeps its old files, byte for byte.
+TEST(ImportRun, ForceIntoAFolderWhereOneOldFileIsAnotherUsersKeepsTheOldFiles) {
+  if (testingWindowsImport()) GTEST_SKIP() << "permission bits are a POSIX case";
+  if (getuid() != 0) GTEST_SKIP() << "needs root to give the old files two owners and run as user nobody";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  // Outside the run's directory, which is made user nobody's: the folder
+  // beside DIR is written by anyone, DIR itself is root's.
+  const ScratchDirectory shared;
+  ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+  const std::string out = shared.path() + "/out";
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(out.c_str(), 01777), 0);
+  const Files old = {{"out/KORVENAL.inp", "old control\r\n"},
+                     {"out/T300.00K.dat", "old 300\r\n"},
+                     {"out/T302.00K.dat", "old 302\r\n"}};
+  for (const auto& [name, bytes] : old) {
+    const std::string path = shared.path() + "/" + name;
+    testing::writeFile(path, bytes);
+    if (!name.ends_with("T302.00K.dat")) {
+      ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+  RunSetup setup;
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.runAsUser = "nobody";
+  setup.arguments = {"run.dat", "--out", out, "--force"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            out + "/T302.00K.dat: cannot be put in place: access denied; the folder is left as it was\n");
+  const testing::DirectoryContents left = testing::contentsOf(shared.path());
+  EXPECT_EQ(left.files, old);
+  EXPECT_EQ(left.folders, Folders{"out"});
 }
 
 // 101 isotherms of five rows, 300 K to 400 K: two parts of 100 and 2,
