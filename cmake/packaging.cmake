@@ -22,6 +22,7 @@ set(KORVENAL_PACKAGE_MAINTAINER "korvenal developers <korvenal@example.org>"
 set(KORVENAL_USAGE_SECTIONS
   "Running it on your own data"
   "When the run fails"
+  "The companions' command line and their files"
   "Checking the files first: korvenal-check"
   "Plot and figures: korvenal-report"
   "Data from newer instruments: korvenal-import"
