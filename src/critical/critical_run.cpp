@@ -6,10 +6,10 @@
 #include "critical/results_text.h"
 #include "critical/run_reading.h"
 #include "records/layout_limits.h"
-#include "report/output_files.h"
-#include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/os.h"
+#include "runtime/output_set.h"
+#include "runtime/program.h"
 
 namespace korvenal::critical {
 
@@ -17,28 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char Program[] = "korvenal-critical";
-
-int fail(const std::string& message) {
-  writeStandard(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
-  return 1;
-}
-
-// The console text; a standard output that takes no more is said on
-// standard error.
-int print(const std::string& text) {
-  return writeStandard(os::StandardStream::Output, text) ? 0 : fail("standard output cannot be written");
-}
+int fail(const std::string& message) { return failWith(programInfo(), message); }
 
 // The reason is given for the two failures a user can mend.
-std::string whyNotWritten(const report::OutputFiles& files) {
+std::string whyNotWritten(const OutputSet& files) {
   const os::Status status = files.failure();
   if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
   return " (" + std::string(statusText(status)) + ")";
 }
 
-// The files written to temporary names, then renamed together; a folder
-// standing on one of the names is found before anything is written.
+// The console text; a standard output that takes no more is said on
+// standard error.
+int print(const std::string& text) {
+  StandardOutputBlocks blocks;
+  blocks.add(text);
+  return blocks.finish() ? exit_status::Success : fail("the summary cannot be written to standard output");
+}
+
+// The files written to temporary names, then put in place together; a
+// folder standing on one of the names is found before anything is written.
 int writeOutputs(const fs::path& folder, const std::vector<std::string>& bytes) {
   for (const char* name : OutputNames) {
     const std::string path = (folder / name).string();
@@ -46,14 +43,14 @@ int writeOutputs(const fs::path& folder, const std::vector<std::string>& bytes) 
       return fail(path + ": cannot be written (a folder has that name)");
     }
   }
-  report::OutputFiles written;
+  OutputSet written(programInfo().name);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!written.write((folder / OutputNames[i]).string(), bytes[i])) {
       return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
     }
   }
   if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
-  return 0;
+  return exit_status::Success;
 }
 
 std::string writtenLine() {
@@ -76,9 +73,8 @@ int runCritical(const Invocation& invocation) {
   const CriticalAnalysis analysis = analyse(run.isotherms, settings);
   if (!analysis.ok) return fail((folder / ControlFileName).string() + ": " + analysis.problem);
   const int written = writeOutputs(folder, outputBytes(run.isotherms, analysis));
-  if (written != 0) return written;
-  const std::string text = orderLine(order.check) + methodLines(analysis, order.check) + writtenLine();
-  return print(text);
+  if (written != exit_status::Success) return written;
+  return print(orderLine(order.check) + methodLines(analysis, order.check) + writtenLine());
 }
 
 }  // namespace
@@ -90,21 +86,9 @@ std::vector<std::string> outputBytes(const std::vector<MagnetisationIsotherm>& i
           criticalIsothermSvg(analysis), scalingSvg(analysis)};
 }
 
-int runInvocation(const Invocation& invocation) {
-  switch (invocation.request) {
-    case Request::Help:
-      return writeStandard(os::StandardStream::Output, helpText()) ? 0 : 1;
-    case Request::Version:
-      return writeStandard(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n")
-                 ? 0
-                 : 1;
-    case Request::UsageError:
-      writeStandard(os::StandardStream::Error,
-                    std::string(Program) + ": " + invocation.usageError + "\n" + UsageLine);
-      return 2;
-    case Request::Analyse:
-      break;
-  }
+int runCommandLine(const CommandLine& line) {
+  const Invocation invocation = parseArguments(line);
+  if (invocation.request == Request::UsageError) return refuseUsage(programInfo(), invocation.usageError);
   return runCritical(invocation);
 }
 

@@ -9,6 +9,7 @@
 #include "critical/critical_analysis.h"
 #include "critical/invocation.h"
 #include "critical/order_check.h"
+#include "runtime/program.h"
 
 namespace korvenal::critical {
 
@@ -21,10 +22,10 @@ inline constexpr const char* OutputNames[] = {
 std::vector<std::string> outputBytes(const std::vector<MagnetisationIsotherm>& isotherms,
                                      const CriticalAnalysis& analysis);
 
-// The program's whole work for `invocation`, --help and --version included;
-// returns the exit status: 0 done (the exponents, or why a first-order
-// transition has none), 1 bad input or a file that cannot be written
-// (one line on standard error, nothing written), 2 a usage error.
-int runInvocation(const Invocation& invocation);
+// The program's work on the command line the shell leaves it; returns the
+// exit status: 0 done (the exponents, or why a first-order transition has
+// none), 1 bad input or a file that cannot be written (one line on standard
+// error, nothing written), 2 a refused option value or operand.
+int runCommandLine(const CommandLine& line);
 
 }  // namespace korvenal::critical

@@ -21,11 +21,7 @@ Invocation usageError(std::string message) {
 
 // `text` shown as korvenal shows a value: cut at 40 bytes, bytes outside
 // printable ASCII as \xHH, so that no terminal control reaches the terminal.
-std::string shown(std::string_view text) {
-  char into[ShownTextCapacity];
-  const std::int32_t length = showValueText(text, false, into);
-  return std::string(into, static_cast<std::size_t>(length));
-}
+std::string shown(std::string_view text) { return shownValue(text); }
 
 // The whole of `text` as a finite number, or nothing.
 std::optional<double> numberOf(std::string_view text) {
@@ -37,44 +33,27 @@ std::optional<double> numberOf(std::string_view text) {
 
 }  // namespace
 
-Invocation parseArguments(const std::vector<std::string_view>& arguments) {
+Invocation parseArguments(const CommandLine& line) {
   Invocation invocation;
-  bool folderGiven = false;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (option && argument == "--help") {
-      invocation.request = Request::Help;
-    } else if (option && argument == "--version") {
-      if (invocation.request != Request::Help) invocation.request = Request::Version;
-    } else if (option && (argument == "--window" || argument == "--min-field")) {
-      if (i + 1 == arguments.size()) return usageError(std::string(argument) + " needs a value");
-      const std::optional<double> value = numberOf(arguments[++i]);
-      if (argument == "--window") {
-        if (!value || !(*value > 0.0 && *value <= LargestWindow)) {
-          return usageError("--window needs a share of T_C above 0 and at most 0.5, not " +
-                            shown(arguments[i]));
-        }
-        invocation.window = *value;
-      } else {
-        if (!value || !(*value >= 0.0)) {
-          return usageError("--min-field needs a field in tesla, 0 or more, not " + shown(arguments[i]));
-        }
-        invocation.lowestField = *value;
+  for (const GivenOption& option : line.options) {
+    const std::optional<double> value = numberOf(option.value);
+    if (option.name == "--window") {
+      if (!value || !(*value > 0.0 && *value <= LargestWindow)) {
+        return usageError("--window needs a share of T_C above 0 and at most 0.5, not " +
+                          shown(option.value));
       }
-    } else if (option) {
-      return usageError("unknown option " + shown(argument));
-    } else if (folderGiven) {
-      return usageError("more than one folder given");
-    } else if (argument.empty()) {
-      return usageError("the folder's name is empty");
-    } else {
-      invocation.folder = std::string(argument);
-      folderGiven = true;
+      invocation.window = *value;
+    } else if (option.name == "--min-field") {
+      if (!value || !(*value >= 0.0)) {
+        return usageError("--min-field needs a field in tesla, 0 or more, not " + shown(option.value));
+      }
+      invocation.lowestField = *value;
     }
+  }
+  if (line.operands.size() > 1) return usageError("more than one folder given");
+  if (!line.operands.empty()) {
+    if (line.operands.front().empty()) return usageError("the folder's name is empty");
+    invocation.folder = line.operands.front();
   }
   return invocation;
 }
@@ -110,6 +89,13 @@ std::string helpText() {
          "  --min-field T  the lowest field used, in tesla\n"
          "  --help         show this text\n"
          "  --version      show the version\n";
+}
+
+const ProgramInfo& programInfo() {
+  static constexpr OptionSpec Options[] = {{"--window", true}, {"--min-field", true}};
+  static const std::string help = helpText();
+  static const ProgramInfo program{"korvenal-critical", UsageLine, help, Options};
+  return program;
 }
 
 }  // namespace korvenal::critical

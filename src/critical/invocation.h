@@ -3,16 +3,15 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "critical/point_selection.h"
+#include "runtime/program.h"
 
 namespace korvenal::critical {
 
 constexpr char UsageLine[] = "usage: korvenal-critical [--window F] [--min-field T] [FOLDER]\n";
 
-enum class Request { Analyse, Help, Version, UsageError };
+enum class Request { Analyse, UsageError };
 
 struct Invocation {
   Request request = Request::Analyse;
@@ -22,12 +21,14 @@ struct Invocation {
   std::string usageError;             // what was wrong, for Request::UsageError
 };
 
-// The arguments after the program name: at most one folder, "--window F"
-// (0 < F <= 0.5), "--min-field T" (T >= 0), "--help", "--version", and
-// "--" before a folder whose name begins with '-'.
-Invocation parseArguments(const std::vector<std::string_view>& arguments);
+// The command line once the shell has taken its part: "--window F"
+// (0 < F <= 0.5), "--min-field T" (T >= 0), and at most one folder.
+Invocation parseArguments(const CommandLine& line);
 
 // The text --help prints.
 std::string helpText();
+
+// korvenal-critical as the shell knows it.
+const ProgramInfo& programInfo();
 
 }  // namespace korvenal::critical

@@ -252,7 +252,7 @@ TEST(CriticalRun, UnwritableStandardOutputIsSaid) {
   setup.output = OutputTo::FullDevice;
   const RunResult run = runTool(setup);
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("korvenal-critical: standard output cannot be written\n", run.err);
+  EXPECT_EQ("korvenal-critical: the summary cannot be written to standard output\n", run.err);
 }
 
 }  // namespace

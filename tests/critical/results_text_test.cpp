@@ -89,36 +89,40 @@ TEST(ResultsText, CsvRowsWithEmptyCellsWhereAMethodGivesNoValue) {
             "Widom,,,,,,,4.79726027,0.02,\r\n");
 }
 
-// The command line: options with values, the folder, and the usage errors.
+// The command line after the shell: options with values, the folder, and
+// the values and operands refused.
+Invocation invocationOf(const std::vector<std::string>& words) {
+  const ParsedCommandLine parsed = parseCommandLine(programInfo(), words);
+  EXPECT_EQ(parsed.request, ShellRequest::Run) << parsed.refusal;
+  return parseArguments(parsed.line);
+}
+
 TEST(CriticalInvocation, OptionsFolderAndUsageErrors) {
-  const Invocation plain = parseArguments({});
+  const Invocation plain = invocationOf({});
   EXPECT_EQ(plain.request, Request::Analyse);
   EXPECT_EQ(plain.folder, "");
   EXPECT_EQ(plain.window, 0.05);
   EXPECT_FALSE(plain.lowestField);
-  const Invocation full = parseArguments({"--window", "0.1", "--min-field", "0.5", "--", "-run"});
+  const Invocation full = invocationOf({"--window", "0.1", "--min-field=0.5", "--", "-run"});
   EXPECT_EQ(full.request, Request::Analyse);
   EXPECT_EQ(full.window, 0.1);
   EXPECT_EQ(full.lowestField, 0.5);
   EXPECT_EQ(full.folder, "-run");
-  EXPECT_EQ(parseArguments({"--version", "--help"}).request, Request::Help);
-  EXPECT_EQ(parseArguments({"--version"}).request, Request::Version);
   struct Case {
-    std::vector<std::string_view> arguments;
+    std::vector<std::string> words;
     std::string message;
   };
   const Case cases[] = {
-      {{"-x"}, "unknown option -x"},
-      {{"--window"}, "--window needs a value"},
       {{"--window", "0"}, "--window needs a share of T_C above 0 and at most 0.5, not 0"},
       {{"--window", "0.6"}, "--window needs a share of T_C above 0 and at most 0.5, not 0.6"},
+      {{"--window", "nan"}, "--window needs a share of T_C above 0 and at most 0.5, not nan"},
       {{"--min-field", "-1"}, "--min-field needs a field in tesla, 0 or more, not -1"},
       {{"--min-field", "1T"}, "--min-field needs a field in tesla, 0 or more, not 1T"},
       {{"a", "b"}, "more than one folder given"},
       {{""}, "the folder's name is empty"},
   };
   for (const Case& c : cases) {
-    const Invocation invocation = parseArguments(c.arguments);
+    const Invocation invocation = invocationOf(c.words);
     EXPECT_EQ(invocation.request, Request::UsageError);
     EXPECT_EQ(invocation.usageError, c.message);
   }
