@@ -105,11 +105,13 @@ std::string modifiedArrottSvg(const CriticalAnalysis& a) {
     chart.series.push_back(markers(k, std::move(points), legend));
     const LineFit fit = arrottLine(isotherm, e.beta, e.gamma);
     if (!fit.ok) continue;
-    // From the axis the line meets (the origin for the isotherm nearest
-    // T_C) to the last point.
-    const double start = k == nearest || fit.intercept >= 0.0 ? 0.0 : fit.rootX();
+    // From the axis the line meets to the last point: the M^(1/beta) axis
+    // below T_C, the other above it; the isotherm nearest T_C meets them
+    // near the origin.
+    const bool fromRoot = fit.intercept < 0.0;
+    const double start = fromRoot ? fit.rootX() : 0.0;
     chart.series.push_back(
-        line(k, {start, fit.intercept + fit.slope * start}, {widest, fit.intercept + fit.slope * widest}));
+        line(k, {start, fromRoot ? 0.0 : fit.intercept}, {widest, fit.intercept + fit.slope * widest}));
   }
   return report::chartSvg(chart);
 }

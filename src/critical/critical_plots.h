@@ -3,8 +3,8 @@
 // isotherm:
 // - the mean-field Arrott plot, M^2 against H/M, one curve per isotherm;
 // - the modified Arrott plot with the final exponents, each isotherm's
-//   chosen points and its fitted line drawn to the axis it meets (the
-//   isotherm nearest T_C to the origin);
+//   chosen points and its fitted line drawn from the axis it meets (the
+//   isotherm nearest T_C, named in the legend, meets them at the origin);
 // - the two Kouvel-Fisher lines;
 // - the critical isotherm, log10 M against log10 H, with its line;
 // - the scaling plot, log10(M |eps|^-beta) against log10(H |eps|^-(beta+gamma)),

@@ -1,4 +1,5 @@
-// The five pictures of a noisy 3D Heisenberg set: well-formed XML (xmllint),
+// The five pictures of a noisy 3D Heisenberg set (the isotherm nearest T_C
+// just above it): well-formed XML (xmllint),
 // the titles, axis labels and legends they promise, no number that is not
 // one, and the modified Arrott plot's lines kept to the quadrant where its
 // points are.
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 TEST(CriticalPlots, FivePicturesWellFormedAndLabelled) {
   testing::ModelRun run;
-  run.model = {0.365, 1.386, 297.4};
+  run.model = {0.365, 1.386, 297.6};
   run.noise = 0.0005;
   const std::vector<MagnetisationIsotherm> isotherms = testing::modelIsotherms(run);
   const CriticalAnalysis analysis = analyse(isotherms, {});
@@ -31,9 +32,9 @@ TEST(CriticalPlots, FivePicturesWellFormedAndLabelled) {
   const std::vector<std::vector<std::string>> pieces = {
       {},
       {"Arrott plot (mean field): M\u00b2 against H/M", ">283 K</text>", ">312 K</text>"},
-      {"Modified Arrott plot: \u03b2 = ", ">297 K (nearest T_C)</text>", "M^(1/\u03b2)"},
+      {"Modified Arrott plot: \u03b2 = ", ">298 K (nearest T_C)</text>", "M^(1/\u03b2)"},
       {"Kouvel-Fisher: straight lines", ">M_S: \u03b2 0.36", ">1/\u03c7\u2080: \u03b3 1."},
-      {"Critical isotherm (297 K): slope 1/\u03b4", "fit: \u03b4 = "},
+      {"Critical isotherm (298 K): slope 1/\u03b4", "fit: \u03b4 = "},
       {"Scaling: \u03b2 = 0.365", ">T &lt; T_C</text>", ">T &gt; T_C</text>"},
   };
   const std::string xmllint = testing::findProgram({"/usr/bin/xmllint", "/usr/local/bin/xmllint"});
