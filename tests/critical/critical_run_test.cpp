@@ -166,6 +166,8 @@ TEST(CriticalRun, CommandLine) {
     std::string err;
   };
   const std::string usage = "usage: korvenal-critical [--window F] [--min-field T] [FOLDER]\n";
+  // The folder and the file's name joined as the system joins them.
+  const std::string separator = testingWindowsTool() ? "\\" : "/";
   const Case cases[] = {
       {{"-x"}, 2, "korvenal-critical: unknown option -x\n" + usage},
       {{"--window", "2"},
@@ -173,7 +175,7 @@ TEST(CriticalRun, CommandLine) {
        "korvenal-critical: --window needs a share of T_C above 0 and at most 0.5, not 2\n" + usage},
       {{"--min-field"}, 2, "korvenal-critical: --min-field needs a value\n" + usage},
       {{"a", "b"}, 2, "korvenal-critical: more than one folder given\n" + usage},
-      {{"--", "-x"}, 1, "korvenal-critical: -x/KORVENAL.inp: no such file\n"},
+      {{"--", "-x"}, 1, "korvenal-critical: -x" + separator + "KORVENAL.inp: no such file\n"},
   };
   for (const Case& c : cases) {
     const RunResult run = runCritical(input, c.arguments);
