@@ -125,3 +125,28 @@ TEST(CriticalAnalysis, NoisyRunDoesNotRunOffToLargeGamma) {
 
 }  // namespace
 }  // namespace korvenal::critical
+
+namespace korvenal::critical {
+namespace {
+
+// At the model's own exponents the linear step gives back the model's a and
+// b (tools/critical_model.h) and no residual beyond single precision's.
+TEST(EquationOfState, CoefficientsOfTheModelAtItsExponents) {
+  testing::ModelRun run;
+  run.model = {0.365, 1.386, 300.0};
+  run.first = 290.0;
+  run.count = 21;
+  const std::vector<StatePoint> points = statePoints(testing::modelIsotherms(run));
+  const StateFit fit = stateCoefficients(points, {0.365, 1.386, 300.0});
+  ASSERT_TRUE(fit.ok);
+  EXPECT_NEAR(fit.a / run.model.a(), 1.0, 1e-5);
+  EXPECT_NEAR(fit.b / run.model.b(), 1.0, 1e-5);
+  EXPECT_LT(fit.misfit(), 1e-6);
+  EXPECT_NEAR(fit.searched(), 1.386 * 1.386 * fit.meanSquare, 1e-20);
+  // Outside the exponents' limits there is no fit.
+  EXPECT_FALSE(stateCoefficients(points, {0.01, 1.386, 300.0}).ok);
+  EXPECT_FALSE(stateCoefficients(points, {0.365, 9.0, 300.0}).ok);
+}
+
+}  // namespace
+}  // namespace korvenal::critical
