@@ -41,6 +41,13 @@ std::string exponentsText(const MethodExponents& e) {
          ", T_C " + withError(e.curieTemperature, CurieDecimals) + " K";
 }
 
+// Why a method's values stand without an uncertainty: fewer than half the
+// bootstrap resamples gave the method a value.
+std::string withoutErrors(const MethodExponents& e) {
+  if (e.beta.error && e.gamma.error && e.curieTemperature.error) return "";
+  return "; no uncertainty: fewer than half the resamples gave a value";
+}
+
 // "H >= 1 T", "H >= 0.75 T (half the lowest branch top)".
 std::string fieldText(const LowestField& lowest) {
   return "H >= " + shortText(lowest.tesla, 3) + " T" +
@@ -67,7 +74,7 @@ std::string arrottLine(const CriticalAnalysis& a) {
          fixedText(a.arrott.curieBelow, CurieDecimals) + " K from M_S, " +
          fixedText(a.arrott.curieAbove, CurieDecimals) + " K from 1/chi0; " +
          (a.arrott.settled ? "settled after " : "not settled after ") + steps + ", misfit " +
-         percent(a.arrott.misfit) + ")\n";
+         percent(a.arrott.misfit) + withoutErrors(a.arrottExponents) + ")\n";
 }
 
 std::string kouvelFisherLine(const CriticalAnalysis& a) {
@@ -75,7 +82,7 @@ std::string kouvelFisherLine(const CriticalAnalysis& a) {
   return "Kouvel-Fisher: " + exponentsText(a.kouvelFisherExponents) + " (T_C " +
          fixedText(a.kouvelFisher.below.curieTemperature, CurieDecimals) + " K from M_S, " +
          fixedText(a.kouvelFisher.above.curieTemperature, CurieDecimals) + " K from 1/chi0, misfit " +
-         percent(a.kouvelFisher.misfit) + ")\n";
+         percent(a.kouvelFisher.misfit) + withoutErrors(a.kouvelFisherExponents) + ")\n";
 }
 
 std::string criticalIsothermLine(const CriticalAnalysis& a) {

@@ -63,12 +63,23 @@ TEST(ResultsText, ConsoleLinesOfEachMethod) {
 }
 
 // An uncertainty below the last decimal shows its first significant digit;
-// no table, and a window that did not settle, are said.
+// no table, a window that did not settle, and values without an
+// uncertainty are said.
 TEST(ResultsText, SmallUncertaintiesAndNotes) {
   CriticalAnalysis a = handMade();
   a.stateExponents.beta = {0.36512, 0.00015};
   a.windowChoice.settled = false;
+  a.kouvelFisher.ok = true;
+  a.kouvelFisher.misfit = 0.001;
+  a.kouvelFisher.below.curieTemperature = 299.5;
+  a.kouvelFisher.above.curieTemperature = 300.5;
+  a.kouvelFisherExponents = {true, {0.36, std::nullopt}, {1.4, std::nullopt}, {300.0, std::nullopt}};
   const std::string text = methodLines(a, OrderCheck{});
+  EXPECT_NE(
+      text.find("Kouvel-Fisher: beta 0.360, gamma 1.400, T_C 300.00 K (T_C 299.50 K from M_S, 300.50 K from "
+                "1/chi0, misfit 0.10 %; no uncertainty: fewer than half the resamples gave a value)\n"),
+      std::string::npos)
+      << text;
   EXPECT_NE(text.find("beta 0.3651 \u00b1 0.0001, gamma"), std::string::npos) << text;
   EXPECT_NE(text.find("MCE link: n(T_C) 0.637 from beta and gamma; no KORVENAL.dat to compare with\n"),
             std::string::npos);
