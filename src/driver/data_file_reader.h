@@ -69,10 +69,13 @@ enum class RowRead { Complete, Faulty, EndOfData };
 
 // Told of every row read, for a caller that wants to know what the rows were
 // (korvenal-check): the row's temperature, its point (scaled when kept, the
-// raw field and moment otherwise) and whether it was kept.
+// raw field and moment otherwise) and whether it was kept. readIsothermFile
+// also tells it, first, that the column header is read and the rows begin
+// on the next line.
 class RowWatcher {
  public:
   virtual ~RowWatcher() = default;
+  virtual void rowsBegin() {}
   virtual void rowRead(RowRead row, float temperature, const RawPoint& point, bool kept) = 0;
 };
 

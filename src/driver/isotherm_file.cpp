@@ -55,6 +55,7 @@ IsothermFile readIsothermRows(LineSource& data, IsothermFile file, float nominal
   if (const ReadOutcome skipped = skipToRows(data, file.header); !skipped.isOk())
     return failedRead(file, IsothermStep::Header, skipped);
   file.headerLine = lineJustRead(data);
+  if (watcher != nullptr) watcher->rowsBegin();
 
   file.rows = readRows(data, nominal, watcher);
   if (!file.rows.outcome.isOk()) return failedRead(file, IsothermStep::Rows, file.rows.outcome);
