@@ -52,9 +52,11 @@ class DataFileReading {
       result.facts.file = input.name;
       return result;
     }
+    const bool exportLayout = log.beginsWith("[Header]");
     RowLog rowLog(line, log, input.nominal);
     const IsothermFile file = readIsothermFile(line, input.mass, input.nominal, input.sweepSign, &rowLog);
     FileRead read{input, file, rowLog};
+    read.exportLayout = exportLayout;
     if (file.failedStep == IsothermStep::Done || file.failedStep == IsothermStep::Rows ||
         file.failedStep == IsothermStep::Branch) {
       noteTheLastLine(read);

@@ -388,6 +388,17 @@ DataFileResult findingsOf(const FileRead& read, std::vector<Finding>& findings) 
   result.facts.file = read.input.name;
   result.runEnds =
       !file.ok() && file.failedStep != IsothermStep::Rows && file.failedStep != IsothermStep::Branch;
+  // A file that begins like an export of the newer layout and has no
+  // column header korvenal finds: most likely a whole export, which
+  // korvenal-import turns into korvenal's files. (korvenal's own data files
+  // may begin with "[Header]" too; those it reads are left alone.)
+  if (read.exportLayout && file.failedStep == IsothermStep::Header) {
+    found(1,
+          "this is a magnetometer export of the [Header] / [Data] layout, not a data file of korvenal's: "
+          "korvenal-import " +
+              shownName(read.input.name) +
+              " --out DIR makes korvenal's data files and control file from it in the folder DIR");
+  }
   if (file.failedStep == IsothermStep::Mass) {
     findMassFailure(read, found);
     return result;

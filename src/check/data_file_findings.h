@@ -27,6 +27,9 @@ struct FileRead {
   // The first row beyond korvenal's row limit that the branch would still
   // take; 0 when none (or the limit was not reached).
   std::int64_t beyondLimitLine = 0;
+  // The file begins with "[Header]": a whole export of the newer layout,
+  // which korvenal-import turns into korvenal's files.
+  bool exportLayout = false;
 };
 
 // The findings of the reading, step by step up to the one that stopped

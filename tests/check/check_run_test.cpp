@@ -280,6 +280,23 @@ std::vector<FindingCase> findingCases() {
   // clang-format on
 }
 
+// A whole export of the newer layout handed over as a data file: korvenal
+// finds no "Comment,Time S" line in it, and the check says what the file is
+// and how to convert it. (A byte order mark may come first.)
+TEST(CheckFindings, AnExportOfTheNewerLayoutIsNamedWithItsConversion) {
+  const std::string export_ =
+      "\xEF\xBB\xBF[Header]\r\nINFO,19.8,SAMPLE_MASS\r\n[Data]\r\n"
+      "Comment,Temperature (K),Magnetic Field (Oe),Moment (emu)\r\n,300,0,1e-3\r\n";
+  expectFindings(
+      {"export as a data file", oneEntry(export_),
+       "a.dat:1: this is a magnetometer export of the [Header] / [Data] layout, not a data file of "
+       "korvenal's: korvenal-import a.dat --out DIR makes korvenal's data files and control file from "
+       "it in the folder DIR\r\n"
+       "a.dat:5: no line begins \"Comment,Time S\"; korvenal's run will end here with F6501 (end of "
+       "file) after line 5\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\nmass 0.01 g, from the control file (line 1)\r\n"});
+}
+
 TEST(CheckFindings, EachDataSetGivesExactlyItsFindings) {
   for (const FindingCase& c : findingCases()) expectFindings(c);
 }
