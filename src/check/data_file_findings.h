@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "check/data_file_check.h"
@@ -31,6 +33,29 @@ struct FileRead {
   // which korvenal-import turns into korvenal's files.
   bool exportLayout = false;
 };
+
+// Findings about one data file, in the order they are made.
+class Found {
+ public:
+  explicit Found(const DataFileInput& about, std::vector<Finding>& into) : input(about), findings(into) {}
+  void operator()(std::int64_t line, std::string message) {
+    findings.push_back({input.name, line, std::move(message), input.entry});
+  }
+
+ private:
+  const DataFileInput& input;
+  std::vector<Finding>& findings;
+};
+
+// The branch's findings, for a branch of two points or more: a turn in
+// field magnitude, a start away from zero, rows dropped inside it. Returns
+// the line of each point, in the isotherm's order, and the holes by the
+// lines of their two branch rows.
+struct BranchLines {
+  std::vector<std::int64_t> pointLines;
+  std::vector<std::pair<std::int64_t, std::int64_t>> holes;
+};
+BranchLines findBranch(const FileRead& read, Found& found);
 
 // The findings of the reading, step by step up to the one that stopped
 // korvenal, added to `findings`; and what the run keeps of the file.
