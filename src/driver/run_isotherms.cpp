@@ -160,6 +160,9 @@ std::string readErrors(const std::string& path, std::int64_t headerLine, const s
   if (!reader.isOpen()) return openProblem(path, reader);
   LineSource line;
   attachLineSource(line, &reader, DeviceMode{});
+  // A campaign's file may be large: read it in large blocks, as korvenal does.
+  std::vector<unsigned char> blocks(LargeBlockSize);
+  readInBlocksOf(line, blocks.data(), LargeBlockSize);
   std::string text;
   std::int32_t column = 0;
   auto next = wanted.begin();
