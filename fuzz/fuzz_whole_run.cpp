@@ -2,9 +2,9 @@
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
 // input by the marker "~~~~". Each input runs in this process, as main runs
 // it, so libFuzzer sees its coverage directly:
-// - the runtime's and the driver's state objects, which hold everything the
-//   product keeps between calls, are put back as a fresh process has them,
-//   so each run starts fresh;
+// - the runtime's state object, which holds everything the product keeps
+//   between calls (the driver's run keeps its own data in run()), is put back
+//   as a fresh process has it, so each run starts fresh;
 // - the run's end reaches the system seam's exitProcess, which hands the
 //   status back here as a RunEnded thrown instead of ending the process: the
 //   run's frames unwind with their destructors, as after any return (the
@@ -55,7 +55,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "fuzz_support.h"
 #include "runtime/arithmetic.h"
@@ -292,7 +291,6 @@ Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mo
   prepare(parts);
   outputMode = mode;
   resetRuntimeState();
-  resetDriverState();
   os::replaceSystem(&confined);
   Outcome outcome;
   try {

@@ -54,7 +54,8 @@ class DataFileReading {
     }
     const bool exportLayout = log.beginsWith("[Header]");
     RowLog rowLog(line, log, input.nominal);
-    const IsothermFile file = readIsothermFile(line, input.mass, input.nominal, input.sweepSign, &rowLog);
+    const IsothermFile file =
+        readIsothermFile(line, input.mass, input.nominal, input.sweepSign, &rowLog, blocks.get());
     FileRead read{input, file, rowLog};
     read.exportLayout = exportLayout;
     if (file.failedStep == IsothermStep::Done || file.failedStep == IsothermStep::Rows ||
@@ -78,6 +79,7 @@ class DataFileReading {
 
   LineLog log;
   LineSource line;
+  std::unique_ptr<RowBlocks> blocks = std::make_unique<RowBlocks>();
   const DataFileInput& input;
 };
 

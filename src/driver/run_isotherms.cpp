@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "driver/control_file_reader.h"
@@ -155,14 +156,12 @@ struct PointLine {
 // column header on `headerLine` names an error column: a second reading of
 // the file at `path`. Returns the problem, empty when none.
 std::string readErrors(const std::string& path, std::int64_t headerLine, const std::vector<PointLine>& wanted,
-                       std::vector<IsothermPoint>& points) {
+                       std::vector<IsothermPoint>& points, RowBlocks& blocks) {
   RegularFileReader reader(path.c_str());
   if (!reader.isOpen()) return openProblem(path, reader);
   LineSource line;
   attachLineSource(line, &reader, DeviceMode{});
-  // A campaign's file may be large: read it in large blocks, as korvenal does.
-  std::vector<unsigned char> blocks(LargeBlockSize);
-  readInBlocksOf(line, blocks.data(), LargeBlockSize);
+  readInLargeBlocks(line, blocks);
   std::string text;
   std::int32_t column = 0;
   auto next = wanted.begin();
@@ -189,16 +188,17 @@ std::string readErrors(const std::string& path, std::int64_t headerLine, const s
 }
 
 // The isotherm of one entry from its data file at `path`, with `mass` the
-// mass known so far (updated when the file gives it). Returns the problem,
-// empty when none.
-std::string readIsotherm(const std::string& path, float& mass, std::int32_t sweepSign,
-                         RunIsotherm& isotherm) {
+// mass known so far (updated when the file gives it), read in `blocks`.
+// Returns the problem, empty when none.
+std::string readIsotherm(const std::string& path, float& mass, std::int32_t sweepSign, RunIsotherm& isotherm,
+                         RowBlocks& blocks) {
   RegularFileReader reader(path.c_str());
   if (!reader.isOpen()) return openProblem(path, reader);
   LineSource line;
   attachLineSource(line, &reader, DeviceMode{});
   KeptRowPlaces places(line);
-  const IsothermFile file = readIsothermFile(line, mass, isotherm.nominalTemperature, sweepSign, &places);
+  const IsothermFile file =
+      readIsothermFile(line, mass, isotherm.nominalTemperature, sweepSign, &places, &blocks);
   if (!file.ok()) return isothermFileProblem(path, file);
   mass = file.mass;
 
@@ -218,7 +218,7 @@ std::string readIsotherm(const std::string& path, float& mass, std::int32_t swee
   std::sort(wanted.begin(), wanted.end(),
             [](const PointLine& a, const PointLine& b) { return a.line < b.line; });
   if (wanted.empty()) return {};
-  return readErrors(path, file.headerLine, wanted, isotherm.points);
+  return readErrors(path, file.headerLine, wanted, isotherm.points, blocks);
 }
 
 // The data file name of an entry as korvenal prepares it, or the problem
@@ -270,6 +270,8 @@ RunIsothermsRead readRunIsotherms(std::string_view folder) {
     return failedWith(problemAt(control, settings.countLine, tooManyFieldsMessage(MaxFields).view()));
   run.settings = settings.settings;
 
+  // The data files are read one at a time, in large blocks.
+  const auto blocks = std::make_unique<RowBlocks>();
   while (run.isotherms.size() < static_cast<std::size_t>(MaxIsotherms)) {
     const EntryRead entry = readIsothermEntry(line);
     if (entry.listEnded) break;
@@ -281,7 +283,8 @@ RunIsothermsRead readRunIsotherms(std::string_view folder) {
     isotherm.nominalTemperature = entry.entry.nominalTemperature;
     isotherm.fileName = std::move(named.name);
     const std::string path = pathIn(folder, isotherm.fileName);
-    if (std::string problem = readIsotherm(path, run.settings.mass, run.settings.sweepSign, isotherm);
+    if (std::string problem =
+            readIsotherm(path, run.settings.mass, run.settings.sweepSign, isotherm, *blocks);
         !problem.empty())
       return failedWith(std::move(problem));
     run.isotherms.push_back(std::move(isotherm));
