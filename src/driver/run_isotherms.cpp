@@ -39,7 +39,7 @@ std::string problemAt(std::string_view file, std::int64_t line, std::string_view
   return text.append(": ").append(message);
 }
 
-// A read's failure in words: `invalid real value "4x"`, `the system's read failed`.
+// A read's failure in words: `invalid real value "4x"`, `system read failed`.
 std::string failureWords(const ReadOutcome& outcome, const FaultyText& text) {
   std::string words(failureMessage(outcome.number));
   if (text.length > 0 || text.longer) words += " \"" + shownValue(text.view(), text.longer) + "\"";
@@ -51,8 +51,8 @@ std::string failureWords(const ReadOutcome& outcome, const FaultyText& text) {
 std::string readProblem(std::string_view file, const ReadOutcome& outcome, const FaultyText& text,
                         std::string_view missing) {
   if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
-    const std::string_view where = outcome.line > 0 ? "the file ends after this line" : "the file is empty";
-    return problemAt(file, outcome.line, std::string(where) + ", before " + std::string(missing));
+    if (outcome.line == 0) return problemAt(file, 0, "the file is empty");
+    return problemAt(file, outcome.line, "the file ends after this line, before " + std::string(missing));
   }
   return problemAt(file, outcome.line, failureWords(outcome, text));
 }

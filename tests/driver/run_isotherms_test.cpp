@@ -150,6 +150,7 @@ TEST(ReadRunIsotherms, FailuresNameFileAndLine) {
        "for it on the console",
        {{"KORVENAL.inp", header + "300\n   \n"}}},
       {"missing.dat: no such file", {{"KORVENAL.inp", header + "300\nmissing.dat\n"}}},
+      {"empty.dat: the file is empty", {{"KORVENAL.inp", header + "300\nempty.dat\n"}, {"empty.dat", ""}}},
       {"c.dat:2: the file ends after this line, before a line beginning \"Comment,Time S\" (the column "
        "header)",
        {{"KORVENAL.inp", header + "300\nc.dat\n"}, {"c.dat", "INFO,HARMONICS\n,,300,0,,,1\n"}}},
