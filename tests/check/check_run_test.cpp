@@ -297,6 +297,15 @@ TEST(CheckFindings, AnExportOfTheNewerLayoutIsNamedWithItsConversion) {
        "isotherm 1 at 300 (a.dat): not read\r\nmass 0.01 g, from the control file (line 1)\r\n"});
 }
 
+// A mass line whose number is faulty is said as such, with the value
+// korvenal's report will show (the marker line before it was found).
+TEST(CheckFindings, AFaultyMassNumberIsTheMassLines) {
+  expectFindings(
+      {"faulty mass number", oneEntry(dataFile({}, "1x5"), "0\r\n2 1\r\n0.5 0.9\r\n"),
+       "a.dat:4: the mass line: korvenal's run will end here with F6103 (invalid real value \"1x5\")\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\nmass 0 g, from the control file (line 1)\r\n"});
+}
+
 TEST(CheckFindings, EachDataSetGivesExactlyItsFindings) {
   for (const FindingCase& c : findingCases()) expectFindings(c);
 }
