@@ -7,15 +7,11 @@
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
 #include "import/staging.h"
+#include "import/temperature_steps.h"
 
 namespace korvenal::import {
 
 namespace {
-
-// Nominal temperatures are multiples of 0.01 K, held in binary: two exactly
-// the tolerance apart (0.25 K) are no repeat, though their difference in
-// double may fall a little either side of it.
-constexpr double NominalSlack = 1e-9;
 
 std::string decimalText(double value) {
   char text[32];
@@ -50,12 +46,14 @@ std::string Planner::where(std::size_t isotherm) const {
   return whereText(plan.files[static_cast<std::size_t>(summary.file)], summary.facts.firstLine);
 }
 
-// The kept isotherms closer than the tolerance to `nominal`, the one read first first.
-std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
-  const double apart = options.tolerance - NominalSlack;
+// The kept isotherms measured at the temperature of `facts` (no further apart
+// than their scatter allows), the one read first first.
+std::vector<std::size_t> Planner::repeatsOf(const IsothermFacts& facts) const {
+  const TemperatureSpread spread{facts.nominal, facts.scatter};
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
-    if (std::fabs(plan.isotherms[index].facts.nominal - nominal) < apart) repeats.push_back(index);
+    const IsothermFacts& other = plan.isotherms[index].facts;
+    if (!differentTemperatures(spread, {other.nominal, other.scatter})) repeats.push_back(index);
   }
   return repeats;
 }
@@ -63,8 +61,8 @@ std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
 std::string Planner::repeatText(const IsothermFacts& facts, const IsothermSummary& first) const {
   return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " + isothermName(first.facts) +
          " of " + shownName(plan.files[static_cast<std::size_t>(first.file)]) +
-         ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
-         " K; give --repeat first or --repeat last to keep one of them";
+         ": their temperatures lie no further apart than the larger of 0.05 K and three times their rows' "
+         "scatter; give --repeat first or --repeat last to keep one of them";
 }
 
 std::string Planner::tooManyText(double nominal) const {
@@ -99,7 +97,7 @@ Added Planner::add(MeasuredIsotherm measured) {
   isotherm.facts = result.facts;
   isotherm.file = file;
   const double nominal = isotherm.facts.nominal;
-  const std::vector<std::size_t> repeats = repeatsOf(nominal);
+  const std::vector<std::size_t> repeats = repeatsOf(isotherm.facts);
   if (!repeats.empty()) {
     switch (options.repeat) {
       case Repeat::Refuse:

@@ -74,7 +74,7 @@ class Planner {
 
  private:
   std::string where(std::size_t isotherm) const;
-  std::vector<std::size_t> repeatsOf(double nominal) const;
+  std::vector<std::size_t> repeatsOf(const IsothermFacts& facts) const;
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);

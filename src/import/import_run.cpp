@@ -9,6 +9,7 @@
 #include "import/sample_mass.h"
 #include "import/staging.h"
 #include "import/temperature_group.h"
+#include "import/temperature_steps.h"
 #include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
@@ -154,7 +155,10 @@ class ImportRun {
         problem = where(name, group.problem.line) + group.problem.message;
         break;
       }
-      problem = plan({index, group.median, std::move(group.rows)});
+      for (GroupPiece& piece : cutAtTemperatureSteps(std::move(group.rows), group.median)) {
+        files.back().settling += piece.settlingBefore;
+        if (problem.empty()) problem = plan({index, piece.median, std::move(piece.rows)});
+      }
     }
     noteCounts(files.back(), groups.counts());
     return problem;

@@ -289,7 +289,7 @@ std::string helpText() {
          "  --segment K             the K-th field segment of every isotherm instead\n"
          "  --tolerance KELVIN      how far a row may lie from its isotherm's running median (0.25)\n"
          "  --min-points N          fewer rows at one temperature are settling, not an isotherm (5)\n"
-         "  --repeat first|last     which of two isotherms closer than the tolerance to keep\n"
+         "  --repeat first|last     which of two isotherms measured at one temperature to keep\n"
          "  --temperature-column NAME, --field-column NAME, --moment-column NAME\n"
          "                          read these columns (units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
          "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass\n"

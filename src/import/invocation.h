@@ -11,8 +11,9 @@
 
 namespace korvenal::import {
 
-// What happens to two isotherms whose nominal temperatures lie closer than
-// the tolerance: an error, or the first (the last) measured is kept.
+// What happens to two isotherms measured at one temperature (no further
+// apart than the larger of 0.05 K and three times their rows' scatter): an
+// error, or the first (the last) measured is kept.
 enum class Repeat { Refuse, First, Last };
 
 struct ImportOptions {

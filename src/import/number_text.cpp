@@ -38,7 +38,9 @@ std::string countOf(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string temperatureText(double nominal) {
+std::string temperatureText(double nominal) { return numberText(static_cast<float>(nominal)); }
+
+std::string shortTemperatureText(double nominal) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", nominal);
   return text;

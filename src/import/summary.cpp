@@ -38,8 +38,8 @@ std::string columnsLine(const FileSummary& file) {
 std::string isothermLine(const IsothermSummary& isotherm) {
   const IsothermFacts& facts = isotherm.facts;
   std::string text = "  isotherm at " + isothermName(facts) + ": " + countOf(facts.rows, "row", "rows") +
-                     ", spread " + threeDecimals(facts.highestTemperature - facts.lowestTemperature) +
-                     " K (" + threeDecimals(facts.lowestTemperature) + " to " +
+                     ", spread " + threeDecimals(facts.scatter) + " K rms (" +
+                     threeDecimals(facts.lowestTemperature) + " to " +
                      threeDecimals(facts.highestTemperature) + ")";
   if (facts.drifting > 0)
     text += ", " + countOf(facts.drifting, "drifting row", "drifting rows") + " left out";

@@ -37,8 +37,8 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
   options.repeat = Repeat::Last;
   std::vector<MeasuredIsotherm> isotherms;
   isotherms.push_back(sweepAt(0, 302.0, 3.0, 10));
-  isotherms.push_back(sweepAt(0, 300.0, 2.0, 20));  // the lowest top: fields 0.5, 1, 2
-  isotherms.push_back(sweepAt(1, 302.1, 3.0, 30));  // repeats the first; --repeat last keeps it
+  isotherms.push_back(sweepAt(0, 300.0, 2.0, 20));   // the lowest top: fields 0.5, 1, 2
+  isotherms.push_back(sweepAt(1, 302.03, 3.0, 30));  // repeats the first; --repeat last keeps it
   const WholePlan whole = planImport(options, options.files, grams(0.02), isotherms);
   ASSERT_TRUE(whole.outcome.plan) << whole.outcome.problem;
   const ImportPlan& plan = *whole.outcome.plan;
@@ -55,7 +55,7 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
   EXPECT_EQ(plan.parts[0].isotherms, (std::vector<std::size_t>{1, 2}));  // ascending temperature
   EXPECT_EQ(plan.parts[0].summary.folder, "out");
   EXPECT_EQ(plan.parts[0].summary.lowest, 300.0);
-  EXPECT_EQ(plan.parts[0].summary.highest, 302.1);
+  EXPECT_EQ(plan.parts[0].summary.highest, static_cast<double>(302.03f));
   // Every isotherm's branch is handed back for writing, the one replaced too
   // (the executor passes it over).
   ASSERT_EQ(whole.branches.size(), 3u);
@@ -67,13 +67,13 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
 TEST(ImportPlan, RefusedRepeatNamesBothIsotherms) {
   const ImportOptions options = optionsFor({"a.dat"});
   const WholePlan whole = planImport(options, options.files, grams(0.02),
-                                     {sweepAt(0, 300.0, 2.0, 10), sweepAt(0, 300.1, 2.0, 20)});
+                                     {sweepAt(0, 300.0, 2.0, 10), sweepAt(0, 300.02, 2.0, 20)});
   EXPECT_FALSE(whole.outcome.plan);
   EXPECT_EQ(
       whole.outcome.problem,
-      "a.dat:20: the isotherm at 300.10 K, lines 20 to 24 repeats the isotherm at 300.00 K, lines 10 to "
-      "14 of a.dat: their temperatures lie closer than the tolerance, 0.25 K; give --repeat first or "
-      "--repeat last to keep one of them");
+      "a.dat:20: the isotherm at 300.02 K, lines 20 to 24 repeats the isotherm at 300 K, lines 10 to 14 of "
+      "a.dat: their temperatures lie no further apart than the larger of 0.05 K and three times their rows' "
+      "scatter; give --repeat first or --repeat last to keep one of them");
 }
 
 // 199 isotherms in parts of 100 that share their neighbouring isotherm:

@@ -63,11 +63,11 @@ const std::string TwoIsothermsSummary =
     "  temperature from \"Temperature (K)\", field from \"Magnetic Field (Oe)\", moment from \"Moment "
     "(emu)\", "
     "error from \"M. Std. Err. (emu)\"\n"
-    "  isotherm at 300.00 K, lines 6 to 10: 5 rows, spread 0.040 K (299.980 to 300.020); 2 segments: 0.000 "
+    "  isotherm at 300 K, lines 6 to 10: 5 rows, spread 0.014 K rms (299.980 to 300.020); 2 segments: 0.000 "
     "to "
     "2.000 T, 2.000 to 0.000 T\n"
     "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n"
-    "  isotherm at 302.00 K, lines 14 to 18: 5 rows, spread 0.040 K (301.980 to 302.020); 2 segments: 0.000 "
+    "  isotherm at 302 K, lines 14 to 18: 5 rows, spread 0.014 K rms (301.980 to 302.020); 2 segments: 0.000 "
     "to "
     "2.000 T, 2.000 to 0.000 T\n"
     "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n"
@@ -76,17 +76,16 @@ const std::string TwoIsothermsSummary =
     "branch "
     "top is 2.000 T)\n"
     "sweep direction 1: korvenal keeps the rising branches\n"
-    "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n";
+    "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n";
 
 const Files TwoIsothermsWritten = {
-    {"out/KORVENAL.inp",
-     crlf({"0.0198", "3 1", "0.5 1 2", "300.00", "T300.00K.dat", "302.00", "T302.00K.dat"})},
+    {"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300", "T300.00K.dat", "302", "T302.00K.dat"})},
     {"out/T300.00K.dat",
-     crlf({"; korvenal-import: the isotherm at 300.00 K from run.dat, lines 6 to 10, segment 1 (rising)",
+     crlf({"; korvenal-import: the isotherm at 300 K from run.dat, lines 6 to 10, segment 1 (rising)",
            "INFO,HARMONICS,1", "INFO,MASS(mg),    19.8000000,sample mass", WrittenColumns,
            ",,300.01,0,,,0,1e-06", ",,299.99,10000,,,1.5,2e-06", ",,300.02,20000,,,2.5,2e-06"})},
     {"out/T302.00K.dat",
-     crlf({"; korvenal-import: the isotherm at 302.00 K from run.dat, lines 14 to 18, segment 1 (rising)",
+     crlf({"; korvenal-import: the isotherm at 302 K from run.dat, lines 14 to 18, segment 1 (rising)",
            "INFO,HARMONICS,1", "INFO,MASS(mg),    19.8000000,sample mass", WrittenColumns,
            ",,302.01,0,,,0,1e-06", ",,301.99,10000,,,1.2,2e-06", ",,302.02,20000,,,2,2e-06"})},
 };
@@ -130,7 +129,7 @@ TEST(ImportRun, SmallExports) {
        "  temperature from \"Temperature (K)\", field from \"Magnetic Field (T)\", moment from \"DC Moment "
        "Free Ctr "
        "(emu)\" (\"Moment (emu)\" is empty on every row), error from \"DC Moment Err Free Ctr (emu)\"\n"
-       "  isotherm at 250.00 K, lines 5 to 9: 5 rows, spread 0.030 K (249.990 to 250.020); 1 segment: 3.000 "
+       "  isotherm at 250 K, lines 5 to 9: 5 rows, spread 0.010 K rms (249.990 to 250.020); 1 segment: 3.000 "
        "to "
        "0.000 T\n"
        "    branch: segment 1 (falling), 5 rows, 5 points, 3.000 to 0.000 T\n"
@@ -138,11 +137,11 @@ TEST(ImportRun, SmallExports) {
        "table fields 0.5 1 T (--fields)\n"
        "sweep direction -1: korvenal keeps the falling branches and puts each in rising order itself\n"
        "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-       "wrote out: KORVENAL.inp and 1 data file, 250.00 to 250.00 K\n" +
+       "wrote out: KORVENAL.inp and 1 data file, 250 to 250 K\n" +
            next("out"),
-       {{"out/KORVENAL.inp", crlf({"0.02", "2 -1", "0.5 1", "250.00", "T250.00K.dat"})},
+       {{"out/KORVENAL.inp", crlf({"0.02", "2 -1", "0.5 1", "250", "T250.00K.dat"})},
         {"out/T250.00K.dat",
-         crlf({"; korvenal-import: the isotherm at 250.00 K from run.tsv, lines 5 to 9, segment 1 (falling)",
+         crlf({"; korvenal-import: the isotherm at 250 K from run.tsv, lines 5 to 9, segment 1 (falling)",
                "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass", WrittenColumns,
                ",,250,30000,,,0.3,0.001", ",,250.01,20000,,,0.25,0.001", ",,249.99,10000,,,0.15,0.001",
                ",,250.02,5000,,,0.08", ",,250,0,,,0.001,0.001"})}}},
@@ -157,7 +156,7 @@ TEST(ImportRun, SmallExports) {
        "  temperature from \"Temperature (K)\", field from \"Field (Oe)\", moment from \"Long Moment (A "
        "m2)\", no "
        "error column\n"
-       "  isotherm at 10.00 K, lines 5 to 11: 7 rows, spread 0.000 K (10.000 to 10.000); 5 segments: 0.000 "
+       "  isotherm at 10 K, lines 5 to 11: 7 rows, spread 0.000 K rms (10.000 to 10.000); 5 segments: 0.000 "
        "to "
        "1.000 T, 1.000 to 0.000 T, 0.000 to -1.000 T, -1.000 to 0.000 T, 0.000 to 1.000 T\n"
        "    branch: segment 5 (rising), 2 rows, 2 points, 0.000 to 1.000 T\n"
@@ -167,11 +166,11 @@ TEST(ImportRun, SmallExports) {
        "top is 1.000 T)\n"
        "sweep direction 1: korvenal keeps the rising branches\n"
        "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-       "wrote out: KORVENAL.inp and 1 data file, 10.00 to 10.00 K\n" +
+       "wrote out: KORVENAL.inp and 1 data file, 10 to 10 K\n" +
            next("out"),
-       {{"out/KORVENAL.inp", crlf({"0.025", "2 1", "0.5 1", "10.00", "T10.00K.dat"})},
+       {{"out/KORVENAL.inp", crlf({"0.025", "2 1", "0.5 1", "10", "T10.00K.dat"})},
         {"out/T10.00K.dat",
-         crlf({"; korvenal-import: the isotherm at 10.00 K from old.dat, lines 5 to 11, segment 5 (rising)",
+         crlf({"; korvenal-import: the isotherm at 10 K from old.dat, lines 5 to 11, segment 5 (rising)",
                "INFO,HARMONICS,1", "INFO,MASS(mg),    25.0000000,sample mass",
                "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),Field Rate (Oe/s),"
                "Moment (emu)",
@@ -219,9 +218,9 @@ std::string exportOf(const std::vector<std::vector<std::string>>& isotherms,
   return crlf(lines);
 }
 
-// 300.00 K (lines 5 to 9), 302.00 K (10 to 14), 300.10 K (15 to 19): the
-// third repeats the first.
-const std::string Repeated = exportOf({fiveRows("300.00"), fiveRows("302.00"), fiveRows("300.10")});
+// 300.00 K (lines 5 to 9), 302.00 K (10 to 14), 300.04 K (15 to 19): the
+// third repeats the first (0.04 K apart, within 0.05 K).
+const std::string Repeated = exportOf({fiveRows("300.00"), fiveRows("302.00"), fiveRows("300.04")});
 
 std::string branchFile(const std::string& nominal, const std::string& lines, const std::string& temperature) {
   return crlf({"; korvenal-import: the isotherm at " + nominal + " K from run.dat, lines " + lines +
@@ -240,8 +239,8 @@ TEST(ImportRun, RepeatedTemperatures) {
       "(emu)\", no "
       "error column\n";
   const auto isotherm = [](const std::string& nominal, const std::string& lines, const std::string& t) {
-    return "  isotherm at " + nominal + " K, lines " + lines + ": 5 rows, spread 0.000 K (" + t + " to " + t +
-           "); 2 segments: 0.000 to 2.000 T, 2.000 to 0.000 T\n";
+    return "  isotherm at " + nominal + " K, lines " + lines + ": 5 rows, spread 0.000 K rms (" + t + " to " +
+           t + "); 2 segments: 0.000 to 2.000 T, 2.000 to 0.000 T\n";
   };
   const std::string branch = "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n";
   const std::string tail =
@@ -257,33 +256,31 @@ TEST(ImportRun, RepeatedTemperatures) {
   RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            head + isotherm("300.00", "5 to 9", "300.000") + branch +
-                isotherm("302.00", "10 to 14", "302.000") + branch +
-                isotherm("300.10", "15 to 19", "300.100") +
-                "    not kept: it repeats the isotherm at 300.00 K, lines 5 to 9 of run.dat, and --repeat "
+            head + isotherm("300", "5 to 9", "300.000") + branch + isotherm("302", "10 to 14", "302.000") +
+                branch + isotherm("300.04", "15 to 19", "300.040") +
+                "    not kept: it repeats the isotherm at 300 K, lines 5 to 9 of run.dat, and --repeat "
                 "first keeps that one\n" +
-                tail + "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" + next("out"));
+                tail + "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n" + next("out"));
   EXPECT_EQ(result.files,
-            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.00",
-                                                                "T300.00K.dat", "302.00", "T302.00K.dat"})},
-                                     {"out/T300.00K.dat", branchFile("300.00", "5 to 9", "300")},
-                                     {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300",
+                                                                "T300.00K.dat", "302", "T302.00K.dat"})},
+                                     {"out/T300.00K.dat", branchFile("300", "5 to 9", "300")},
+                                     {"out/T302.00K.dat", branchFile("302", "10 to 14", "302")}}));
 
   setup.arguments = {"run.dat", "--out", "out", "--repeat", "last"};
   result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            head + isotherm("300.00", "5 to 9", "300.000") +
-                "    not kept: the isotherm at 300.10 K, lines 15 to 19 of run.dat repeats it, and "
+            head + isotherm("300", "5 to 9", "300.000") +
+                "    not kept: the isotherm at 300.04 K, lines 15 to 19 of run.dat repeats it, and "
                 "--repeat last keeps that one\n" +
-                isotherm("302.00", "10 to 14", "302.000") + branch +
-                isotherm("300.10", "15 to 19", "300.100") + branch + tail +
-                "wrote out: KORVENAL.inp and 2 data files, 300.10 to 302.00 K\n" + next("out"));
+                isotherm("302", "10 to 14", "302.000") + branch + isotherm("300.04", "15 to 19", "300.040") +
+                branch + tail + "wrote out: KORVENAL.inp and 2 data files, 300.04 to 302 K\n" + next("out"));
   EXPECT_EQ(result.files,
-            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.10",
-                                                                "T300.10K.dat", "302.00", "T302.00K.dat"})},
-                                     {"out/T300.10K.dat", branchFile("300.10", "15 to 19", "300.1")},
-                                     {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.04",
+                                                                "T300.04K.dat", "302", "T302.00K.dat"})},
+                                     {"out/T300.04K.dat", branchFile("300.04", "15 to 19", "300.04")},
+                                     {"out/T302.00K.dat", branchFile("302", "10 to 14", "302")}}));
 }
 
 // Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in
@@ -305,7 +302,7 @@ TEST(ImportRun, DemagnetisationCorrected) {
       "  temperature from \"Temperature (K)\", field from \"Magnetic Field (Oe)\", moment from \"Moment "
       "(emu)\", "
       "no error column\n"
-      "  isotherm at 300.00 K, lines 5 to 9: 5 rows, spread 0.000 K (300.000 to 300.000); 1 segment: 0.000 "
+      "  isotherm at 300 K, lines 5 to 9: 5 rows, spread 0.000 K rms (300.000 to 300.000); 1 segment: 0.000 "
       "to "
       "3.000 T\n"
       "    branch: segment 1 (rising), 5 rows, 1 below zero internal field left out, 4 points, 0.043 to "
@@ -318,14 +315,14 @@ TEST(ImportRun, DemagnetisationCorrected) {
       "sweep direction 1: korvenal keeps the rising branches\n"
       "demagnetisation: N 0.25, density 5 g/cm3; largest correction 0.196 T\n"
       "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-      "wrote out: KORVENAL.inp and 1 data file, 300.00 to 300.00 K\n" +
+      "wrote out: KORVENAL.inp and 1 data file, 300 to 300 K\n" +
           next("out"));
   EXPECT_EQ(
       result.files,
       withInputs(setup.files,
-                 {{"out/KORVENAL.inp", crlf({"0.02", "3 1", "0.5 1 2", "300.00", "T300.00K.dat"})},
+                 {{"out/KORVENAL.inp", crlf({"0.02", "3 1", "0.5 1 2", "300", "T300.00K.dat"})},
                   {"out/T300.00K.dat",
-                   crlf({"; korvenal-import: the isotherm at 300.00 K from run.dat, lines 5 to 9, segment 1 "
+                   crlf({"; korvenal-import: the isotherm at 300 K from run.dat, lines 5 to 9, segment 1 "
                          "(rising)",
                          "; fields corrected for demagnetisation: N 0.25, density 5 g/cm3",
                          "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass",
@@ -368,7 +365,7 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
     const std::string control = result.files.at("out/KORVENAL.inp");
-    EXPECT_EQ(control.substr(0, control.find("300.00")), crlf({"0.0198", c.count, c.fields}));
+    EXPECT_EQ(control.substr(0, control.find("300\r\n")), crlf({"0.0198", c.count, c.fields}));
   }
 }
 
@@ -453,15 +450,13 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
       {"a repeated temperature",
        {{"run.dat", Repeated}},
        {"run.dat", "--out", "out"},
-       "run.dat:15: the isotherm at 300.10 K, lines 15 to 19 repeats the isotherm at 300.00 K, lines 5 to 9 "
-       "of "
-       "run.dat: their temperatures lie closer than the tolerance, 0.25 K; give --repeat first or --repeat "
-       "last to "
-       "keep one of them\n"},
+       "run.dat:15: the isotherm at 300.04 K, lines 15 to 19 repeats the isotherm at 300 K, lines 5 to 9 of "
+       "run.dat: their temperatures lie no further apart than the larger of 0.05 K and three times their "
+       "rows' scatter; give --repeat first or --repeat last to keep one of them\n"},
       {"more than 100 isotherms",
        {{"run.dat", exportOf(many)}},
        {"run.dat", "--out", "out"},
-       "run.dat:505: isotherm 101 (at 400.00 K) begins here: korvenal reads at most 100 from one control "
+       "run.dat:505: isotherm 101 (at 400 K) begins here: korvenal reads at most 100 from one control "
        "file; "
        "--split writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts sharing one "
        "isotherm\n"},
@@ -479,7 +474,7 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
        {{"run.dat",
          exportOf({{",300,20000,2", ",300,15000,1.5", ",300,10000,1", ",300,5000,0.5", ",300,0,0"}})}},
        {"run.dat", "--out", "out"},
-       "run.dat:5: the isotherm at 300.00 K, lines 5 to 9 has no segment that rises from a field below 0.01 "
+       "run.dat:5: the isotherm at 300 K, lines 5 to 9 has no segment that rises from a field below 0.01 "
        "T: its "
        "segments are 2.000 to 0.000 T; choose one with --branch or --segment K\n"},
       {"a FILE that does not exist", {}, {"nothere.dat", "--out", "out"}, "nothere.dat: no such file\n"},
@@ -537,11 +532,11 @@ TEST(ImportRun, LongFolderNameShownWhole) {
   setup.arguments = {"run.dat", "--out", out};
   const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
-  const std::string wroteOut = "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n";
+  const std::string wroteOut = "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n";
   ASSERT_TRUE(TwoIsothermsSummary.ends_with(wroteOut));
   EXPECT_EQ(result.out, TwoIsothermsSummary.substr(0, TwoIsothermsSummary.size() - wroteOut.size()) +
                             "wrote a_rather_long_folder_name_for_the_campaign_of_2026/sample_B7_gadolinium: "
-                            "KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" +
+                            "KORVENAL.inp and 2 data files, 300 to 302 K\n" +
                             next(out));
 }
 
@@ -623,8 +618,8 @@ TEST(ImportRun, SplitIntoParts) {
   std::string control2 = control1;
   Files expected = setup.files;
   for (int t = 300; t <= 400; ++t) {
-    const std::string nominal = std::to_string(t) + ".00";
-    const std::string name = "T" + nominal + "K.dat";
+    const std::string nominal = std::to_string(t);
+    const std::string name = "T" + nominal + ".00K.dat";
     const int first = 5 + 5 * (t - 300);
     const std::string file =
         branchFile(nominal, std::to_string(first) + " to " + std::to_string(first + 4), std::to_string(t));
@@ -642,13 +637,13 @@ TEST(ImportRun, SplitIntoParts) {
   EXPECT_EQ(result.files, expected);
   const std::string part1 = joined("out", "part1");
   const std::string part2 = joined("out", "part2");
-  EXPECT_TRUE(result.out.ends_with(
-      "wrote " + part1 + ": KORVENAL.inp and 100 data files, 300.00 to 399.00 K\n" + "wrote " + part2 +
-      ": KORVENAL.inp and 2 data files, 399.00 to 400.00 K\n" + next(part1) + next(part2)))
+  EXPECT_TRUE(result.out.ends_with("wrote " + part1 + ": KORVENAL.inp and 100 data files, 300 to 399 K\n" +
+                                   "wrote " + part2 + ": KORVENAL.inp and 2 data files, 399 to 400 K\n" +
+                                   next(part1) + next(part2)))
       << result.out;
   EXPECT_NE(
       result.out.find("    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T; in part1 and "
-                      "part2\n  isotherm at 400.00 K"),
+                      "part2\n  isotherm at 400 K"),
       std::string::npos)
       << result.out;
 }

@@ -53,7 +53,23 @@ struct RoundTrip {
   ExportPlan plan;
   std::vector<std::string> options;
   bool perFile = false;
+  // The model's value over the field range korvenal integrates: its first
+  // step, from zero field (where it sets the moment to zero) to the first
+  // field measured, by the trapezoid, the rest exactly. Needed where the
+  // isotherms lie so close that the first step's share of the difference
+  // between them, large below the transition, is no longer small.
+  bool sameFirstStep = false;
 };
+
+// -dS over [lower, upper] up to `field` (tesla), the first step from zero to
+// `first` as korvenal takes it: the moment there zeroed, the trapezoid.
+double entropyChangeFromFirstStep(double lower, double upper, double field, double first) {
+  const auto integral = [&](double t) {
+    return example::magnetisation(t, first) * first / 2.0 + example::fieldIntegral(t, field) -
+           example::fieldIntegral(t, first);
+  };
+  return -(integral(upper) - integral(lower)) / (upper - lower);
+}
 
 void runRoundTrip(const RoundTrip& trip) {
   SCOPED_TRACE(trip.what);
@@ -93,7 +109,9 @@ void runRoundTrip(const RoundTrip& trip) {
     std::vector<double> exact;
     double peak = 0.0;
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-      exact.push_back(example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      const double first = example::risingFields(trip.plan.topField, trip.plan.fieldStep)[1] * 1e-4;
+      exact.push_back(trip.sameFirstStep ? entropyChangeFromFirstStep(t[i], t[i + 1], table.fields[f], first)
+                                         : example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
       peak = std::fmax(peak, exact.back());
     }
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -147,6 +165,17 @@ TEST(RoundTrip, DemagnetisationAboveTheTransition) {
   p.demagFactor = 0.3;
   p.density = 7.9;
   runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
+}
+
+// A series every 0.2 K through the transition (common near a sharp one):
+// within 0.25 K of the running median two or three sweeps would share a
+// group; each is its own isotherm, and its temperature is written with all
+// its digits, since korvenal divides by the difference.
+TEST(RoundTrip, FineTemperatureSteps) {
+  ExportPlan p;
+  p.temperatures = example::setPoints(291.0, 295.0, 0.2);
+  p.thermometerNoise = 0.005;  // the moments are the model's at the set point: noise only moves the median
+  runRoundTrip({"a series every 0.2 K, 291 K to 295 K", p, {}, false, true});
 }
 
 // make_export --per-file: a name per set point, whole kelvin while every set

@@ -75,13 +75,12 @@ TEST(Summary, MixedMomentColumnsSegmentsAndShortBranches) {
       std::string::npos)
       << text;
   EXPECT_NE(
-      text.find(
-          "table fields 1 5 T (--fields); 6 branches end more than 0.01 T below 5 T (300.00 K up to 4.000 "
-          "T, 302.00 K up to 4.000 T, 304.00 K up to 4.000 T, 306.00 K up to 4.000 T, 308.00 K up to 4.000 "
-          "T and 1 more): korvenal takes the value at a branch's top there\n"),
+      text.find("table fields 1 5 T (--fields); 6 branches end more than 0.01 T below 5 T (300 K up to 4.000 "
+                "T, 302 K up to 4.000 T, 304 K up to 4.000 T, 306 K up to 4.000 T, 308 K up to 4.000 "
+                "T and 1 more): korvenal takes the value at a branch's top there\n"),
       std::string::npos)
       << text;
-  EXPECT_NE(text.find("wrote out: KORVENAL.inp and 7 data files, 300.00 to 312.00 K\n"), std::string::npos);
+  EXPECT_NE(text.find("wrote out: KORVENAL.inp and 7 data files, 300 to 312 K\n"), std::string::npos);
 }
 
 TEST(Summary, ThreeDecimals) {
