@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/column_plan.h"
+#include "import/field_grid.h"
 #include "import/korvenal_files.h"
 #include "import/korvenal_layout.h"
 #include "import/thinning.h"
@@ -63,9 +64,16 @@ class Executor {
                 ": cannot be written: " + statusText(written));
   }
 
-  // Thins a branch when it is longer than korvenal keeps and writes its data file.
-  bool writeIsotherm(std::size_t index, const std::vector<BranchPoint>& points) {
+  // Puts a branch onto the grid (with --demag), thins it when it is longer
+  // than korvenal keeps and writes its data file.
+  bool writeIsotherm(std::size_t index, const std::vector<BranchPoint>& measured) {
     const IsothermSummary& isotherm = plan.isotherms[index];
+    Regridded regridded;
+    if (plan.grid) {
+      regridded = ontoGrid(measured, plan.grid->fields);
+      result.written[index].interpolated = regridded.interpolated;
+    }
+    const std::vector<BranchPoint>& points = plan.grid ? regridded.points : measured;
     std::vector<double> fields;
     fields.reserve(points.size());
     for (const BranchPoint& point : points) fields.push_back(static_cast<double>(tableField(point.field)));

@@ -18,6 +18,7 @@ namespace korvenal::import {
 // What was written of one isotherm's branch.
 struct WrittenBranch {
   int points = 0;
+  int interpolated = 0;     // with --demag: points put onto the grid between two measured ones
   double largestGap = 0.0;  // T, between neighbouring points written
   float firstField = 0.0f;  // the first and last point written, T as korvenal takes them
   float lastField = 0.0f;

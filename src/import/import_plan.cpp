@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "import/field_grid.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
 #include "import/staging.h"
@@ -114,6 +115,7 @@ Added Planner::add(MeasuredIsotherm measured) {
           plan.isotherms[other].fate = Fate::Replaced;
           plan.isotherms[other].other = static_cast<int>(plan.isotherms.size());
           std::erase(kept, other);
+          internalFields.erase(other);
         }
         break;
     }
@@ -125,31 +127,100 @@ Added Planner::add(MeasuredIsotherm measured) {
     return added;
   }
   added.kept = static_cast<std::int32_t>(index);
+  if (options.demag) {
+    std::vector<float>& fields = internalFields[index];
+    for (const BranchPoint& point : result.points) fields.push_back(point.field);
+  }
   added.points = std::move(result.points);
   return added;
 }
 
-// 0.5 T and every whole tesla every kept branch reaches within 0.01 T, at most 20.
-std::string Planner::chooseFields() {
-  if (!options.fields.empty()) {
-    for (const double field : options.fields) plan.fields.push_back(static_cast<float>(field));
-    plan.fieldsGiven = true;
-    return {};
-  }
+// The kept isotherm whose branch ends lowest (of equal ones, the lowest in
+// temperature).
+std::size_t Planner::lowestTop() const {
   std::size_t lowest = kept.front();
   for (const std::size_t index : kept) {
     if (plan.isotherms[index].facts.highestField < plan.isotherms[lowest].facts.highestField) lowest = index;
+  }
+  return lowest;
+}
+
+// The table fields given, each one within reach of every branch (its top
+// plus 0.01 T) and, with --demag, not below where the integrals start.
+std::string Planner::checkGivenFields(std::size_t lowest) {
+  const IsothermFacts& facts = plan.isotherms[lowest].facts;
+  const double reach = static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance);
+  for (const float field : plan.fields) {
+    if (static_cast<double>(field) > reach) {
+      plan.usage = true;
+      return "--fields: " + numberText(field) + " T lies beyond " +
+             threeDecimals(static_cast<double>(facts.highestField)) +
+             " T, the lowest branch top (the isotherm at " + isothermName(facts) + " of " +
+             shownName(plan.files[static_cast<std::size_t>(plan.isotherms[lowest].file)]) +
+             "): korvenal would repeat the value at that top";
+    }
+    if (plan.grid && static_cast<double>(field) < startField()) {
+      plan.usage = true;
+      return "--fields: " + numberText(field) + " T lies below " + gridStartText() +
+             " T, where the integrals start with --demag: the lowest internal field every isotherm reaches "
+             "above "
+             "zero";
+    }
+  }
+  return {};
+}
+
+// Where the integrals start, tesla: zero, or with --demag the grid's start.
+double Planner::startField() const { return plan.grid ? plan.grid->start / 10000.0 : 0.0; }
+
+std::string Planner::gridStartText() const { return fourDecimals(startField()); }
+
+// 0.5 T and every whole tesla every kept branch reaches within 0.01 T (with
+// --demag, from where the integrals start), at most 20.
+std::string Planner::chooseFields() {
+  const std::size_t lowest = lowestTop();
+  if (!options.fields.empty()) {
+    for (const double field : options.fields) plan.fields.push_back(static_cast<float>(field));
+    plan.fieldsGiven = true;
+    return checkGivenFields(lowest);
   }
   const IsothermFacts& facts = plan.isotherms[lowest].facts;
   const double reach = static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance);
   for (float field = 0.5f; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
        field = field < 1.0f ? 1.0f : field + 1.0f) {
-    plan.fields.push_back(field);
+    if (static_cast<double>(field) >= startField()) plan.fields.push_back(field);
   }
   if (!plan.fields.empty()) return {};
+  if (plan.grid) {
+    return where(lowest) + "no table field: with --demag the integrals start at " + gridStartText() +
+           " T internal field, and the branch of the isotherm at " + isothermName(facts) + " reaches only " +
+           threeDecimals(static_cast<double>(facts.highestField)) + " T; give the fields with --fields";
+  }
   return where(lowest) + "no table field: the branch of the isotherm at " + isothermName(facts) +
          " reaches only " + threeDecimals(static_cast<double>(facts.highestField)) +
          " T, less than 0.5 T; give the fields with --fields";
+}
+
+// With --demag, one grid of internal fields for every kept isotherm.
+std::string Planner::chooseGrid() {
+  if (!options.demag) return {};
+  std::vector<std::vector<float>> branches;
+  std::size_t latest = kept.front();  // the isotherm whose internal field rises above zero last
+  for (const std::size_t index : kept) {
+    branches.push_back(std::move(internalFields[index]));
+    if (plan.isotherms[index].facts.lowestField > plan.isotherms[latest].facts.lowestField) latest = index;
+  }
+  internalFields.clear();
+  FieldGrid grid = sharedGrid(branches);
+  if (grid.usable()) {
+    plan.grid = std::move(grid);
+    return {};
+  }
+  const IsothermFacts& facts = plan.isotherms[latest].facts;
+  return where(latest) + "with --demag the isotherms share no stretch of internal field: the isotherm at " +
+         isothermName(facts) + " rises above zero internal field only at " +
+         fourDecimals(grid.start / 10000.0) + " T, and the lowest top is " +
+         fourDecimals(grid.top / 10000.0) + " T";
 }
 
 // One sweep direction for the control file: with --segment K every K-th
@@ -208,8 +279,13 @@ Planner::Outcome Planner::finish() && {
   std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
     return plan.isotherms[a].facts.nominal < plan.isotherms[b].facts.nominal;
   });
+  if (std::string problem = chooseGrid(); !problem.empty()) {
+    outcome.problem = std::move(problem);
+    return outcome;
+  }
   if (std::string problem = chooseFields(); !problem.empty()) {
     outcome.problem = std::move(problem);
+    outcome.usage = plan.usage;
     return outcome;
   }
   if (std::string problem = chooseSweepSign(); !problem.empty()) {

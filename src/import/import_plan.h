@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "import/field_grid.h"
 #include "import/invocation.h"
 #include "import/isotherm.h"
 #include "import/summary.h"
@@ -49,6 +51,8 @@ struct ImportPlan {
   MassSummary mass;
   std::vector<float> fields;  // tesla
   bool fieldsGiven = false;
+  bool usage = false;             // the fields given do not fit the data: a usage error
+  std::optional<FieldGrid> grid;  // with --demag: the internal fields every isotherm is written at
   int sweepSign = 1;
   std::vector<PlannedPart> parts;
 };
@@ -69,6 +73,7 @@ class Planner {
   struct Outcome {
     std::optional<ImportPlan> plan;
     std::string problem;
+    bool usage = false;  // the problem is in the command line's fields
   };
   Outcome finish() &&;
 
@@ -78,7 +83,12 @@ class Planner {
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);
+  std::size_t lowestTop() const;
+  double startField() const;
+  std::string gridStartText() const;
+  std::string checkGivenFields(std::size_t lowest);
   std::string chooseFields();
+  std::string chooseGrid();
   std::string chooseSweepSign();
   void layOutParts();
 
@@ -86,6 +96,8 @@ class Planner {
   SweepSettings settings;
   ImportPlan plan;
   std::vector<std::size_t> kept;  // the isotherms kept so far, in the order read
+  // With --demag, the internal fields of each kept isotherm's branch, for the grid.
+  std::map<std::size_t, std::vector<float>> internalFields;
 };
 
 // The whole plan of isotherms already held in memory, and their branches

@@ -61,6 +61,7 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
   for (std::size_t i = 0; i < report.isotherms.size(); ++i) {
     IsothermSummary& isotherm = report.isotherms[i];
     isotherm.written = written[i].points;
+    isotherm.interpolated = written[i].interpolated;
     isotherm.largestGap = written[i].largestGap;
     isotherm.firstField = written[i].firstField;
     isotherm.lastField = written[i].lastField;
@@ -72,6 +73,7 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
   report.sweepSign = plan.sweepSign;
   report.branch = options.branch;
   report.demag = options.demag;
+  report.grid = plan.grid;
   report.repeat = options.repeat;
   report.split = options.split;
   for (PlannedPart& part : plan.parts) report.parts.push_back(std::move(part.summary));
@@ -96,6 +98,8 @@ class ImportRun {
       if (problem = readFile(file); !problem.empty()) return failed(problem);
     }
     Planner::Outcome planned = std::move(planner).finish();
+    if (planned.usage)
+      return failed(std::string("korvenal-import: ") + planned.problem + "\n" + UsageLine, 2);
     if (!planned.plan) return failed(planned.problem);
     if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok)
       return failed(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
@@ -111,12 +115,13 @@ class ImportRun {
  private:
   std::string outFolder() const { return shownName(withoutTrailingSeparators(options.out)); }
 
-  RunOutput failed(const std::string& message) {
+  // Nothing left behind; status 1 with "message\n", or 2 with `message` as it is.
+  RunOutput failed(const std::string& message, int status = 1) {
     store.remove();
     staging.discard();
     RunOutput output;
-    output.status = 1;
-    output.err = message + "\n";
+    output.status = status;
+    output.err = status == 1 ? message + "\n" : message;
     return output;
   }
 

@@ -14,9 +14,10 @@
 namespace korvenal::import {
 
 struct RunOutput {
-  int status = 0;       // 0 written, 1 an input that cannot be converted or a failed write
+  int status = 0;       // 0 written, 1 an input that cannot be converted or a failed write,
+                        // 2 table fields given that do not fit the data
   ImportReport report;  // what was found and written, for the summary (status 0)
-  std::string err;      // "FILE:LINE: message"
+  std::string err;      // "FILE:LINE: message", or the usage error and the usage line
 };
 
 RunOutput runImport(const ImportOptions& options, os::Os& system);

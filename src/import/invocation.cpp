@@ -84,6 +84,10 @@ std::string applyFields(const std::string& option, const std::string& value, Imp
     if (!singleFinite(number))
       return given + ": " + item + " is above " + largestSingleText() +
              " T, the largest field korvenal reads";
+    for (const double before : options.fields) {
+      if (static_cast<float>(before) == static_cast<float>(number))
+        return given + ": " + numberText(static_cast<float>(number)) + " T is given twice";
+    }
     options.fields.push_back(number);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -283,8 +287,9 @@ std::string helpText() {
          "  --split                 write DIR/part1, DIR/part2, ... of at most 100 isotherms each,\n"
          "                          neighbouring parts sharing one isotherm\n"
          "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g)\n"
-         "  --fields B1,B2,...      the table fields in tesla, at most 20 (default: 0.5 T and every\n"
-         "                          whole tesla up to the highest field every branch reaches)\n"
+         "  --fields B1,B2,...      the table fields in tesla, at most 20, each once and within every\n"
+         "                          branch (default: 0.5 T and every whole tesla up to the highest field\n"
+         "                          every branch reaches)\n"
          "  --branch rising|falling the branch rising from zero field (default) or falling to it\n"
          "  --segment K             the K-th field segment of every isotherm instead\n"
          "  --tolerance KELVIN      how far a row may lie from its isotherm's running median (0.25)\n"
@@ -292,7 +297,9 @@ std::string helpText() {
          "  --repeat first|last     which of two isotherms measured at one temperature to keep\n"
          "  --temperature-column NAME, --field-column NAME, --moment-column NAME\n"
          "                          read these columns (units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
-         "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass\n"
+         "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass, every\n"
+         "                          isotherm on one grid of internal fields from the lowest every isotherm\n"
+         "                          reaches above zero\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"

@@ -55,7 +55,7 @@ GroupResult settling(int rows) {
 }
 
 // The branch's rows as written: the internal field when corrected, rows
-// below zero internal field left out, and rows that do not go beyond the
+// at or below zero internal field left out, and rows that do not go beyond the
 // field before them (as korvenal reads it) left out (at the branch's start,
 // all but the last at its first field), so that korvenal's
 // branch selection keeps every row written. The lowest and highest table
@@ -72,7 +72,7 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
       field = internalField(row.field, row.moment, *settings.demag, settings.massGrams);
       facts.largestCorrection =
           std::fmax(facts.largestCorrection, std::fabs(row.field - field) / OerstedPerTesla);
-      if (field < 0.0) {
+      if (field <= 0.0) {
         ++facts.belowZero;
         continue;
       }

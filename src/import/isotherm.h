@@ -71,7 +71,7 @@ struct IsothermFacts {
   int branchSegment = 0;     // counting from 1
   int direction = 0;         // +1 rising, -1 falling
   int branchRows = 0;        // rows of that segment
-  int belowZero = 0;         // rows left out for an internal field below zero
+  int belowZero = 0;         // rows left out for an internal field at or below zero
   int notMoving = 0;         // rows left out that do not go beyond the field before them
   int points = 0;            // points of the branch, before any thinning
   float lowestField = 0.0f;  // the branch's fields as korvenal takes them, T

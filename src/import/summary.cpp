@@ -67,7 +67,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
                      (facts.direction > 0 ? " (rising), " : " (falling), ") +
                      countOf(facts.branchRows, "row", "rows");
   if (facts.belowZero > 0)
-    text += ", " + std::to_string(facts.belowZero) + " below zero internal field left out";
+    text += ", " + std::to_string(facts.belowZero) + " at or below zero internal field left out";
   if (facts.notMoving > 0) {
     text += ", " + std::to_string(facts.notMoving) + " not beyond the field before them left out";
   }
@@ -79,7 +79,9 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
   text += ", " + threeDecimals(static_cast<double>(isotherm.firstField)) + " to " +
           threeDecimals(static_cast<double>(isotherm.lastField)) + " T";
   if (report.demag) text += "; largest correction " + threeDecimals(facts.largestCorrection) + " T";
-  if (static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
+  if (isotherm.interpolated > 0)
+    text += ", " + countOf(isotherm.interpolated, "point", "points") + " interpolated onto the grid";
+  if (!report.grid && static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
     text +=
         "; starts at " + threeDecimals(static_cast<double>(facts.lowestField)) + " T, not at zero field: " +
         (report.demag ? "the lowest internal fields were not reached" : "the table integrates from there");
@@ -164,6 +166,19 @@ std::string fieldsLine(const ImportReport& report) {
   return text + LineEnd;
 }
 
+// "integrals from 0.2385 T internal field: the lowest every isotherm reaches;
+// one grid of 31 internal fields up to 4.7228 T (the lowest top), 84 points interpolated"
+std::string gridLine(const ImportReport& report) {
+  const FieldGrid& grid = *report.grid;
+  std::int64_t interpolated = 0;
+  for (const IsothermSummary& isotherm : report.isotherms) interpolated += isotherm.interpolated;
+  return "integrals from " + fourDecimals(grid.start / 10000.0) +
+         " T internal field: the lowest every isotherm reaches; one grid of " +
+         countOf(static_cast<std::int64_t>(grid.fields.size()), "internal field", "internal fields") +
+         " up to " + fourDecimals(grid.top / 10000.0) + " T (the lowest top), " +
+         countOf(interpolated, "point", "points") + " interpolated" + LineEnd;
+}
+
 std::string sweepLine(int sweepSign) {
   return sweepSign > 0 ? std::string("sweep direction 1: korvenal keeps the rising branches") + LineEnd
                        : std::string(
@@ -179,6 +194,14 @@ std::string threeDecimals(double value) {
   std::snprintf(text, sizeof text, "%.3f", value);
   std::string shown = text;
   if (shown == "-0.000") shown = "0.000";
+  return shown;
+}
+
+std::string fourDecimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  std::string shown = text;
+  if (shown == "-0.0000") shown = "0.0000";
   return shown;
 }
 
@@ -203,6 +226,7 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             numberText(static_cast<float>(report.demag->density)) + " g/cm3; largest correction " +
             threeDecimals(largest) + " T" + LineEnd;
   }
+  if (report.grid) text += gridLine(report);
   int kept = 0;
   for (const IsothermSummary& isotherm : report.isotherms) kept += isotherm.fate == Fate::Kept ? 1 : 0;
   if (kept == 1) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "import/field_grid.h"
 #include "import/invocation.h"
 #include "import/isotherm.h"
 
@@ -37,6 +38,7 @@ struct IsothermSummary {
   Fate fate = Fate::Kept;
   int other = -1;  // the isotherm it repeats (NotKept) or that replaced it (Replaced)
   int written = 0;
+  int interpolated = 0;     // with --demag, points put onto the grid between two measured ones
   double largestGap = 0.0;  // T, when thinned
   float firstField = 0.0f;  // the first and last point written, T as korvenal takes them
   float lastField = 0.0f;
@@ -68,6 +70,7 @@ struct ImportReport {
   int sweepSign = 1;
   BranchChoice branch;
   std::optional<Demagnetisation> demag;
+  std::optional<FieldGrid> grid;  // with --demag
   Repeat repeat = Repeat::Refuse;
   bool split = false;
   std::vector<PartSummary> parts;
@@ -82,5 +85,7 @@ std::string summaryText(const ImportReport& report);
 
 // Fixed three decimals: 4.99997 -> "5.000"; never "-0.000".
 std::string threeDecimals(double value);
+// Fixed four decimals: 0.23846 -> "0.2385"; never "-0.0000".
+std::string fourDecimals(double value);
 
 }  // namespace korvenal::import

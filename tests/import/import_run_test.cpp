@@ -285,8 +285,12 @@ TEST(ImportRun, RepeatedTemperatures) {
 
 // Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in
 // emu): 0 Oe at 2 emu lies at -1570.8 Oe and is left out; 2000 Oe at 2 emu
-// gives 429.20367 Oe, 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe,
-// 0.196 T). The lowest internal field reached is 0.043 T.
+// gives 429.20367 Oe, 10000 Oe at 2.2 emu 8272.124, 20000 at 2.4 18115.045,
+// 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe, 0.196 T). The grid
+// starts at 429.20367 Oe, each step half the measured step around it:
+// 7842.92 / 2 = 3921.46 -> 4350.664 (2 + 0.5 x 0.2 = 2.1 emu), 8272.124;
+// 9842.92 / 2 -> 13193.584 (2.3 emu), 18115.045; 9921.46 / 2 -> 23075.773
+// (2.45 emu), and the top: 7 fields, 3 of them interpolated.
 TEST(ImportRun, DemagnetisationCorrected) {
   RunSetup setup;
   setup.files = {{"run.dat", exportOf({{",300,0,2.0", ",300,2000,2.0", ",300,10000,2.2", ",300,20000,2.4",
@@ -305,15 +309,15 @@ TEST(ImportRun, DemagnetisationCorrected) {
       "  isotherm at 300 K, lines 5 to 9: 5 rows, spread 0.000 K rms (300.000 to 300.000); 1 segment: 0.000 "
       "to "
       "3.000 T\n"
-      "    branch: segment 1 (rising), 5 rows, 1 below zero internal field left out, 4 points, 0.043 to "
-      "2.804 "
-      "T; largest correction 0.196 T; starts at 0.043 T, not at zero field: the lowest internal fields were "
-      "not reached\n"
+      "    branch: segment 1 (rising), 5 rows, 1 at or below zero internal field left out, 4 points, 0.043 "
+      "to 2.804 T; largest correction 0.196 T, 3 points interpolated onto the grid\n"
       "mass 0.02 g (20 mg), from the SAMPLE_MASS record of run.dat, line 2\n"
       "table fields 0.5 1 2 T (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest "
       "branch top is 2.804 T)\n"
       "sweep direction 1: korvenal keeps the rising branches\n"
       "demagnetisation: N 0.25, density 5 g/cm3; largest correction 0.196 T\n"
+      "integrals from 0.0429 T internal field: the lowest every isotherm reaches; one grid of 7 internal "
+      "fields up to 2.8037 T (the lowest top), 3 points interpolated\n"
       "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
       "wrote out: KORVENAL.inp and 1 data file, 300 to 300 K\n" +
           next("out"));
@@ -328,7 +332,8 @@ TEST(ImportRun, DemagnetisationCorrected) {
                          "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass",
                          "Comment,Time Stamp (sec),Temperature (K),Internal Field (Oe),Set Point (K),Field "
                          "Rate (Oe/s),Moment (emu)",
-                         ",,300,429.20367,,,2", ",,300,8272.124,,,2.2", ",,300,18115.045,,,2.4",
+                         ",,300,429.20367,,,2", ",,300,4350.664,,,2.1000001", ",,300,8272.124,,,2.2",
+                         ",,300,13193.584,,,2.3", ",,300,18115.045,,,2.4", ",,300,23075.773,,,2.45",
                          ",,300,28036.504,,,2.5"})}}));
 }
 
@@ -646,6 +651,44 @@ TEST(ImportRun, SplitIntoParts) {
                       "part2\n  isotherm at 400 K"),
       std::string::npos)
       << result.out;
+}
+
+// Table fields that do not fit the data are usage errors, found once the
+// data are read: beyond the lowest branch top (korvenal would repeat the
+// value at the top), given twice, or with --demag below where the integrals
+// start. Nothing is written.
+TEST(ImportRun, FieldsThatDoNotFitTheData) {
+  const std::string usage = "usage: korvenal-import [options] FILE... --out DIR\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"run.dat", "--out", "out", "--fields", "1,2,3"},
+       "korvenal-import: --fields: 3 T lies beyond 2.000 T, the lowest branch top (the isotherm at 300 K, "
+       "lines 6 to 10 of run.dat): korvenal would repeat the value at that top\n"},
+      {{"run.dat", "--out", "out", "--fields", "2.0101"},
+       "korvenal-import: --fields: 2.0101 T lies beyond 2.000 T, the lowest branch top (the isotherm at 300 "
+       "K, lines 6 to 10 of run.dat): korvenal would repeat the value at that top\n"},
+      {{"run.dat", "--out", "out", "--fields", "1,1,2"},
+       "korvenal-import: --fields 1,1,2: 1 T is given twice\n"},
+      // N 0.25, 5 g/cm3, 0.0198 g: H_int = H - 793.33 m; the rows at 1 T
+      // reach 8810.0 Oe (1.5 emu, 300 K) and 9048.0 Oe (1.2 emu, 302 K), the
+      // first above zero of each: the start is the larger.
+      {{"run.dat", "--out", "out", "--fields", "0.5,1", "--demag", "0.25", "--density", "5"},
+       "korvenal-import: --fields: 0.5 T lies below 0.9048 T, where the integrals start with --demag: the "
+       "lowest internal field every isotherm reaches above zero\n"},
+  };
+  for (const auto& c : cases) {
+    RunSetup setup;
+    setup.files = {{"run.dat", TwoIsotherms}};
+    setup.arguments = c.arguments;
+    const RunResult result = runImportTool(setup);
+    EXPECT_EQ(result.status, 2) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + usage);
+    EXPECT_EQ(result.files, setup.files);
+    EXPECT_EQ(result.folders, Folders{});
+  }
 }
 
 // The files are written, but a summary that cannot go out fails the run.

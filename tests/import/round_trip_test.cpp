@@ -59,7 +59,44 @@ struct RoundTrip {
   // isotherms lie so close that the first step's share of the difference
   // between them, large below the transition, is no longer small.
   bool sameFirstStep = false;
+  // With --demag below the transition: the model integrated over internal
+  // field from where the summary says the integrals start.
+  bool fromStatedStart = false;
 };
+
+// "integrals from 0.2385 T internal field" in the summary: 0.2385.
+double statedStart(const std::string& summary) {
+  const std::string mark = "integrals from ";
+  const std::size_t at = summary.find(mark);
+  return at == std::string::npos ? -1.0 : std::stod(summary.substr(at + mark.size()));
+}
+
+// The check's findings that the isotherm starts at `start` (tesla), above
+// 0.01 T; and all its findings, from its last line ("3 findings").
+int startFindings(const std::string& out, double start) {
+  int count = 0;
+  const std::string mark = ": the isotherm starts at ";
+  for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+    const std::size_t number = at + mark.size();
+    if (std::fabs(std::stod(out.substr(number)) - start) < 1e-4 &&
+        out.compare(out.find(' ', number), 42, " T, above 0.01 T: the table integrates fro") == 0)
+      ++count;
+  }
+  return count;
+}
+
+int findingCount(const std::string& out) {
+  const std::size_t last = out.rfind('\n', out.size() - 2);
+  return std::stoi(out.substr(last == std::string::npos ? 0 : last + 1));
+}
+
+// -dS over [lower, upper] for the field change from `start` to `field` (tesla).
+double entropyChangeFrom(double lower, double upper, double field, double start) {
+  const auto integral = [&](double t) {
+    return example::fieldIntegral(t, field) - example::fieldIntegral(t, start);
+  };
+  return -(integral(upper) - integral(lower)) / (upper - lower);
+}
 
 // -dS over [lower, upper] up to `field` (tesla), the first step from zero to
 // `first` as korvenal takes it: the moment there zeroed, the trapezoid.
@@ -92,10 +129,22 @@ void runRoundTrip(const RoundTrip& trip) {
   const RunResult imported = runImportTool(import);
   ASSERT_EQ(imported.status, 0) << imported.err;
   ASSERT_EQ(imported.err, "");
+  const double start = statedStart(imported.out);
+  if (trip.fromStatedStart) {
+    ASSERT_GE(start, 0.0) << imported.out;
+  }
 
   const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
-  EXPECT_EQ(checked.status, 0) << checked.out;
-  EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+  if (start > 0.01) {
+    // The check notes, rightly, that the table integrates from the start:
+    // that, and nothing else.
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_GT(findingCount(checked.out), 0) << checked.out;
+    EXPECT_EQ(startFindings(checked.out, start), findingCount(checked.out)) << checked.out;
+  } else {
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+  }
 
   const RunResult ran = runNativeIn(directory.path() + "/out", KORVENAL_EXE);
   ASSERT_EQ(ran.status, 0) << ran.err;
@@ -110,8 +159,13 @@ void runRoundTrip(const RoundTrip& trip) {
     double peak = 0.0;
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
       const double first = example::risingFields(trip.plan.topField, trip.plan.fieldStep)[1] * 1e-4;
-      exact.push_back(trip.sameFirstStep ? entropyChangeFromFirstStep(t[i], t[i + 1], table.fields[f], first)
-                                         : example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      if (trip.fromStatedStart) {
+        exact.push_back(entropyChangeFrom(t[i], t[i + 1], table.fields[f], start));
+      } else if (trip.sameFirstStep) {
+        exact.push_back(entropyChangeFromFirstStep(t[i], t[i + 1], table.fields[f], first));
+      } else {
+        exact.push_back(example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      }
       peak = std::fmax(peak, exact.back());
     }
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -164,7 +218,31 @@ TEST(RoundTrip, DemagnetisationAboveTheTransition) {
   ExportPlan p = plan(296, 330);
   p.demagFactor = 0.3;
   p.density = 7.9;
-  runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
+  runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}, false, false, true});
+}
+
+// Below the transition the internal field of each isotherm rises above zero
+// at a different applied field (N 0.3: about 0.24 T at 276 K, almost at once
+// at 292 K): every isotherm is put onto one grid of internal fields from the
+// lowest field every one of them reaches, so that korvenal integrates the
+// same stretch for each.
+TEST(RoundTrip, DemagnetisationBelowTheTransition) {
+  ExportPlan p = plan(276, 292);
+  p.demagFactor = 0.3;
+  p.density = 7.9;
+  runRoundTrip({"demagnetisation N 0.3 below the transition",
+                p,
+                {"--demag", "0.3", "--density", "7.9"},
+                false,
+                false,
+                true});
+  p.demagFactor = 0.05;
+  runRoundTrip({"demagnetisation N 0.05 below the transition",
+                p,
+                {"--demag", "0.05", "--density", "7.9"},
+                false,
+                false,
+                true});
 }
 
 // A series every 0.2 K through the transition (common near a sharp one):
