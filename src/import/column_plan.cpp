@@ -118,6 +118,13 @@ constexpr char DcMomentBase[] = "DC Moment Free Ctr";
 constexpr char DcMomentError[] = "DC Moment Err Free Ctr";
 constexpr char LongMomentBase[] = "Long Moment";
 
+// The error column that goes with a moment column, when the file has one.
+Column errorColumnOf(const std::vector<std::string>& names, const char* momentBase) {
+  if (momentBase == MomentBase) return optionalColumn(names, MomentError);
+  if (momentBase == DcMomentBase) return optionalColumn(names, DcMomentError);
+  return {};
+}
+
 }  // namespace
 
 std::string_view trimBlanks(std::string_view text) {
@@ -199,26 +206,24 @@ PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice
     result.plan = plan;
     return result;
   }
-  // "Moment (emu)" first; where it is empty the DC columns; else the older name.
-  const char* primary = columnWithBase(names, MomentBase) >= 0       ? MomentBase
-                        : columnWithBase(names, DcMomentBase) >= 0   ? DcMomentBase
-                        : columnWithBase(names, LongMomentBase) >= 0 ? LongMomentBase
-                                                                     : MomentBase;
+  // The first of "Moment (emu)", "Long Moment (emu)" and "DC Moment Free Ctr
+  // (emu)" the file has; where its cell is empty, the next one it has.
+  const char* const candidates[] = {MomentBase, LongMomentBase, DcMomentBase};
+  std::vector<const char*> present;
+  for (const char* base : candidates) {
+    if (columnWithBase(names, base) >= 0) present.push_back(base);
+  }
   const std::optional<Column> moment = findColumn(
-      names, "", "--moment-column", {primary},
-      "\"Moment (emu)\", \"DC Moment Free Ctr (emu)\" or \"Long Moment (emu)\"", Quantity::Moment, problem);
+      names, "", "--moment-column", {present.empty() ? MomentBase : present.front()},
+      "\"Moment (emu)\", \"Long Moment (emu)\" or \"DC Moment Free Ctr (emu)\"", Quantity::Moment, problem);
   if (!moment) return result;
   plan.moment = *moment;
-  if (primary == MomentBase) {
-    plan.error = optionalColumn(names, MomentError);
-    const int dc = columnWithBase(names, DcMomentBase);
-    if (dc >= 0) {
-      plan.momentFallback = withUnit(names, dc, Quantity::Moment, problem).value_or(Column{});
-      if (!plan.momentFallback.present()) return result;
-      plan.errorFallback = optionalColumn(names, DcMomentError);
-    }
-  } else if (primary == DcMomentBase) {
-    plan.error = optionalColumn(names, DcMomentError);
+  plan.error = errorColumnOf(names, present.front());
+  if (present.size() > 1) {
+    plan.momentFallback =
+        withUnit(names, columnWithBase(names, present[1]), Quantity::Moment, problem).value_or(Column{});
+    if (!plan.momentFallback.present()) return result;
+    plan.errorFallback = errorColumnOf(names, present[1]);
   }
   problem.clear();
   result.plan = plan;

@@ -28,9 +28,12 @@ struct Column {
   bool present() const { return index >= 0; }
 };
 
-// The columns a row is read from. A row whose `moment` cell is empty takes
-// the moment from `momentFallback`, when there is one (the DC columns), and
-// its error from `errorFallback`.
+// The columns a row is read from. The moment is the first of "Moment (emu)",
+// "Long Moment (emu)" and "DC Moment Free Ctr (emu)" the file has; a row
+// whose `moment` cell is empty takes it from `momentFallback`, the next of
+// them the file has (an older export's "Long Moment (emu)" beside a DC
+// column empty on every row is read from the former), and its error from
+// `errorFallback`.
 struct ColumnPlan {
   Column temperature;
   Column field;

@@ -53,7 +53,7 @@ struct Measurement {
   double moment = 0.0;
   double error = 0.0;  // the moment's standard error, when `hasError`
   bool hasError = false;
-  bool fromFallback = false;  // the moment came from the DC column
+  bool fromFallback = false;  // the moment came from the second moment column
   std::int64_t line = 0;
 };
 

@@ -87,7 +87,12 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
 class ImportRun {
  public:
   ImportRun(const ImportOptions& chosen, os::Os& seam)
-      : options(chosen), system(seam), staging(seam), store(seam), planner(chosen), mass(chosen.mass) {}
+      : options(chosen),
+        system(seam),
+        staging(seam),
+        store(seam),
+        planner(chosen),
+        mass(chosen.mass, chosen.massOverride) {}
 
   RunOutput run() {
     std::string problem;
@@ -108,6 +113,7 @@ class ImportRun {
     store.remove();
     if (!staging.finish(problem)) return failed(problem);
     RunOutput output;
+    output.warnings = mass.warning();
     output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written, options);
     return output;
   }

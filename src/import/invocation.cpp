@@ -198,6 +198,26 @@ constexpr ValueOption ValueOptions[] = {
     {"--density", applyDensity},
 };
 
+// The options that take no value, and what each one sets.
+struct FlagOption {
+  std::string_view name;
+  bool ImportOptions::*flag;
+};
+
+constexpr FlagOption FlagOptions[] = {
+    {"--force", &ImportOptions::force},
+    {"--split", &ImportOptions::split},
+    {"--mass-override", &ImportOptions::massOverride},
+};
+
+// What an option without a value sets; null for any other argument.
+bool* flagOf(const std::string& argument, ImportOptions& options) {
+  for (const FlagOption& known : FlagOptions) {
+    if (known.name == argument) return &(options.*known.flag);
+  }
+  return nullptr;
+}
+
 // The function of an option that takes a value; null for any other.
 Apply applierOf(const std::string& option) {
   for (const ValueOption& known : ValueOptions) {
@@ -239,10 +259,8 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
     }
     if (argument == "--") {
       optionsEnded = true;
-    } else if (argument == "--force") {
-      options.force = true;
-    } else if (argument == "--split") {
-      options.split = true;
+    } else if (bool* flag = flagOf(argument, options)) {
+      *flag = true;
     } else {
       const std::size_t equals = argument.find('=');
       const std::string option = argument.substr(0, equals);
@@ -269,6 +287,8 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
   if (branchGiven && given.count("--segment") > 0)
     return usageError("--branch and --segment exclude each other");
   if (demagGiven != densityGiven) return usageError("--demag N and --density RHO go together");
+  if (options.massOverride && !options.mass)
+    return usageError("--mass-override keeps the mass given with --mass GRAMS, and there is none");
   return invocation;
 }
 
@@ -286,7 +306,9 @@ std::string helpText() {
          "  --force                 write into a DIR that holds files; files of the same names are replaced\n"
          "  --split                 write DIR/part1, DIR/part2, ... of at most 100 isotherms each,\n"
          "                          neighbouring parts sharing one isotherm\n"
-         "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g)\n"
+         "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g);\n"
+         "                          refused when it differs from such a record by more than 1 %\n"
+         "  --mass-override         keep the --mass given where a record gives another mass\n"
          "  --fields B1,B2,...      the table fields in tesla, at most 20, each once and within every\n"
          "                          branch (default: 0.5 T and every whole tesla up to the highest field\n"
          "                          every branch reaches)\n"

@@ -22,6 +22,7 @@ struct ImportOptions {
   bool force = false;
   bool split = false;
   std::optional<double> mass;  // grams
+  bool massOverride = false;   // keep `mass` where a record gives another
   std::vector<double> fields;  // tesla; empty: 0.5 T and whole teslas up to the branches' top
   BranchChoice branch;
   double tolerance = 0.25;  // K

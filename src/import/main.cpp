@@ -67,5 +67,6 @@ int main(int argc, char** argv) {
     korvenal::writeStandard(StandardStream::Error, output.err);
     return output.status;
   }
+  if (!output.warnings.empty()) korvenal::writeStandard(StandardStream::Error, output.warnings);
   return writeSummary(output.report);
 }

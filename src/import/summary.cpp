@@ -31,7 +31,12 @@ std::string columnsLine(const FileSummary& file) {
               countOf(file.fallbackRows, "row", "rows") + " where it is empty";
     }
   }
+  // Rows from both columns: both error columns, when there are.
+  std::string otherError;
+  if (file.fallbackRows > 0 && file.fallbackRows < file.measurements) otherError = file.fallbackErrorColumn;
+  if (error.empty()) std::swap(error, otherError);
   text += error.empty() ? ", no error column" : ", error from " + quoted(error);
+  if (!otherError.empty()) text += " and " + quoted(otherError);
   return text + LineEnd;
 }
 

@@ -20,7 +20,7 @@ struct FileSummary {
   std::int64_t measurements = 0;  // rows with a temperature, a field and a moment
   std::int64_t notes = 0;         // the other rows
   std::int64_t settling = 0;      // measurements in no isotherm (drifting rows of an isotherm included)
-  std::int64_t fallbackRows = 0;  // measurements whose moment came from the DC column
+  std::int64_t fallbackRows = 0;  // measurements whose moment came from the second moment column
   std::string temperatureColumn;
   std::string fieldColumn;
   std::string momentColumn;

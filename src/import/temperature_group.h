@@ -62,7 +62,7 @@ struct RowCounts {
   std::int64_t read = 0;
   std::int64_t measurements = 0;
   std::int64_t notes = 0;
-  std::int64_t fromFallback = 0;  // measurements whose moment came from the DC column
+  std::int64_t fromFallback = 0;  // measurements whose moment came from the second moment column
 };
 
 enum class GroupsEnd {

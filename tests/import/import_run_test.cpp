@@ -653,6 +653,86 @@ TEST(ImportRun, SplitIntoParts) {
       << result.out;
 }
 
+// The moment is the first of "Moment (emu)", "Long Moment (emu)" and "DC
+// Moment Free Ctr (emu)" that holds numbers: an older export whose DC column
+// is empty on every row is read from its long moment; the summary names the
+// columns chosen, the error columns of both where rows come from both.
+TEST(ImportRun, TheMomentColumnThatHoldsNumbers) {
+  const std::string head =
+      "Comment,Temperature (K),Field (Oe),DC Moment Free Ctr (emu),DC Moment Err Free Ctr "
+      "(emu),Long Moment (emu)";
+  RunSetup setup;
+  setup.files = {{"old.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]", head, ",300,0,,,0",
+                                   ",300,10000,,,1", ",300,20000,,,2", ",300,10000,,,1.1", ",300,0,,,0.1"})}};
+  setup.arguments = {"old.dat", "--out", "out", "--fields", "1"};
+  RunResult result = runImportTool(setup);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("  temperature from \"Temperature (K)\", field from \"Field (Oe)\", moment from "
+                            "\"Long Moment (emu)\", no error column\n"),
+            std::string::npos)
+      << result.out;
+
+  setup.files = {{"mixed.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                                     "Comment,Temperature (K),Field (Oe),Moment (emu),M. Std. Err. (emu),DC "
+                                     "Moment Free Ctr (emu),DC Moment Err Free Ctr (emu)",
+                                     ",300,0,0,1e-6,,", ",300,10000,,,1,2e-6", ",300,20000,2,2e-6,,",
+                                     ",300,10000,1.1,2e-6,,", ",300,0,0.1,1e-6,,"})}};
+  setup.arguments = {"mixed.dat", "--out", "out", "--fields", "1"};
+  result = runImportTool(setup);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(
+                "moment from \"Moment (emu)\", and from \"DC Moment Free Ctr (emu)\" on 1 row where "
+                "it is empty, error from \"M. Std. Err. (emu)\" and \"DC Moment Err Free Ctr (emu)\"\n"),
+            std::string::npos)
+      << result.out;
+}
+
+// A mass in the wrong unit: --mass 21.37 for a record of 21.37 mg is
+// refused with what was probably meant, unless --mass-override keeps it;
+// without a record a mass of 5 g or more is warned about, and the import
+// goes on. A --mass within 1 % of the record is taken as it is.
+TEST(ImportRun, MassInTheWrongUnit) {
+  const std::string withRecord = exportOf({fiveRows("300"), fiveRows("302")}, "INFO,21.37,SAMPLE_MASS");
+  const std::string withoutRecord = exportOf({fiveRows("300"), fiveRows("302")}, "TITLE,no mass");
+  const struct {
+    std::string file;
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+    std::string massLine;
+  } cases[] = {
+      {withRecord,
+       {"--mass", "21.37"},
+       1,
+       "run.dat:2: --mass 21.37 g differs by more than 1 % from the SAMPLE_MASS record, 21.37 mg (0.02137 "
+       "g): "
+       "did you mean --mass 0.02137? --mass-override keeps 21.37 g\n",
+       ""},
+      {withRecord, {"--mass", "21.37", "--mass-override"}, 0, "", "mass 21.37 g, from --mass\n"},
+      {withRecord, {"--mass", "0.0215"}, 0, "", "mass 0.0215 g, from --mass\n"},  // 0.6 % off
+      {withoutRecord,
+       {"--mass", "21.37"},
+       0,
+       "korvenal-import: a sample of 21.37 g? masses are in grams\n",
+       "mass 21.37 g, from --mass\n"},
+      {withoutRecord, {"--mass", "4.99"}, 0, "", "mass 4.99 g, from --mass\n"},
+  };
+  for (const auto& c : cases) {
+    RunSetup setup;
+    setup.files = {{"run.dat", c.file}};
+    setup.arguments = {"run.dat", "--out", "out"};
+    setup.arguments.insert(setup.arguments.end(), c.options.begin(), c.options.end());
+    const RunResult result = runImportTool(setup);
+    EXPECT_EQ(result.status, c.status) << c.err;
+    EXPECT_EQ(result.err, c.err);
+    if (c.status == 0) {
+      EXPECT_NE(result.out.find(c.massLine), std::string::npos) << result.out;
+    } else {
+      EXPECT_EQ(result.files, setup.files);
+    }
+  }
+}
+
 // Table fields that do not fit the data are usage errors, found once the
 // data are read: beyond the lowest branch top (korvenal would repeat the
 // value at the top), given twice, or with --demag below where the integrals
