@@ -14,7 +14,8 @@ namespace korvenal::import {
 
 enum class Quantity { Temperature, Field, Moment };
 
-// Column names the user gave (--temperature-column ...); empty: the usual names.
+// Column names the user gave (--temperature-column ...), or their positions
+// counting from 1 ("7"); empty: the usual names.
 struct ColumnChoice {
   std::string temperature;
   std::string field;

@@ -212,6 +212,8 @@ void RowReader::takeError(const Cells& cells, const Readings& readings, Measurem
 RowKind RowReader::read(std::string_view line, Measurement& into, std::string& problem) const {
   const Cells cells = cellsOf(line);
   const Readings readings = readingsOf(cells);
+  into.noMoment = readings.temperature.value == CellValue::Number &&
+                  readings.field.value == CellValue::Number && readings.moment.value == CellValue::Empty;
   if (readings.temperature.value != CellValue::Number || readings.field.value != CellValue::Number ||
       readings.moment.value != CellValue::Number) {
     if (!trimBlanks(cellOf(cells, Comment)).empty()) return RowKind::Note;

@@ -54,6 +54,7 @@ struct Measurement {
   double error = 0.0;  // the moment's standard error, when `hasError`
   bool hasError = false;
   bool fromFallback = false;  // the moment came from the second moment column
+  bool noMoment = false;      // a note with a temperature and a field, but no moment
   std::int64_t line = 0;
 };
 

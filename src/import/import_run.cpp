@@ -6,10 +6,13 @@
 #include "import/export_reader.h"
 #include "import/import_executor.h"
 #include "import/import_plan.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
 #include "import/sample_mass.h"
 #include "import/staging.h"
 #include "import/temperature_group.h"
 #include "import/temperature_steps.h"
+#include "runtime/name_suggestions.h"
 #include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
@@ -50,6 +53,15 @@ void noteCounts(FileSummary& file, const RowCounts& counts) {
   file.measurements = counts.measurements;
   file.notes = counts.notes;
   file.fallbackRows = counts.fromFallback;
+}
+
+// A file whose rows have temperatures and fields but no moment at all.
+std::string noMomentText(const ColumnPlan& plan, std::int64_t rows) {
+  std::string columns = "\"" + shownText(plan.moment.name) + "\"";
+  if (plan.momentFallback.present()) columns += " and \"" + shownText(plan.momentFallback.name) + "\"";
+  return "no moment: " + columns + (plan.momentFallback.present() ? " hold" : " holds") +
+         " no number on any of the " + countOf(rows, "row", "rows") +
+         " with a temperature and a field; name the moment's column with --moment-column";
 }
 
 // The summary's view of what was planned and written.
@@ -112,9 +124,14 @@ class ImportRun {
     if (!execution.problem.empty()) return failed(execution.problem);
     store.remove();
     if (!staging.finish(problem)) return failed(problem);
+    std::vector<std::string> removed;
+    if (options.force) {
+      if (problem = removeEarlierOutputs(*planned.plan, removed); !problem.empty()) return failed(problem);
+    }
     RunOutput output;
     output.warnings = mass.warning();
     output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written, options);
+    output.report.removed = std::move(removed);
     return output;
   }
 
@@ -140,6 +157,35 @@ class ImportRun {
     }};
   }
 
+  // With --force: korvenal's table and the report's files an earlier run
+  // left in the folders written, which would describe other data.
+  std::string removeEarlierOutputs(const ImportPlan& plan, std::vector<std::string>& removed) {
+    for (const PlannedPart& part : plan.parts) {
+      for (const std::string& name : earlierOutputNames()) {
+        const std::string path = joinPath(part.summary.folder, name);
+        if (system.typeOfName(path.c_str()) != os::NameType::RegularFile) continue;
+        if (const os::Status gone = system.removeFile(path.c_str()); gone != os::Status::Ok)
+          return shownName(path) + ": an earlier run's output cannot be removed: " + statusText(gone);
+        removed.push_back(path);
+      }
+    }
+    return {};
+  }
+
+  // "; did you mean run1.dat?" for a FILE that does not exist, from the
+  // regular files of its folder, or nothing.
+  std::string suggestions(const RegularFileReader& file, const std::string& path) {
+    if (file.type() != os::NameType::Missing) return {};
+    const FolderAndName parts = folderAndName(path);
+    std::vector<std::string> names;
+    if (!system.listFolder(parts.folder.c_str(), names)) return {};
+    std::erase_if(names, [&](const std::string& name) {
+      return system.typeOfName(joinPath(parts.folder, name).c_str()) != os::NameType::RegularFile;
+    });
+    const std::string text = didYouMean(closestNames(parts.name, names));
+    return text.empty() ? text : "; " + text;
+  }
+
   // Reads one export: its header, its mass and columns, then its isotherms
   // one at a time into the planner.
   std::string readFile(const std::string& name) {
@@ -147,7 +193,7 @@ class ImportRun {
     files.push_back({});
     files.back().name = name;
     RegularFileReader file(name.c_str(), system);
-    if (!file.isOpen()) return where(name, 0) + openProblem(file);
+    if (!file.isOpen()) return where(name, 0) + openProblem(file) + suggestions(file, name);
     LineReader lines(file);
     ExportHeader header;
     if (const std::optional<InputProblem> problem = readHeader(lines, header))
@@ -172,6 +218,8 @@ class ImportRun {
       }
     }
     noteCounts(files.back(), groups.counts());
+    if (problem.empty() && groups.counts().measurements == 0 && groups.counts().withoutMoment > 0)
+      return where(name, 0) + noMomentText(*columns.plan, groups.counts().withoutMoment);
     return problem;
   }
 

@@ -58,6 +58,16 @@ std::string massColumnsText(double milligrams) {
   }
 }
 
+std::vector<std::string> earlierOutputNames() {
+  const std::string table = TableFileName;
+  const std::string stem = table.substr(0, table.rfind('.'));
+  std::vector<std::string> names = {table};
+  for (const char* suffix :
+       {".svg", ".csv", "-figures.csv", "-n.svg", "-universal.svg", "-n.csv", "-order.csv"})
+    names.push_back(stem + suffix);
+  return names;
+}
+
 std::string fieldToleranceText() { return numberText(FieldTolerance) + " T"; }
 
 // 0.0001 g in milligrams, to the digits a float holds for sure: "0.1".

@@ -238,6 +238,11 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
     text += std::string("note: one isotherm only: korvenal's table needs two neighbouring temperatures") +
             LineEnd;
   }
+  if (!report.removed.empty()) {
+    text += "removed an earlier run's outputs, which describe other data:";
+    for (const std::string& path : report.removed) text += " " + shownName(path);
+    text += LineEnd;
+  }
   for (const PartSummary& part : report.parts) {
     text += "wrote " + shownName(part.folder) + ": " + ControlFileName + " and " +
             countOf(part.isotherms, "data file", "data files") + ", " + temperatureText(part.lowest) +

@@ -74,6 +74,7 @@ struct ImportReport {
   Repeat repeat = Repeat::Refuse;
   bool split = false;
   std::vector<PartSummary> parts;
+  std::vector<std::string> removed;  // with --force: earlier outputs removed from the folders written
   std::string nullDevice = "/dev/null";
 };
 

@@ -80,6 +80,7 @@ GroupRead GroupReader::next() {
     const RowKind kind = reader.read(line, row, problem);
     if (kind == RowKind::Note) {
       ++counted.notes;
+      if (row.noMoment) ++counted.withoutMoment;
       continue;
     }
     if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {}, 0.0, {lines.lineNumber(), problem}};

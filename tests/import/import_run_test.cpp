@@ -483,6 +483,16 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
        "T: its "
        "segments are 2.000 to 0.000 T; choose one with --branch or --segment K\n"},
       {"a FILE that does not exist", {}, {"nothere.dat", "--out", "out"}, "nothere.dat: no such file\n"},
+      {"a FILE that does not exist, and the names of its folder closest to it",
+       {{"run.dat", ""}, {"run.data", ""}, {"other.dat", ""}},
+       {"run.dta", "--out", "out"},
+       "run.dta: no such file; did you mean run.data or run.dat?\n"},  // one edit, then two
+      {"a moment column empty on every row",
+       {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]", header, ",300,0,", ",300,10000,",
+                          ",300,20000,"})}},
+       {"run.dat", "--out", "out"},
+       "run.dat: no moment: \"Moment (emu)\" holds no number on any of the 3 rows with a temperature and a "
+       "field; name the moment's column with --moment-column\n"},
       {"a long FILE name, shown whole",
        {{"an_export_of_the_campaign_of_2026_sample_B7_gadolinium_low_fields.dat",
          exportOf({fiveRows("300")}, "TITLE,no mass")}},
@@ -606,6 +616,72 @@ TEST(ImportRun, ForceWritesIntoAFolderThatHoldsFiles) {
   Files expected = withInputs({{"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}}, TwoIsothermsWritten);
   EXPECT_EQ(result.files, expected);
   EXPECT_EQ(result.folders, Folders{"out"});
+}
+
+// An earlier run's table and report files would describe other data: --force
+// removes them, and says so; other files stay.
+TEST(ImportRun, ForceRemovesEarlierOutputs) {
+  RunSetup setup;
+  setup.folders = {"out"};
+  setup.files = {{"run.dat", TwoIsotherms},          {"out/KORVENAL.dat", "old table\r\n"},
+                 {"out/KORVENAL.svg", "<svg/>\n"},   {"out/KORVENAL-order.csv", "old\r\n"},
+                 {"out/KORVENAL.dat.bak", "mine\n"}, {"out/notes.txt", "mine\n"}};
+  setup.arguments = {"run.dat", "--out", "out", "--force"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string wrote = "wrote out: KORVENAL.inp";
+  std::string summary = TwoIsothermsSummary;
+  summary.insert(
+      summary.find(wrote),
+      "removed an earlier run's outputs, which describe other data: " + joined("out", "KORVENAL.dat") + " " +
+          joined("out", "KORVENAL.svg") + " " + joined("out", "KORVENAL-order.csv") + "\n");
+  EXPECT_EQ(result.out, summary + next("out"));
+  EXPECT_EQ(
+      result.files,
+      withInputs({{"run.dat", TwoIsotherms}, {"out/KORVENAL.dat.bak", "mine\n"}, {"out/notes.txt", "mine\n"}},
+                 TwoIsothermsWritten));
+}
+
+// Lines that end in CR alone are read as korvenal-report reads them.
+TEST(ImportRun, CarriageReturnLineEnds) {
+  std::string crOnly = TwoIsotherms;
+  for (std::size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+    crOnly.erase(at + 1, 1);
+  RunSetup setup;
+  setup.files = {{"run.dat", crOnly}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, TwoIsothermsSummary + next("out"));
+  EXPECT_EQ(result.files, withInputs(setup.files, TwoIsothermsWritten));
+}
+
+// Two columns of one name: refused, naming both positions, unless the
+// column option gives the position to read.
+TEST(ImportRun, TwoColumnsOfOneName) {
+  const std::string twice =
+      crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+            "Comment,Temperature (K),Magnetic Field (Oe),Moment (emu),Moment (emu)", ",300,0,9,0",
+            ",300,10000,9,1", ",300,20000,9,2", ",300,10000,9,1.1", ",300,0,9,0.1"});
+  RunSetup setup;
+  setup.files = {{"run.dat", twice}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "run.dat:4: columns 4 and 5 are both named \"Moment (emu)\": give the one to read with "
+            "--moment-column 4 or --moment-column 5\n");
+  EXPECT_EQ(result.files, setup.files);
+
+  setup.arguments = {"run.dat", "--out", "out", "--moment-column", "5", "--fields", "1"};
+  result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.files.at("out/T300.00K.dat").find(",,300,20000,,,2\r\n"), std::string::npos);
+
+  setup.arguments = {"run.dat", "--out", "out", "--moment-column", "6"};
+  result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "run.dat:4: --moment-column 6: there is no column 6, the file has 5\n");
 }
 
 // 101 isotherms of five rows, 300 K to 400 K: two parts of 100 and 2,
