@@ -264,6 +264,12 @@ PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice
     if (!plan.momentFallback.present()) return result;
     plan.errorFallback = errorColumnOf(names, present[1]);
   }
+  if (present.size() > 2) {
+    plan.momentLast = findColumn(names, "", "--moment-column", {present[2]}, "", Quantity::Moment, problem)
+                          .value_or(Column{});
+    if (!plan.momentLast.present()) return result;
+    plan.errorLast = errorColumnOf(names, present[2]);
+  }
   problem.clear();
   result.plan = plan;
   return result;

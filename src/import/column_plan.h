@@ -34,7 +34,7 @@ struct Column {
 // whose `moment` cell is empty takes it from `momentFallback`, the next of
 // them the file has (an older export's "Long Moment (emu)" beside a DC
 // column empty on every row is read from the former), and its error from
-// `errorFallback`.
+// `errorFallback`; where that is empty too, from `momentLast`.
 struct ColumnPlan {
   Column temperature;
   Column field;
@@ -42,6 +42,8 @@ struct ColumnPlan {
   Column error;
   Column momentFallback;
   Column errorFallback;
+  Column momentLast;  // the third of them, where both cells before it are empty
+  Column errorLast;
   int comment = -1;  // the column named "Comment"
 };
 

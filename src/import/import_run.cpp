@@ -46,6 +46,8 @@ void noteColumns(FileSummary& file, const ColumnPlan& plan) {
   file.errorColumn = plan.error.name;
   file.fallbackColumn = plan.momentFallback.name;
   file.fallbackErrorColumn = plan.errorFallback.name;
+  file.lastColumn = plan.momentLast.name;
+  file.lastErrorColumn = plan.errorLast.name;
 }
 
 void noteCounts(FileSummary& file, const RowCounts& counts) {
@@ -53,6 +55,7 @@ void noteCounts(FileSummary& file, const RowCounts& counts) {
   file.measurements = counts.measurements;
   file.notes = counts.notes;
   file.fallbackRows = counts.fromFallback;
+  file.lastRows = counts.fromLast;
 }
 
 // A file whose rows have temperatures and fields but no moment at all.

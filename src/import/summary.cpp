@@ -17,27 +17,50 @@ constexpr int ListedShortBranches = 5;
 
 std::string quoted(const std::string& name) { return "\"" + shownText(name) + "\""; }
 
-std::string columnsLine(const FileSummary& file) {
-  std::string text = "  temperature from " + quoted(file.temperatureColumn) + ", field from " +
-                     quoted(file.fieldColumn) + ", moment from ";
-  std::string error = file.errorColumn;
-  if (file.fallbackRows > 0 && file.fallbackRows == file.measurements) {
-    text += quoted(file.fallbackColumn) + " (" + quoted(file.momentColumn) + " is empty on every row)";
-    error = file.fallbackErrorColumn;
-  } else {
-    text += quoted(file.momentColumn);
-    if (file.fallbackRows > 0) {
-      text += ", and from " + quoted(file.fallbackColumn) + " on " +
-              countOf(file.fallbackRows, "row", "rows") + " where it is empty";
+// The moment columns in the order tried, with the rows each gave.
+struct MomentSource {
+  const std::string* column;
+  const std::string* error;
+  std::int64_t rows;
+};
+
+// "moment from "A", and from "B" on 4 rows where it is empty, error from "E""
+// or "moment from "B" ("A" is empty on every row), ...": every column read.
+std::string momentText(const FileSummary& file) {
+  const MomentSource sources[] = {
+      {&file.momentColumn, &file.errorColumn, file.measurements - file.fallbackRows - file.lastRows},
+      {&file.fallbackColumn, &file.fallbackErrorColumn, file.fallbackRows},
+      {&file.lastColumn, &file.lastErrorColumn, file.lastRows}};
+  std::string text;
+  std::string unused;  // the columns before the first one read
+  int unusedCount = 0;
+  std::vector<const std::string*> errors;
+  for (std::size_t k = 0; k < std::size(sources); ++k) {
+    const MomentSource& source = sources[k];
+    if (source.column->empty()) continue;
+    if (source.rows == 0 && !(k == 0 && file.measurements == 0)) {
+      if (text.empty()) unused += (unusedCount++ > 0 ? " and " : "") + quoted(*source.column);
+      continue;
     }
+    if (!source.error->empty()) errors.push_back(source.error);
+    if (text.empty()) {
+      text = "moment from " + quoted(*source.column);
+      if (!unused.empty())
+        text += " (" + unused + (unusedCount == 1 ? " is" : " are") + " empty on every row)";
+      continue;
+    }
+    text += ", and from " + quoted(*source.column) + " on " + countOf(source.rows, "row", "rows") +
+            " where " + (k == 2 && !file.fallbackColumn.empty() ? "both are" : "it is") + " empty";
   }
-  // Rows from both columns: both error columns, when there are.
-  std::string otherError;
-  if (file.fallbackRows > 0 && file.fallbackRows < file.measurements) otherError = file.fallbackErrorColumn;
-  if (error.empty()) std::swap(error, otherError);
-  text += error.empty() ? ", no error column" : ", error from " + quoted(error);
-  if (!otherError.empty()) text += " and " + quoted(otherError);
-  return text + LineEnd;
+  if (errors.empty()) return text + ", no error column";
+  text += ", error from " + quoted(*errors.front());
+  for (std::size_t k = 1; k < errors.size(); ++k) text += " and " + quoted(*errors[k]);
+  return text;
+}
+
+std::string columnsLine(const FileSummary& file) {
+  return "  temperature from " + quoted(file.temperatureColumn) + ", field from " + quoted(file.fieldColumn) +
+         ", " + momentText(file) + LineEnd;
 }
 
 std::string isothermLine(const IsothermSummary& isotherm) {

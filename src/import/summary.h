@@ -27,6 +27,9 @@ struct FileSummary {
   std::string errorColumn;  // empty: none
   std::string fallbackColumn;
   std::string fallbackErrorColumn;
+  std::int64_t lastRows = 0;  // measurements whose moment came from the third moment column
+  std::string lastColumn;
+  std::string lastErrorColumn;
   std::vector<int> isotherms;  // indices into ImportReport::isotherms, in the order read
 };
 

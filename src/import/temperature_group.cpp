@@ -87,6 +87,7 @@ GroupRead GroupReader::next() {
     row.line = lines.lineNumber();
     ++counted.measurements;
     if (row.fromFallback) ++counted.fromFallback;
+    if (row.fromLast) ++counted.fromLast;
     if (!group.accepts(row.temperature)) {
       waiting = row;
       held = true;

@@ -75,7 +75,7 @@ std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double
   // The first row of each piece but the first.
   std::vector<int> cuts;
   TemperatureSpread before;
-  for (std::size_t k = 0; k < segments.size(); ++k) {
+  for (std::size_t k = 0; k < segments.size() && segments.size() > 1; ++k) {
     const TemperatureSpread spread = spreadOf(sweepingTemperatures(rows, segments[k]));
     if (k > 0 && differentTemperatures(before, spread)) cuts.push_back(segments[k].first);
     before = spread;

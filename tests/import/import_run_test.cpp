@@ -748,6 +748,20 @@ TEST(ImportRun, TheMomentColumnThatHoldsNumbers) {
             std::string::npos)
       << result.out;
 
+  // All three, the first two empty on every row.
+  setup.files = {{"three.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                                     "Comment,Temperature (K),Field (Oe),Moment (emu),Long Moment (emu),DC "
+                                     "Moment Free Ctr (emu),DC Moment Err Free Ctr (emu)",
+                                     ",300,0,,,0,1e-6", ",300,10000,,,1,2e-6", ",300,20000,,,2,2e-6",
+                                     ",300,10000,,,1.1,2e-6", ",300,0,,,0.1,1e-6"})}};
+  setup.arguments = {"three.dat", "--out", "out", "--fields", "1"};
+  result = runImportTool(setup);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("moment from \"DC Moment Free Ctr (emu)\" (\"Moment (emu)\" and \"Long Moment "
+                            "(emu)\" are empty on every row), error from \"DC Moment Err Free Ctr (emu)\"\n"),
+            std::string::npos)
+      << result.out;
+
   setup.files = {{"mixed.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
                                      "Comment,Temperature (K),Field (Oe),Moment (emu),M. Std. Err. (emu),DC "
                                      "Moment Free Ctr (emu),DC Moment Err Free Ctr (emu)",
