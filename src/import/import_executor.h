@@ -32,8 +32,9 @@ struct BranchFeed {
 };
 
 struct Execution {
-  std::vector<WrittenBranch> written;  // indexed as ImportPlan::isotherms
-  std::string problem;                 // "PATH: message" when a file cannot be written
+  std::vector<WrittenBranch> written;  // indexed as ImportPlan::isotherms (its first part's, with --demag)
+  std::vector<std::int64_t> interpolated;  // with --demag, per part: points put onto its grid
+  std::string problem;                     // "PATH: message" when a file cannot be written
 };
 
 Execution executePlan(const ImportPlan& plan, const ImportOptions& options, const BranchFeed& branches,

@@ -159,7 +159,7 @@ std::string Planner::checkGivenFields(std::size_t lowest) {
              shownName(plan.files[static_cast<std::size_t>(plan.isotherms[lowest].file)]) +
              "): korvenal would repeat the value at that top";
     }
-    if (plan.grid && static_cast<double>(field) < startField()) {
+    if (options.demag && static_cast<double>(field) < startField()) {
       plan.usage = true;
       return "--fields: " + numberText(field) + " T lies below " + gridStartText() +
              " T, where the integrals start with --demag: the lowest internal field every isotherm reaches "
@@ -170,8 +170,15 @@ std::string Planner::checkGivenFields(std::size_t lowest) {
   return {};
 }
 
-// Where the integrals start, tesla: zero, or with --demag the grid's start.
-double Planner::startField() const { return plan.grid ? plan.grid->start / 10000.0 : 0.0; }
+// Where the integrals start, tesla: zero, or with --demag the latest start of
+// the parts' grids (the table fields are those of every part).
+double Planner::startField() const {
+  double start = 0.0;
+  for (const PlannedPart& part : plan.parts) {
+    if (part.summary.grid) start = std::max(start, part.summary.grid->start / 10000.0);
+  }
+  return start;
+}
 
 std::string Planner::gridStartText() const { return fourDecimals(startField()); }
 
@@ -191,7 +198,7 @@ std::string Planner::chooseFields() {
     if (static_cast<double>(field) >= startField()) plan.fields.push_back(field);
   }
   if (!plan.fields.empty()) return {};
-  if (plan.grid) {
+  if (options.demag) {
     return where(lowest) + "no table field: with --demag the integrals start at " + gridStartText() +
            " T internal field, and the branch of the isotherm at " + isothermName(facts) + " reaches only " +
            threeDecimals(static_cast<double>(facts.highestField)) + " T; give the fields with --fields";
@@ -201,26 +208,30 @@ std::string Planner::chooseFields() {
          " T, less than 0.5 T; give the fields with --fields";
 }
 
-// With --demag, one grid of internal fields for every kept isotherm.
-std::string Planner::chooseGrid() {
+// With --demag, one grid of internal fields for the isotherms of each part
+// (each output korvenal runs on).
+std::string Planner::chooseGrids() {
   if (!options.demag) return {};
-  std::vector<std::vector<float>> branches;
-  std::size_t latest = kept.front();  // the isotherm whose internal field rises above zero last
-  for (const std::size_t index : kept) {
-    branches.push_back(std::move(internalFields[index]));
-    if (plan.isotherms[index].facts.lowestField > plan.isotherms[latest].facts.lowestField) latest = index;
+  for (PlannedPart& part : plan.parts) {
+    std::vector<std::vector<float>> branches;
+    std::size_t latest = part.isotherms.front();  // the isotherm whose internal field rises above zero last
+    for (const std::size_t index : part.isotherms) {
+      branches.push_back(internalFields[index]);
+      if (plan.isotherms[index].facts.lowestField > plan.isotherms[latest].facts.lowestField) latest = index;
+    }
+    FieldGrid grid = sharedGrid(branches);
+    if (!grid.usable()) {
+      const IsothermFacts& facts = plan.isotherms[latest].facts;
+      return where(latest) +
+             "with --demag the isotherms share no stretch of internal field: the isotherm at " +
+             isothermName(facts) + " rises above zero internal field only at " +
+             fourDecimals(grid.start / 10000.0) + " T, and the lowest top is " +
+             fourDecimals(grid.top / 10000.0) + " T";
+    }
+    part.summary.grid = std::move(grid);
   }
   internalFields.clear();
-  FieldGrid grid = sharedGrid(branches);
-  if (grid.usable()) {
-    plan.grid = std::move(grid);
-    return {};
-  }
-  const IsothermFacts& facts = plan.isotherms[latest].facts;
-  return where(latest) + "with --demag the isotherms share no stretch of internal field: the isotherm at " +
-         isothermName(facts) + " rises above zero internal field only at " +
-         fourDecimals(grid.start / 10000.0) + " T, and the lowest top is " +
-         fourDecimals(grid.top / 10000.0) + " T";
+  return {};
 }
 
 // One sweep direction for the control file: with --segment K every K-th
@@ -279,7 +290,8 @@ Planner::Outcome Planner::finish() && {
   std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
     return plan.isotherms[a].facts.nominal < plan.isotherms[b].facts.nominal;
   });
-  if (std::string problem = chooseGrid(); !problem.empty()) {
+  layOutParts();
+  if (std::string problem = chooseGrids(); !problem.empty()) {
     outcome.problem = std::move(problem);
     return outcome;
   }
@@ -292,7 +304,6 @@ Planner::Outcome Planner::finish() && {
     outcome.problem = std::move(problem);
     return outcome;
   }
-  layOutParts();
   outcome.plan = std::move(plan);
   return outcome;
 }

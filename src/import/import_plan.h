@@ -39,7 +39,8 @@ struct Added {
 };
 
 // One part of the output: a folder with its control file and the isotherms
-// it lists, ascending in temperature.
+// it lists, ascending in temperature (with --demag, `summary.grid` holds the
+// internal fields its isotherms share).
 struct PlannedPart {
   PartSummary summary;
   std::vector<std::size_t> isotherms;  // indices into ImportPlan::isotherms
@@ -51,8 +52,7 @@ struct ImportPlan {
   MassSummary mass;
   std::vector<float> fields;  // tesla
   bool fieldsGiven = false;
-  bool usage = false;             // the fields given do not fit the data: a usage error
-  std::optional<FieldGrid> grid;  // with --demag: the internal fields every isotherm is written at
+  bool usage = false;  // the fields given do not fit the data: a usage error
   int sweepSign = 1;
   std::vector<PlannedPart> parts;
 };
@@ -88,7 +88,7 @@ class Planner {
   std::string gridStartText() const;
   std::string checkGivenFields(std::size_t lowest);
   std::string chooseFields();
-  std::string chooseGrid();
+  std::string chooseGrids();
   std::string chooseSweepSign();
   void layOutParts();
 

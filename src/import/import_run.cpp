@@ -69,7 +69,8 @@ std::string noMomentText(const ColumnPlan& plan, std::int64_t rows) {
 
 // The summary's view of what was planned and written.
 ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
-                      const std::vector<WrittenBranch>& written, const ImportOptions& options) {
+                      const std::vector<WrittenBranch>& written,
+                      const std::vector<std::int64_t>& interpolated, const ImportOptions& options) {
   ImportReport report;
   report.files = std::move(files);
   report.isotherms = std::move(plan.isotherms);
@@ -88,10 +89,11 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
   report.sweepSign = plan.sweepSign;
   report.branch = options.branch;
   report.demag = options.demag;
-  report.grid = plan.grid;
   report.repeat = options.repeat;
   report.split = options.split;
   for (PlannedPart& part : plan.parts) report.parts.push_back(std::move(part.summary));
+  for (std::size_t part = 0; part < report.parts.size(); ++part)
+    report.parts[part].interpolated = interpolated[part];
   report.nullDevice = os::systemDevicePath(os::SystemDevice::Null);
   return report;
 }
@@ -133,7 +135,8 @@ class ImportRun {
     }
     RunOutput output;
     output.warnings = mass.warning();
-    output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written, options);
+    output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written,
+                             execution.interpolated, options);
     output.report.removed = std::move(removed);
     return output;
   }

@@ -109,7 +109,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
   if (report.demag) text += "; largest correction " + threeDecimals(facts.largestCorrection) + " T";
   if (isotherm.interpolated > 0)
     text += ", " + countOf(isotherm.interpolated, "point", "points") + " interpolated onto the grid";
-  if (!report.grid && static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
+  if (!report.demag && static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
     text +=
         "; starts at " + threeDecimals(static_cast<double>(facts.lowestField)) + " T, not at zero field: " +
         (report.demag ? "the lowest internal fields were not reached" : "the table integrates from there");
@@ -195,16 +195,21 @@ std::string fieldsLine(const ImportReport& report) {
 }
 
 // "integrals from 0.2385 T internal field: the lowest every isotherm reaches;
-// one grid of 31 internal fields up to 4.7228 T (the lowest top), 84 points interpolated"
-std::string gridLine(const ImportReport& report) {
-  const FieldGrid& grid = *report.grid;
-  std::int64_t interpolated = 0;
-  for (const IsothermSummary& isotherm : report.isotherms) interpolated += isotherm.interpolated;
-  return "integrals from " + fourDecimals(grid.start / 10000.0) +
-         " T internal field: the lowest every isotherm reaches; one grid of " +
-         countOf(static_cast<std::int64_t>(grid.fields.size()), "internal field", "internal fields") +
-         " up to " + fourDecimals(grid.top / 10000.0) + " T (the lowest top), " +
-         countOf(interpolated, "point", "points") + " interpolated" + LineEnd;
+// one grid of 31 internal fields up to 4.7228 T (the lowest top), 84 points
+// interpolated", once for each part (named first when there are several).
+std::string gridLines(const ImportReport& report) {
+  std::string text;
+  for (std::size_t part = 0; part < report.parts.size(); ++part) {
+    if (!report.parts[part].grid) continue;
+    const FieldGrid& grid = *report.parts[part].grid;
+    if (report.parts.size() > 1) text += "part" + std::to_string(part + 1) + ": ";
+    text += "integrals from " + fourDecimals(grid.start / 10000.0) +
+            " T internal field: the lowest every isotherm reaches; one grid of " +
+            countOf(static_cast<std::int64_t>(grid.fields.size()), "internal field", "internal fields") +
+            " up to " + fourDecimals(grid.top / 10000.0) + " T (the lowest top), " +
+            countOf(report.parts[part].interpolated, "point", "points") + " interpolated" + LineEnd;
+  }
+  return text;
 }
 
 std::string sweepLine(int sweepSign) {
@@ -254,7 +259,7 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             numberText(static_cast<float>(report.demag->density)) + " g/cm3; largest correction " +
             threeDecimals(largest) + " T" + LineEnd;
   }
-  if (report.grid) text += gridLine(report);
+  if (report.demag) text += gridLines(report);
   int kept = 0;
   for (const IsothermSummary& isotherm : report.isotherms) kept += isotherm.fate == Fate::Kept ? 1 : 0;
   if (kept == 1) {

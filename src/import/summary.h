@@ -54,6 +54,10 @@ struct PartSummary {
   int isotherms = 0;
   double lowest = 0.0;  // nominal temperatures
   double highest = 0.0;
+  // With --demag: the internal fields its data files are written at, and
+  // how many points were put onto them between two measured ones.
+  std::optional<FieldGrid> grid;
+  std::int64_t interpolated = 0;
 };
 
 struct MassSummary {
@@ -73,7 +77,6 @@ struct ImportReport {
   int sweepSign = 1;
   BranchChoice branch;
   std::optional<Demagnetisation> demag;
-  std::optional<FieldGrid> grid;  // with --demag
   Repeat repeat = Repeat::Refuse;
   bool split = false;
   std::vector<PartSummary> parts;

@@ -98,5 +98,37 @@ TEST(ImportPlan, SplitPartsShareOneIsotherm) {
   EXPECT_EQ(plan.isotherms[99].partCount, 2);
 }
 
+// With --demag each part (each output korvenal runs on) gets its own grid.
+// N 0.25, 5 g/cm3, 0.02 g: H_int = H - 250 pi m. Rising 0, 1, 2 T with 0, 1
+// and 2 emu: 0 (left out), 9214.6, 18429.2 Oe; the first isotherm carries
+// 2 emu more: -1570.8 (left out), 7643.8, 16858.4 Oe. Part 1 (the first 100
+// isotherms) ends at 16858.4 Oe, part 2 (the last two) at 18429.2.
+TEST(ImportPlan, EachPartItsOwnGridOfInternalFields) {
+  ImportOptions options = optionsFor({"a.dat"});
+  options.split = true;
+  options.demag = Demagnetisation{0.25, 5.0};
+  std::vector<MeasuredIsotherm> isotherms;
+  for (int k = 0; k <= 100; ++k) {
+    MeasuredIsotherm isotherm = sweepAt(0, 100.0 + k, 2.0, 10 + 5 * k);
+    if (k == 0) {
+      for (GroupRow& row : isotherm.rows) row.moment += 2.0;
+    }
+    isotherms.push_back(std::move(isotherm));
+  }
+  const WholePlan whole = planImport(options, options.files, grams(0.02), isotherms);
+  ASSERT_TRUE(whole.outcome.plan) << whole.outcome.problem;
+  const ImportPlan& plan = *whole.outcome.plan;
+  ASSERT_EQ(plan.parts.size(), 2u);
+  ASSERT_TRUE(plan.parts[0].summary.grid && plan.parts[1].summary.grid);
+  const float start = static_cast<float>(10000.0 - 250.0 * 3.141592653589793);
+  const float lowTop = static_cast<float>(20000.0 - 1000.0 * 3.141592653589793);
+  const float highTop = static_cast<float>(20000.0 - 500.0 * 3.141592653589793);
+  EXPECT_EQ(plan.parts[0].summary.grid->start, static_cast<double>(start));
+  EXPECT_EQ(plan.parts[0].summary.grid->top, static_cast<double>(lowTop));
+  EXPECT_EQ(plan.parts[1].summary.grid->start, static_cast<double>(start));
+  EXPECT_EQ(plan.parts[1].summary.grid->top, static_cast<double>(highTop));
+  EXPECT_EQ(plan.parts[1].summary.grid->fields.back(), highTop);
+}
+
 }  // namespace
 }  // namespace korvenal::import

@@ -47,7 +47,7 @@ ImportReport reportOf(std::vector<IsothermSummary> isotherms) {
   report.mass = {0.02f, 0.02, 20.0, "--mass", false};
   report.fields = {1.0f, 5.0f};
   report.fieldsGiven = true;
-  report.parts = {{"out", 7, 300.0, 312.0}};
+  report.parts = {{"out", 7, 300.0, 312.0, std::nullopt, 0}};
   return report;
 }
 
