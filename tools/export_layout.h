@@ -32,10 +32,11 @@ struct ExportPlan {
   double fieldStep = 2500.0;         // Oe, above the fine low-field steps
   bool fullLoop = false;             // 0 -> top -> -top -> top instead of 0 -> top -> 0
   double massMilligrams = 19.8;
-  double demagFactor = 0.0;  // N; 0: applied field = internal field
-  double density = 7.9;      // g/cm3, for the demagnetising field
-  int settlingRows = 6;      // rows between two isotherms while the temperature moves on
-  bool notes = true;         // a note row now and then
+  double demagFactor = 0.0;        // N; 0: applied field = internal field
+  double density = 7.9;            // g/cm3, for the demagnetising field
+  int settlingRows = 6;            // rows between two isotherms while the temperature moves on
+  double thermometerNoise = 0.02;  // K, around the set point (uniform)
+  bool notes = true;               // a note row now and then
   // The layout.
   char delimiter = ',';
   bool crlf = true;
@@ -47,7 +48,6 @@ struct ExportPlan {
 };
 
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();  // an empty cell
-constexpr double ThermometerNoise = 0.02;                             // K, around the set point
 constexpr double FieldNoise = 0.3;                                    // Oe, of the field read back
 
 // The applied fields of the rising sweep from 0 to the top, Oe: fine steps
@@ -250,7 +250,7 @@ class ExportWriter {
         text += row("Field sweep continues after a pause", NoValue, NoValue, "", "");
       const double applied = sweep[k] + (sweep[k] == 0.0 ? 0.0 : FieldNoise * noise_.next());
       const double moment = measuredMoment(plan_, setPoint, sweep[k]);
-      const double temperature = setPoint + ThermometerNoise * noise_.next();
+      const double temperature = setPoint + plan_.thermometerNoise * noise_.next();
       text += row("", temperature, applied, format("%.9e", moment),
                   format("%.3e", 2e-6 + 1e-5 * std::fabs(moment)));
     }

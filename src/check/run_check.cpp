@@ -8,11 +8,11 @@
 #include "check/control_check.h"
 #include "check/data_file_check.h"
 #include "check/line_log.h"
-#include "check/name_suggestions.h"
 #include "check/wording.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
 #include "records/layout_limits.h"
+#include "runtime/name_suggestions.h"
 #include "runtime/units.h"
 
 namespace korvenal::check {

@@ -80,12 +80,42 @@ std::optional<Column> withUnit(const std::vector<std::string>& names, int index,
   return column;
 }
 
-// The column of a quantity: the one the user named, else the first of the
-// usual base names the file has.
+// Another column of the same name as the one at `index`, or -1.
+int sameNamedColumn(const std::vector<std::string>& names, int index) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (static_cast<int>(i) != index && sameName(names[i], names[static_cast<std::size_t>(index)]))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A column position as an option gives it: digits, counting from 1.
+std::optional<int> positionOf(const std::string& chosen) {
+  int position = 0;
+  for (const char c : chosen) {
+    if (c < '0' || c > '9' || position > 100000) return std::nullopt;
+    position = position * 10 + (c - '0');
+  }
+  return position;
+}
+
+// The column of a quantity: the one the user named (by name, or by its
+// position counting from 1), else the first of the usual base names the
+// file has. Two columns of the name taken are refused unless a position
+// tells them apart.
 std::optional<Column> findColumn(const std::vector<std::string>& names, const std::string& chosen,
                                  const char* option, std::initializer_list<const char*> bases,
                                  const char* usualNames, Quantity quantity, std::string& problem) {
   int index = -1;
+  const std::optional<int> position = chosen.empty() ? std::nullopt : positionOf(chosen);
+  if (position) {
+    if (*position < 1 || *position > static_cast<int>(names.size())) {
+      problem = std::string(option) + " " + chosen + ": there is no column " + chosen + ", the file has " +
+                std::to_string(names.size());
+      return std::nullopt;
+    }
+    return withUnit(names, *position - 1, quantity, problem);
+  }
   if (!chosen.empty()) {
     index = columnNamed(names, chosen);
     if (index < 0) {
@@ -101,6 +131,14 @@ std::optional<Column> findColumn(const std::vector<std::string>& names, const st
                 "; name it with " + option;
       return std::nullopt;
     }
+  }
+  if (const int other = sameNamedColumn(names, index); other >= 0) {
+    const std::string first = std::to_string(index + 1);
+    const std::string second = std::to_string(other + 1);
+    problem = "columns " + first + " and " + second + " are both named \"" +
+              shownText(trimBlanks(names[static_cast<std::size_t>(index)])) +
+              "\": give the one to read with " + option + " " + first + " or " + option + " " + second;
+    return std::nullopt;
   }
   return withUnit(names, index, quantity, problem);
 }
@@ -118,6 +156,13 @@ constexpr char MomentError[] = "M. Std. Err.";
 constexpr char DcMomentBase[] = "DC Moment Free Ctr";
 constexpr char DcMomentError[] = "DC Moment Err Free Ctr";
 constexpr char LongMomentBase[] = "Long Moment";
+
+// The error column that goes with a moment column, when the file has one.
+Column errorColumnOf(const std::vector<std::string>& names, const char* momentBase) {
+  if (momentBase == MomentBase) return optionalColumn(names, MomentError);
+  if (momentBase == DcMomentBase) return optionalColumn(names, DcMomentError);
+  return {};
+}
 
 }  // namespace
 
@@ -192,26 +237,31 @@ PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice
     result.plan = plan;
     return result;
   }
-  // "Moment (emu)" first; where it is empty the DC columns; else the older name.
-  const char* primary = columnWithBase(names, MomentBase) >= 0       ? MomentBase
-                        : columnWithBase(names, DcMomentBase) >= 0   ? DcMomentBase
-                        : columnWithBase(names, LongMomentBase) >= 0 ? LongMomentBase
-                                                                     : MomentBase;
+  // The first of "Moment (emu)", "Long Moment (emu)" and "DC Moment Free Ctr
+  // (emu)" the file has; where its cell is empty, the next one it has.
+  const char* const candidates[] = {MomentBase, LongMomentBase, DcMomentBase};
+  std::vector<const char*> present;
+  for (const char* base : candidates) {
+    if (columnWithBase(names, base) >= 0) present.push_back(base);
+  }
   const std::optional<Column> moment = findColumn(
-      names, "", "--moment-column", {primary},
-      "\"Moment (emu)\", \"DC Moment Free Ctr (emu)\" or \"Long Moment (emu)\"", Quantity::Moment, problem);
+      names, "", "--moment-column", {present.empty() ? MomentBase : present.front()},
+      "\"Moment (emu)\", \"Long Moment (emu)\" or \"DC Moment Free Ctr (emu)\"", Quantity::Moment, problem);
   if (!moment) return result;
   plan.moment = *moment;
-  if (primary == MomentBase) {
-    plan.error = optionalColumn(names, MomentError);
-    const int dc = columnWithBase(names, DcMomentBase);
-    if (dc >= 0) {
-      plan.momentFallback = withUnit(names, dc, Quantity::Moment, problem).value_or(Column{});
-      if (!plan.momentFallback.present()) return result;
-      plan.errorFallback = optionalColumn(names, DcMomentError);
-    }
-  } else if (primary == DcMomentBase) {
-    plan.error = optionalColumn(names, DcMomentError);
+  plan.error = errorColumnOf(names, present.front());
+  if (present.size() > 1) {
+    plan.momentFallback =
+        findColumn(names, "", "--moment-column", {present[1]}, "", Quantity::Moment, problem)
+            .value_or(Column{});
+    if (!plan.momentFallback.present()) return result;
+    plan.errorFallback = errorColumnOf(names, present[1]);
+  }
+  if (present.size() > 2) {
+    plan.momentLast = findColumn(names, "", "--moment-column", {present[2]}, "", Quantity::Moment, problem)
+                          .value_or(Column{});
+    if (!plan.momentLast.present()) return result;
+    plan.errorLast = errorColumnOf(names, present[2]);
   }
   problem.clear();
   result.plan = plan;

@@ -18,7 +18,8 @@ using korvenal::shownName;
 
 enum class Quantity { Temperature, Field, Moment };
 
-// Column names the user gave (--temperature-column ...); empty: the usual names.
+// Column names the user gave (--temperature-column ...), or their positions
+// counting from 1 ("7"); empty: the usual names.
 struct ColumnChoice {
   std::string temperature;
   std::string field;
@@ -32,9 +33,12 @@ struct Column {
   bool present() const { return index >= 0; }
 };
 
-// The columns a row is read from. A row whose `moment` cell is empty takes
-// the moment from `momentFallback`, when there is one (the DC columns), and
-// its error from `errorFallback`.
+// The columns a row is read from. The moment is the first of "Moment (emu)",
+// "Long Moment (emu)" and "DC Moment Free Ctr (emu)" the file has; a row
+// whose `moment` cell is empty takes it from `momentFallback`, the next of
+// them the file has (an older export's "Long Moment (emu)" beside a DC
+// column empty on every row is read from the former), and its error from
+// `errorFallback`; where that is empty too, from `momentLast`.
 struct ColumnPlan {
   Column temperature;
   Column field;
@@ -42,6 +46,8 @@ struct ColumnPlan {
   Column error;
   Column momentFallback;
   Column errorFallback;
+  Column momentLast;  // the third of them, where both cells before it are empty
+  Column errorLast;
   int comment = -1;  // the column named "Comment"
 };
 

@@ -121,8 +121,9 @@ CellValue parseCell(std::string_view cell, double& value) {
 
 RowReader::RowReader(const ColumnPlan& columnPlan, char separator) : plan(columnPlan), delimiter(separator) {
   const int indices[RoleCount] = {
-      plan.comment,     plan.temperature.index,    plan.field.index,        plan.moment.index,
-      plan.error.index, plan.momentFallback.index, plan.errorFallback.index};
+      plan.comment,        plan.temperature.index,    plan.field.index,         plan.moment.index,
+      plan.error.index,    plan.momentFallback.index, plan.errorFallback.index, plan.momentLast.index,
+      plan.errorLast.index};
   for (const int index : indices) {
     if (index >= 0 && std::find(columns, columns + count, index) == columns + count) columns[count++] = index;
   }
@@ -175,6 +176,12 @@ RowReader::Readings RowReader::readingsOf(const Cells& cells) const {
     readings.fromFallback = true;
     readings.errorRole = ErrorFallback;
   }
+  if (readings.moment.value == CellValue::Empty && slotOf[MomentLast] >= 0) {
+    readings.moment = readingOf(cells, MomentLast, plan.momentLast);
+    readings.fromFallback = false;
+    readings.fromLast = true;
+    readings.errorRole = ErrorLast;
+  }
   return readings;
 }
 
@@ -201,7 +208,9 @@ std::string RowReader::converted(const Readings& readings, Measurement& into) {
 }
 
 void RowReader::takeError(const Cells& cells, const Readings& readings, Measurement& into) const {
-  const Column& errorColumn = readings.errorRole == Error ? plan.error : plan.errorFallback;
+  const Column& errorColumn = readings.errorRole == Error           ? plan.error
+                              : readings.errorRole == ErrorFallback ? plan.errorFallback
+                                                                    : plan.errorLast;
   double error = 0.0;
   into.hasError = slotOf[readings.errorRole] >= 0 &&
                   parseCell(cellOf(cells, readings.errorRole), error) == CellValue::Number &&
@@ -212,6 +221,8 @@ void RowReader::takeError(const Cells& cells, const Readings& readings, Measurem
 RowKind RowReader::read(std::string_view line, Measurement& into, std::string& problem) const {
   const Cells cells = cellsOf(line);
   const Readings readings = readingsOf(cells);
+  into.noMoment = readings.temperature.value == CellValue::Number &&
+                  readings.field.value == CellValue::Number && readings.moment.value == CellValue::Empty;
   if (readings.temperature.value != CellValue::Number || readings.field.value != CellValue::Number ||
       readings.moment.value != CellValue::Number) {
     if (!trimBlanks(cellOf(cells, Comment)).empty()) return RowKind::Note;
@@ -221,6 +232,7 @@ RowKind RowReader::read(std::string_view line, Measurement& into, std::string& p
     return RowKind::Unreadable;
   }
   into.fromFallback = readings.fromFallback;
+  into.fromLast = readings.fromLast;
   if (std::string found = converted(readings, into); !found.empty()) {
     problem = std::move(found);
     return RowKind::Unreadable;

@@ -53,7 +53,9 @@ struct Measurement {
   double moment = 0.0;
   double error = 0.0;  // the moment's standard error, when `hasError`
   bool hasError = false;
-  bool fromFallback = false;  // the moment came from the DC column
+  bool fromFallback = false;  // the moment came from the second moment column
+  bool fromLast = false;      // the moment came from the third
+  bool noMoment = false;      // a note with a temperature and a field, but no moment
   std::int64_t line = 0;
 };
 
@@ -75,8 +77,19 @@ class RowReader {
   RowKind read(std::string_view line, Measurement& into, std::string& problem) const;
 
  private:
-  static constexpr int MaxCells = 7;
-  enum Role { Comment, Temperature, Field, Moment, Error, MomentFallback, ErrorFallback, RoleCount };
+  static constexpr int MaxCells = 9;
+  enum Role {
+    Comment,
+    Temperature,
+    Field,
+    Moment,
+    Error,
+    MomentFallback,
+    ErrorFallback,
+    MomentLast,
+    ErrorLast,
+    RoleCount
+  };
   using Cells = std::array<std::string_view, MaxCells>;
   // One value a measurement needs: the cell it was read from, and its column.
   struct Reading {
@@ -92,6 +105,7 @@ class RowReader {
     Reading field;
     Reading moment;
     bool fromFallback = false;
+    bool fromLast = false;
     Role errorRole = Error;
   };
 

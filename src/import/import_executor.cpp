@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/column_plan.h"
+#include "import/field_grid.h"
 #include "import/korvenal_files.h"
 #include "import/korvenal_layout.h"
 #include "import/thinning.h"
@@ -18,6 +19,7 @@ class Executor {
 
   Execution run(const BranchFeed& branches) {
     result.written.resize(plan.isotherms.size());
+    result.interpolated.resize(plan.parts.size());
     if (!makePartFolders()) return result;
     std::int32_t index = 0;
     std::vector<BranchPoint> points;
@@ -63,20 +65,43 @@ class Executor {
                 ": cannot be written: " + statusText(written));
   }
 
-  // Thins a branch when it is longer than korvenal keeps and writes its data file.
-  bool writeIsotherm(std::size_t index, const std::vector<BranchPoint>& points) {
+  // Puts a branch onto each of its parts' grids (with --demag), thins it
+  // when it is longer than korvenal keeps and writes its data files.
+  bool writeIsotherm(std::size_t index, const std::vector<BranchPoint>& measured) {
     const IsothermSummary& isotherm = plan.isotherms[index];
+    const auto firstPart = static_cast<std::size_t>(isotherm.firstPart - 1);
+    for (std::size_t part = firstPart; part < firstPart + static_cast<std::size_t>(isotherm.partCount);
+         ++part) {
+      const std::optional<FieldGrid>& grid = plan.parts[part].summary.grid;
+      Regridded regridded;
+      if (grid) {
+        regridded = ontoGrid(measured, grid->fields);
+        result.interpolated[part] += regridded.interpolated;
+      }
+      const std::string text = dataText(isotherm, grid ? regridded.points : measured,
+                                        part == firstPart ? &result.written[index] : nullptr);
+      if (grid && part == firstPart) result.written[index].interpolated = regridded.interpolated;
+      if (!writeFile(part, dataFileName(isotherm.facts.nominal), text)) return false;
+    }
+    return true;
+  }
+
+  // The data file of a branch, thinned when it is longer than korvenal
+  // keeps; what was written noted in `written`, when given.
+  std::string dataText(const IsothermSummary& isotherm, const std::vector<BranchPoint>& points,
+                       WrittenBranch* written) const {
     std::vector<double> fields;
     fields.reserve(points.size());
     for (const BranchPoint& point : points) fields.push_back(static_cast<double>(tableField(point.field)));
     std::vector<double> tableFields;
     for (const float field : plan.fields) tableFields.push_back(static_cast<double>(field));
     const std::vector<int> chosen = thinBranch(fields, tableFields, MaxPoints);
-    WrittenBranch& written = result.written[index];
-    written.points = static_cast<int>(chosen.size());
-    written.largestGap = largestGap(fields, chosen);
-    written.firstField = static_cast<float>(fields[static_cast<std::size_t>(chosen.front())]);
-    written.lastField = static_cast<float>(fields[static_cast<std::size_t>(chosen.back())]);
+    if (written != nullptr) {
+      written->points = static_cast<int>(chosen.size());
+      written->largestGap = largestGap(fields, chosen);
+      written->firstField = static_cast<float>(fields[static_cast<std::size_t>(chosen.front())]);
+      written->lastField = static_cast<float>(fields[static_cast<std::size_t>(chosen.back())]);
+    }
     DataFileSource source;
     source.file = plan.files[static_cast<std::size_t>(isotherm.file)];
     source.facts = &isotherm.facts;
@@ -84,13 +109,7 @@ class Executor {
     source.demag = options.demag;
     source.withError =
         std::any_of(points.begin(), points.end(), [](const BranchPoint& p) { return p.hasError; });
-    const std::string text = dataFileText(source, points, chosen);
-    const auto firstPart = static_cast<std::size_t>(isotherm.firstPart - 1);
-    for (std::size_t part = firstPart; part < firstPart + static_cast<std::size_t>(isotherm.partCount);
-         ++part) {
-      if (!writeFile(part, dataFileName(isotherm.facts.nominal), text)) return false;
-    }
-    return true;
+    return dataFileText(source, points, chosen);
   }
 
   const ImportPlan& plan;

@@ -18,6 +18,7 @@ namespace korvenal::import {
 // What was written of one isotherm's branch.
 struct WrittenBranch {
   int points = 0;
+  int interpolated = 0;     // with --demag: points put onto the grid between two measured ones
   double largestGap = 0.0;  // T, between neighbouring points written
   float firstField = 0.0f;  // the first and last point written, T as korvenal takes them
   float lastField = 0.0f;
@@ -31,8 +32,9 @@ struct BranchFeed {
 };
 
 struct Execution {
-  std::vector<WrittenBranch> written;  // indexed as ImportPlan::isotherms
-  std::string problem;                 // "PATH: message" when a file cannot be written
+  std::vector<WrittenBranch> written;  // indexed as ImportPlan::isotherms (its first part's, with --demag)
+  std::vector<std::int64_t> interpolated;  // with --demag, per part: points put onto its grid
+  std::string problem;                     // "PATH: message" when a file cannot be written
 };
 
 Execution executePlan(const ImportPlan& plan, const ImportOptions& options, const BranchFeed& branches,

@@ -4,18 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "import/field_grid.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
 #include "import/staging.h"
+#include "import/temperature_steps.h"
 
 namespace korvenal::import {
 
 namespace {
-
-// Nominal temperatures are multiples of 0.01 K, held in binary: two exactly
-// the tolerance apart (0.25 K) are no repeat, though their difference in
-// double may fall a little either side of it.
-constexpr double NominalSlack = 1e-9;
 
 std::string decimalText(double value) {
   char text[32];
@@ -50,14 +47,14 @@ std::string Planner::where(std::size_t isotherm) const {
   return whereText(plan.files[static_cast<std::size_t>(summary.file)], summary.facts.firstLine);
 }
 
-// The kept isotherms closer than the tolerance to `nominal`, the one read first first.
-std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
-  const double apart = std::max(options.tolerance - NominalSlack, 0.0);
+// The kept isotherms measured at the temperature of `facts` (no further apart
+// than their scatter allows), the one read first first.
+std::vector<std::size_t> Planner::repeatsOf(const IsothermFacts& facts) const {
+  const TemperatureSpread spread{facts.nominal, facts.scatter};
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
-    const double other = plan.isotherms[index].facts.nominal;
-    // One nominal temperature is one file name, however small the tolerance.
-    if (std::fabs(other - nominal) < apart || other == nominal) repeats.push_back(index);
+    const IsothermFacts& other = plan.isotherms[index].facts;
+    if (!differentTemperatures(spread, {other.nominal, other.scatter})) repeats.push_back(index);
   }
   return repeats;
 }
@@ -65,11 +62,8 @@ std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
 std::string Planner::repeatText(const IsothermFacts& facts, const IsothermSummary& first) const {
   return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " + isothermName(first.facts) +
          " of " + shownName(plan.files[static_cast<std::size_t>(first.file)]) +
-         (facts.nominal == first.facts.nominal
-              ? ": both round to the same hundredth of a kelvin, one data file name"
-              : ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
-                    " K") +
-         "; give --repeat first or --repeat last to keep one of them";
+         ": their temperatures lie no further apart than the larger of 0.05 K and three times their rows' "
+         "scatter; give --repeat first or --repeat last to keep one of them";
 }
 
 std::string Planner::tooManyText(double nominal) const {
@@ -104,7 +98,7 @@ Added Planner::add(MeasuredIsotherm measured) {
   isotherm.facts = result.facts;
   isotherm.file = file;
   const double nominal = isotherm.facts.nominal;
-  const std::vector<std::size_t> repeats = repeatsOf(nominal);
+  const std::vector<std::size_t> repeats = repeatsOf(isotherm.facts);
   if (!repeats.empty()) {
     switch (options.repeat) {
       case Repeat::Refuse:
@@ -121,6 +115,7 @@ Added Planner::add(MeasuredIsotherm measured) {
           plan.isotherms[other].fate = Fate::Replaced;
           plan.isotherms[other].other = static_cast<int>(plan.isotherms.size());
           std::erase(kept, other);
+          internalFields.erase(other);
         }
         break;
     }
@@ -132,31 +127,111 @@ Added Planner::add(MeasuredIsotherm measured) {
     return added;
   }
   added.kept = static_cast<std::int32_t>(index);
+  if (options.demag) {
+    std::vector<float>& fields = internalFields[index];
+    for (const BranchPoint& point : result.points) fields.push_back(point.field);
+  }
   added.points = std::move(result.points);
   return added;
 }
 
-// 0.5 T and every whole tesla every kept branch reaches within 0.01 T, at most 20.
-std::string Planner::chooseFields() {
-  if (!options.fields.empty()) {
-    for (const double field : options.fields) plan.fields.push_back(static_cast<float>(field));
-    plan.fieldsGiven = true;
-    return {};
-  }
+// The kept isotherm whose branch ends lowest (of equal ones, the lowest in
+// temperature).
+std::size_t Planner::lowestTop() const {
   std::size_t lowest = kept.front();
   for (const std::size_t index : kept) {
     if (plan.isotherms[index].facts.highestField < plan.isotherms[lowest].facts.highestField) lowest = index;
+  }
+  return lowest;
+}
+
+// The table fields given, each one within reach of every branch (its top
+// plus 0.01 T) and, with --demag, not below where the integrals start.
+std::string Planner::checkGivenFields(std::size_t lowest) {
+  const IsothermFacts& facts = plan.isotherms[lowest].facts;
+  const double reach = fieldReach(facts.highestField);
+  for (const float field : plan.fields) {
+    if (static_cast<double>(field) > reach) {
+      plan.usage = true;
+      return "--fields: " + numberText(field) + " T lies beyond " +
+             threeDecimals(static_cast<double>(facts.highestField)) +
+             " T, the lowest branch top (the isotherm at " + isothermName(facts) + " of " +
+             shownName(plan.files[static_cast<std::size_t>(plan.isotherms[lowest].file)]) +
+             "): korvenal would repeat the value at that top";
+    }
+    if (options.demag && static_cast<double>(field) < startField()) {
+      plan.usage = true;
+      return "--fields: " + numberText(field) + " T lies below " + gridStartText() +
+             " T, where the integrals start with --demag: the lowest internal field every isotherm reaches "
+             "above "
+             "zero";
+    }
+  }
+  return {};
+}
+
+// Where the integrals start, tesla: zero, or with --demag the latest start of
+// the parts' grids (the table fields are those of every part).
+double Planner::startField() const {
+  double start = 0.0;
+  for (const PlannedPart& part : plan.parts) {
+    if (part.summary.grid) start = std::max(start, part.summary.grid->start / OerstedPerTesla);
+  }
+  return start;
+}
+
+std::string Planner::gridStartText() const { return fourDecimals(startField()); }
+
+// 0.5 T and every whole tesla every kept branch reaches within 0.01 T (with
+// --demag, from where the integrals start), at most 20.
+std::string Planner::chooseFields() {
+  const std::size_t lowest = lowestTop();
+  if (!options.fields.empty()) {
+    for (const double field : options.fields) plan.fields.push_back(static_cast<float>(field));
+    plan.fieldsGiven = true;
+    return checkGivenFields(lowest);
   }
   const IsothermFacts& facts = plan.isotherms[lowest].facts;
   const double reach = fieldReach(facts.highestField);
   for (float field = FirstDefaultField; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
        field = nextDefaultField(field)) {
-    plan.fields.push_back(field);
+    if (static_cast<double>(field) >= startField()) plan.fields.push_back(field);
   }
   if (!plan.fields.empty()) return {};
+  if (options.demag) {
+    return where(lowest) + "no table field: with --demag the integrals start at " + gridStartText() +
+           " T internal field, and the branch of the isotherm at " + isothermName(facts) + " reaches only " +
+           threeDecimals(static_cast<double>(facts.highestField)) + " T; give the fields with --fields";
+  }
   return where(lowest) + "no table field: the branch of the isotherm at " + isothermName(facts) +
          " reaches only " + threeDecimals(static_cast<double>(facts.highestField)) +
          " T, less than 0.5 T; give the fields with --fields";
+}
+
+// With --demag, one grid of internal fields for the isotherms of each part
+// (each output korvenal runs on).
+std::string Planner::chooseGrids() {
+  if (!options.demag) return {};
+  for (PlannedPart& part : plan.parts) {
+    std::vector<std::vector<float>> branches;
+    std::size_t latest = part.isotherms.front();  // the isotherm whose internal field rises above zero last
+    for (const std::size_t index : part.isotherms) {
+      branches.push_back(internalFields[index]);
+      if (plan.isotherms[index].facts.lowestField > plan.isotherms[latest].facts.lowestField) latest = index;
+    }
+    FieldGrid grid = sharedGrid(branches);
+    if (!grid.usable()) {
+      const IsothermFacts& facts = plan.isotherms[latest].facts;
+      return where(latest) +
+             "with --demag the isotherms share no stretch of internal field: the isotherm at " +
+             isothermName(facts) + " rises above zero internal field only at " +
+             fourDecimals(grid.start / OerstedPerTesla) + " T, and the lowest top is " +
+             fourDecimals(grid.top / OerstedPerTesla) + " T";
+    }
+    part.summary.grid = std::move(grid);
+  }
+  internalFields.clear();
+  return {};
 }
 
 // One sweep direction for the control file: with --segment K every K-th
@@ -215,15 +290,20 @@ Planner::Outcome Planner::finish() && {
   std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
     return plan.isotherms[a].facts.nominal < plan.isotherms[b].facts.nominal;
   });
+  layOutParts();
+  if (std::string problem = chooseGrids(); !problem.empty()) {
+    outcome.problem = std::move(problem);
+    return outcome;
+  }
   if (std::string problem = chooseFields(); !problem.empty()) {
     outcome.problem = std::move(problem);
+    outcome.usage = plan.usage;
     return outcome;
   }
   if (std::string problem = chooseSweepSign(); !problem.empty()) {
     outcome.problem = std::move(problem);
     return outcome;
   }
-  layOutParts();
   outcome.plan = std::move(plan);
   return outcome;
 }

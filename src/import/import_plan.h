@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "import/field_grid.h"
 #include "import/invocation.h"
 #include "import/isotherm.h"
 #include "import/summary.h"
@@ -37,7 +39,8 @@ struct Added {
 };
 
 // One part of the output: a folder with its control file and the isotherms
-// it lists, ascending in temperature.
+// it lists, ascending in temperature (with --demag, `summary.grid` holds the
+// internal fields its isotherms share).
 struct PlannedPart {
   PartSummary summary;
   std::vector<std::size_t> isotherms;  // indices into ImportPlan::isotherms
@@ -49,6 +52,7 @@ struct ImportPlan {
   MassSummary mass;
   std::vector<float> fields;  // tesla
   bool fieldsGiven = false;
+  bool usage = false;  // the fields given do not fit the data: a usage error
   int sweepSign = 1;
   std::vector<PlannedPart> parts;
 };
@@ -69,16 +73,22 @@ class Planner {
   struct Outcome {
     std::optional<ImportPlan> plan;
     std::string problem;
+    bool usage = false;  // the problem is in the command line's fields
   };
   Outcome finish() &&;
 
  private:
   std::string where(std::size_t isotherm) const;
-  std::vector<std::size_t> repeatsOf(double nominal) const;
+  std::vector<std::size_t> repeatsOf(const IsothermFacts& facts) const;
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);
+  std::size_t lowestTop() const;
+  double startField() const;
+  std::string gridStartText() const;
+  std::string checkGivenFields(std::size_t lowest);
   std::string chooseFields();
+  std::string chooseGrids();
   std::string chooseSweepSign();
   void layOutParts();
 
@@ -86,6 +96,8 @@ class Planner {
   SweepSettings settings;
   ImportPlan plan;
   std::vector<std::size_t> kept;  // the isotherms kept so far, in the order read
+  // With --demag, the internal fields of each kept isotherm's branch, for the grid.
+  std::map<std::size_t, std::vector<float>> internalFields;
 };
 
 // The whole plan of isotherms already held in memory, and their branches

@@ -6,9 +6,13 @@
 #include "import/export_reader.h"
 #include "import/import_executor.h"
 #include "import/import_plan.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
 #include "import/sample_mass.h"
 #include "import/staging.h"
 #include "import/temperature_group.h"
+#include "import/temperature_steps.h"
+#include "runtime/name_suggestions.h"
 #include "runtime/program.h"
 #include "runtime/regular_file_reader.h"
 
@@ -43,6 +47,8 @@ void noteColumns(FileSummary& file, const ColumnPlan& plan) {
   file.errorColumn = plan.error.name;
   file.fallbackColumn = plan.momentFallback.name;
   file.fallbackErrorColumn = plan.errorFallback.name;
+  file.lastColumn = plan.momentLast.name;
+  file.lastErrorColumn = plan.errorLast.name;
 }
 
 void noteCounts(FileSummary& file, const RowCounts& counts) {
@@ -50,17 +56,29 @@ void noteCounts(FileSummary& file, const RowCounts& counts) {
   file.measurements = counts.measurements;
   file.notes = counts.notes;
   file.fallbackRows = counts.fromFallback;
+  file.lastRows = counts.fromLast;
+}
+
+// A file whose rows have temperatures and fields but no moment at all.
+std::string noMomentText(const ColumnPlan& plan, std::int64_t rows) {
+  std::string columns = "\"" + shownText(plan.moment.name) + "\"";
+  if (plan.momentFallback.present()) columns += " and \"" + shownText(plan.momentFallback.name) + "\"";
+  return "no moment: " + columns + (plan.momentFallback.present() ? " hold" : " holds") +
+         " no number on any of the " + countOf(rows, "row", "rows") +
+         " with a temperature and a field; name the moment's column with --moment-column";
 }
 
 // The summary's view of what was planned and written.
 ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
-                      const std::vector<WrittenBranch>& written, const ImportOptions& options) {
+                      const std::vector<WrittenBranch>& written,
+                      const std::vector<std::int64_t>& interpolated, const ImportOptions& options) {
   ImportReport report;
   report.files = std::move(files);
   report.isotherms = std::move(plan.isotherms);
   for (std::size_t i = 0; i < report.isotherms.size(); ++i) {
     IsothermSummary& isotherm = report.isotherms[i];
     isotherm.written = written[i].points;
+    isotherm.interpolated = written[i].interpolated;
     isotherm.largestGap = written[i].largestGap;
     isotherm.firstField = written[i].firstField;
     isotherm.lastField = written[i].lastField;
@@ -75,6 +93,8 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
   report.repeat = options.repeat;
   report.split = options.split;
   for (PlannedPart& part : plan.parts) report.parts.push_back(std::move(part.summary));
+  for (std::size_t part = 0; part < report.parts.size(); ++part)
+    report.parts[part].interpolated = interpolated[part];
   report.nullDevice = os::systemDevicePath(os::SystemDevice::Null);
   return report;
 }
@@ -85,7 +105,12 @@ ImportReport reportOf(ImportPlan plan, std::vector<FileSummary> files,
 class ImportRun {
  public:
   ImportRun(const ImportOptions& chosen, os::Os& seam)
-      : options(chosen), system(seam), staging(seam), store(seam), planner(chosen), mass(chosen.mass) {}
+      : options(chosen),
+        system(seam),
+        staging(seam),
+        store(seam),
+        planner(chosen),
+        mass(chosen.mass, chosen.massOverride) {}
 
   RunOutput run() {
     std::string problem;
@@ -97,6 +122,9 @@ class ImportRun {
       if (problem = readFile(file); !problem.empty()) return failed(problem);
     }
     Planner::Outcome planned = std::move(planner).finish();
+    if (planned.usage)
+      return failed(std::string("korvenal-import: ") + planned.problem + "\n" + UsageLine,
+                    exit_status::Usage);
     if (!planned.plan) return failed(planned.problem);
     if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok)
       return failed(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
@@ -104,20 +132,28 @@ class ImportRun {
     if (!execution.problem.empty()) return failed(execution.problem);
     store.remove();
     if (!staging.finish(problem)) return failed(problem);
+    std::vector<std::string> removed;
+    if (options.force) {
+      if (problem = removeEarlierOutputs(*planned.plan, removed); !problem.empty()) return failed(problem);
+    }
     RunOutput output;
-    output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written, options);
+    output.warnings = mass.warning();
+    output.report = reportOf(std::move(*planned.plan), std::move(files), execution.written,
+                             execution.interpolated, options);
+    output.report.removed = std::move(removed);
     return output;
   }
 
  private:
   std::string outFolder() const { return shownName(withoutTrailingSeparators(options.out)); }
 
-  RunOutput failed(const std::string& message) {
+  // Nothing left behind; status 1 with "message\n", or 2 with `message` as it is.
+  RunOutput failed(const std::string& message, int status = exit_status::Failure) {
     store.remove();
     staging.discard();
     RunOutput output;
-    output.status = exit_status::Failure;
-    output.err = message + "\n";
+    output.status = status;
+    output.err = status == exit_status::Failure ? message + "\n" : message;
     return output;
   }
 
@@ -130,6 +166,35 @@ class ImportRun {
     }};
   }
 
+  // With --force: korvenal's table and the report's files an earlier run
+  // left in the folders written, which would describe other data.
+  std::string removeEarlierOutputs(const ImportPlan& plan, std::vector<std::string>& removed) {
+    for (const PlannedPart& part : plan.parts) {
+      for (const std::string& name : earlierOutputNames()) {
+        const std::string path = joinPath(part.summary.folder, name);
+        if (system.typeOfName(path.c_str()) != os::NameType::RegularFile) continue;
+        if (const os::Status gone = system.removeFile(path.c_str()); gone != os::Status::Ok)
+          return shownName(path) + ": an earlier run's output cannot be removed: " + statusText(gone);
+        removed.push_back(path);
+      }
+    }
+    return {};
+  }
+
+  // "; did you mean run1.dat?" for a FILE that does not exist, from the
+  // regular files of its folder, or nothing.
+  std::string suggestions(const RegularFileReader& file, const std::string& path) {
+    if (file.type() != os::NameType::Missing) return {};
+    const FolderAndName parts = folderAndName(path);
+    std::vector<std::string> names;
+    if (!system.listFolder(parts.folder.c_str(), names)) return {};
+    std::erase_if(names, [&](const std::string& name) {
+      return system.typeOfName(joinPath(parts.folder, name).c_str()) != os::NameType::RegularFile;
+    });
+    const std::string text = didYouMean(closestNames(parts.name, names));
+    return text.empty() ? text : "; " + text;
+  }
+
   // Reads one export: its header, its mass and columns, then its isotherms
   // one at a time into the planner.
   std::string readFile(const std::string& name) {
@@ -137,7 +202,7 @@ class ImportRun {
     files.push_back({});
     files.back().name = name;
     RegularFileReader file(name.c_str(), system);
-    if (!file.isOpen()) return where(name, 0) + openProblem(file);
+    if (!file.isOpen()) return where(name, 0) + openProblem(file) + suggestions(file, name);
     LineReader lines(file);
     ExportHeader header;
     if (const std::optional<InputProblem> problem = readHeader(lines, header))
@@ -156,9 +221,14 @@ class ImportRun {
         problem = where(name, group.problem.line) + group.problem.message;
         break;
       }
-      problem = plan({index, group.median, std::move(group.rows)});
+      for (GroupPiece& piece : cutAtTemperatureSteps(std::move(group.rows), group.median)) {
+        files.back().settling += piece.settlingBefore;
+        if (problem.empty()) problem = plan({index, piece.median, std::move(piece.rows)});
+      }
     }
     noteCounts(files.back(), groups.counts());
+    if (problem.empty() && groups.counts().measurements == 0 && groups.counts().withoutMoment > 0)
+      return where(name, 0) + noMomentText(*columns.plan, groups.counts().withoutMoment);
     return problem;
   }
 

@@ -14,9 +14,11 @@
 namespace korvenal::import {
 
 struct RunOutput {
-  int status = 0;       // 0 written, 1 an input that cannot be converted or a failed write
-  ImportReport report;  // what was found and written, for the summary (status 0)
-  std::string err;      // "FILE:LINE: message"
+  int status = 0;        // 0 written, 1 an input that cannot be converted or a failed write,
+                         // 2 table fields given that do not fit the data
+  ImportReport report;   // what was found and written, for the summary (status 0)
+  std::string err;       // "FILE:LINE: message", or the usage error and the usage line
+  std::string warnings;  // for standard error before the summary (status 0)
 };
 
 RunOutput runImport(const ImportOptions& options, os::Os& system);

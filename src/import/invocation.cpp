@@ -84,6 +84,10 @@ std::string applyFields(const std::string& option, const std::string& value, Imp
     if (!singleFinite(number))
       return given + ": " + item + " is above " + largestSingleText() +
              " T, the largest field korvenal reads";
+    for (const double before : options.fields) {
+      if (static_cast<float>(before) == static_cast<float>(number))
+        return given + ": " + numberText(static_cast<float>(number)) + " T is given twice";
+    }
     options.fields.push_back(number);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -194,6 +198,26 @@ constexpr ValueOption ValueOptions[] = {
     {"--density", applyDensity},
 };
 
+// The options that take no value, and what each one sets.
+struct FlagOption {
+  std::string_view name;
+  bool ImportOptions::*flag;
+};
+
+constexpr FlagOption FlagOptions[] = {
+    {"--force", &ImportOptions::force},
+    {"--split", &ImportOptions::split},
+    {"--mass-override", &ImportOptions::massOverride},
+};
+
+// What an option without a value sets; null for any other argument.
+bool* flagOf(const std::string& argument, ImportOptions& options) {
+  for (const FlagOption& known : FlagOptions) {
+    if (known.name == argument) return &(options.*known.flag);
+  }
+  return nullptr;
+}
+
 // The function of an option that takes a value; null for any other.
 Apply applierOf(const std::string& option) {
   for (const ValueOption& known : ValueOptions) {
@@ -210,10 +234,8 @@ Invocation parseArguments(const CommandLine& line) {
   options.files = line.operands;
   std::set<std::string> given;
   for (const GivenOption& option : line.options) {
-    if (option.name == "--force") {
-      options.force = true;
-    } else if (option.name == "--split") {
-      options.split = true;
+    if (bool* flag = flagOf(option.name, options)) {
+      *flag = true;
     } else {
       if (!given.insert(option.name).second) return usageError(option.name + " is given twice");
       const Apply apply = applierOf(option.name);
@@ -228,6 +250,8 @@ Invocation parseArguments(const CommandLine& line) {
     return usageError("--branch and --segment exclude each other");
   if ((given.count("--demag") > 0) != (given.count("--density") > 0))
     return usageError("--demag N and --density RHO go together");
+  if (options.massOverride && !options.mass)
+    return usageError("--mass-override keeps the mass given with --mass GRAMS, and there is none");
   return invocation;
 }
 
@@ -242,20 +266,28 @@ std::string helpText() {
          " && korvenal-report\n"
          "\n"
          "  --out DIR               the folder to write (created; refused when it holds files)\n"
-         "  --force                 write into a DIR that holds files; files of the same names are replaced\n"
+         "  --force                 write into a DIR that holds files; files of the same names are "
+         "replaced,\n"
+         "                          and korvenal's and korvenal-report's outputs of an earlier run removed\n"
          "  --split                 write DIR/part1, DIR/part2, ... of at most 100 isotherms each,\n"
          "                          neighbouring parts sharing one isotherm\n"
-         "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g)\n"
-         "  --fields B1,B2,...      the table fields in tesla, at most 20 (default: 0.5 T and every\n"
-         "                          whole tesla up to the highest field every branch reaches)\n"
+         "  --mass GRAMS            the sample mass (default: the SAMPLE_MASS record, mg, or WEIGHT, g);\n"
+         "                          refused when it differs from such a record by more than 1 %\n"
+         "  --mass-override         keep the --mass given where a record gives another mass\n"
+         "  --fields B1,B2,...      the table fields in tesla, at most 20, each once and within every\n"
+         "                          branch (default: 0.5 T and every whole tesla up to the highest field\n"
+         "                          every branch reaches)\n"
          "  --branch rising|falling the branch rising from zero field (default) or falling to it\n"
          "  --segment K             the K-th field segment of every isotherm instead\n"
          "  --tolerance KELVIN      how far a row may lie from its isotherm's running median (0.25)\n"
          "  --min-points N          fewer rows at one temperature are settling, not an isotherm (5)\n"
-         "  --repeat first|last     which of two isotherms closer than the tolerance to keep\n"
+         "  --repeat first|last     which of two isotherms measured at one temperature to keep\n"
          "  --temperature-column NAME, --field-column NAME, --moment-column NAME\n"
-         "                          read these columns (units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
-         "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass\n"
+         "                          read these columns, named or by position from 1 (--moment-column 7;\n"
+         "                          units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
+         "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass, every\n"
+         "                          isotherm on one grid of internal fields from the lowest every isotherm\n"
+         "                          reaches above zero\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
@@ -266,7 +298,8 @@ std::string helpText() {
 const ProgramInfo& programInfo() {
   static const std::string help = helpText();
   static const std::vector<OptionSpec> options = [] {
-    std::vector<OptionSpec> all = {{"--force", false}, {"--split", false}};
+    std::vector<OptionSpec> all;
+    for (const FlagOption& option : FlagOptions) all.push_back({option.name, false});
     for (const ValueOption& option : ValueOptions) all.push_back({option.name, true});
     return all;
   }();

@@ -12,8 +12,9 @@
 
 namespace korvenal::import {
 
-// What happens to two isotherms whose nominal temperatures lie closer than
-// the tolerance: an error, or the first (the last) measured is kept.
+// What happens to two isotherms measured at one temperature (no further
+// apart than the larger of 0.05 K and three times their rows' scatter): an
+// error, or the first (the last) measured is kept.
 enum class Repeat { Refuse, First, Last };
 
 struct ImportOptions {
@@ -22,6 +23,7 @@ struct ImportOptions {
   bool force = false;
   bool split = false;
   std::optional<double> mass;  // grams
+  bool massOverride = false;   // keep `mass` where a record gives another
   std::vector<double> fields;  // tesla; empty: 0.5 T and whole teslas up to the branches' top
   BranchChoice branch;
   double tolerance = 0.25;  // K

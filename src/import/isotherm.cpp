@@ -7,6 +7,7 @@
 
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "import/temperature_steps.h"
 #include "runtime/number_text.h"
 
 namespace korvenal::import {
@@ -48,8 +49,9 @@ GroupResult settling(int rows) {
 }
 
 // The branch's rows as written: the internal field when corrected, rows
-// below zero internal field left out, and rows that do not go beyond the
-// field before them (as korvenal reads it) left out, so that korvenal's
+// at or below zero internal field left out, and rows that do not go beyond the
+// field before them (as korvenal reads it) left out (at the branch's start,
+// all but the last at its first field), so that korvenal's
 // branch selection keeps every row written. The lowest and highest table
 // fields of the points are noted as they are taken.
 bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, const SweepSettings& settings,
@@ -64,7 +66,7 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
       field = internalField(row.field, row.moment, *settings.demag, settings.massGrams);
       facts.largestCorrection =
           std::fmax(facts.largestCorrection, std::fabs(row.field - field) / OerstedPerTesla);
-      if (field < 0.0) {
+      if (field <= 0.0) {
         ++facts.belowZero;
         continue;
       }
@@ -80,6 +82,14 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
                       row.hasError,
                       row.line};
     const float seen = tableField(point.field);
+    // While the branch has not left the field it starts at, the row measured
+    // last before it moves on (at the sweep's temperature, after any rows
+    // taken while the temperature settled) is its first point.
+    if (result.points.size() == 1 && seen == previous) {
+      result.points.back() = point;
+      ++facts.notMoving;
+      continue;
+    }
     if (!result.points.empty() &&
         !stepFollowsSweep(static_cast<double>(seen) - static_cast<double>(previous), segment.direction)) {
       ++facts.notMoving;
@@ -109,6 +119,11 @@ void keepWithinWindow(std::vector<GroupRow>& group, IsothermFacts& facts) {
   }
   facts.rows = static_cast<int>(group.size());
   facts.drifting = groupRows - facts.rows;
+  if (group.empty()) return;
+  std::vector<double> temperatures;
+  temperatures.reserve(group.size());
+  for (const GroupRow& row : group) temperatures.push_back(row.temperature);
+  facts.scatter = spreadOf(temperatures).scatter;
 }
 
 std::vector<double> fieldsOf(const std::vector<GroupRow>& rows) {
@@ -202,8 +217,8 @@ double internalField(double field, double moment, const Demagnetisation& demag, 
   return field - 4.0 * std::numbers::pi * demag.factor * magnetisation;
 }
 
-// std::round, not llround: a median beyond the range of an integer stays itself.
-double nominalTemperature(double median) { return std::round(median * 100.0) / 100.0 + 0.0; }
+// The rows' temperatures lie within single precision, and so does their median.
+double nominalTemperature(double median) { return static_cast<double>(static_cast<float>(median)) + 0.0; }
 
 std::string isothermName(const IsothermFacts& facts) {
   return temperatureText(facts.nominal) + " K, lines " + std::to_string(facts.firstLine) + " to " +

@@ -34,8 +34,8 @@ struct SweepSettings {
   double massGrams = 0.0;
 };
 
-// The nominal temperature of a group: its median rounded to the nearest 0.01 K
-// (a half away from zero, as the median is held in binary). 292.4951 -> 292.50.
+// The temperature of an isotherm as the control file gives it: its median
+// in single precision, as korvenal reads it back. 292.4951 -> 292.4951f.
 double nominalTemperature(double median);
 
 // A point of the branch as it is written: single-precision values in K, Oe
@@ -64,13 +64,14 @@ struct IsothermFacts {
   int drifting = 0;  // rows of the group further away, left out
   double lowestTemperature = 0.0;
   double highestTemperature = 0.0;
+  double scatter = 0.0;  // K: the rows' root mean square deviation from their mean
   int segmentCount = 0;
   std::array<SegmentRange, ListedSegments> segments;  // the first ListedSegments of them
   int listedSegments = 0;
   int branchSegment = 0;     // counting from 1
   int direction = 0;         // +1 rising, -1 falling
   int branchRows = 0;        // rows of that segment
-  int belowZero = 0;         // rows left out for an internal field below zero
+  int belowZero = 0;         // rows left out for an internal field at or below zero
   int notMoving = 0;         // rows left out that do not go beyond the field before them
   int points = 0;            // points of the branch, before any thinning
   float lowestField = 0.0f;  // the branch's fields as korvenal takes them, T
@@ -92,7 +93,7 @@ struct GroupResult {
 // rows are sifted in place.
 GroupResult examineGroup(std::vector<GroupRow> group, double median, const SweepSettings& settings);
 
-// "250.00 K, lines 40 to 98"
+// "250.0123 K, lines 40 to 98"
 std::string isothermName(const IsothermFacts& facts);
 
 }  // namespace korvenal::import

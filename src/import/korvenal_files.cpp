@@ -31,7 +31,7 @@ static_assert(TemperaturePosition == 3 && FieldPosition == 4 && MomentPosition =
 
 }  // namespace
 
-std::string dataFileName(double nominal) { return "T" + temperatureText(nominal) + "K.dat"; }
+std::string dataFileName(double nominal) { return "T" + shortTemperatureText(nominal) + "K.dat"; }
 
 std::string dataFileText(const DataFileSource& source, const std::vector<BranchPoint>& points,
                          const std::vector<int>& kept) {

@@ -11,7 +11,7 @@
 
 namespace korvenal::import {
 
-// "T292.50K.dat"
+// "T292.50K.dat" for 292.4951 K
 std::string dataFileName(double nominal);
 
 struct DataFileSource {

@@ -6,10 +6,17 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "records/layout_limits.h"
 
 namespace korvenal::import {
+
+// What korvenal and korvenal-report write into a folder of korvenal's
+// input: the table, and the report's files named after the table's stem
+// ("KORVENAL.svg", "KORVENAL-figures.csv", ...). An import with --force
+// removes them, since they would describe other data.
+std::vector<std::string> earlierOutputNames();
 
 // The limits as messages name them: 100, 20; "0.01 T"; "0.1 mg".
 inline std::string countText(int limit) { return std::to_string(limit); }

@@ -8,8 +8,7 @@ namespace korvenal::import {
 
 namespace {
 
-std::string_view withoutCarriageReturn(const unsigned char* from, std::int64_t length) {
-  if (length > 0 && from[length - 1] == '\r') --length;
+std::string_view lineOf(const unsigned char* from, std::int64_t length) {
   return {reinterpret_cast<const char*>(from), static_cast<std::size_t>(length)};
 }
 
@@ -23,17 +22,30 @@ LineReader::LineReader(BlockSource& source, std::int64_t capacity)
 LineStatus LineReader::next(std::string_view& line) {
   for (;;) {
     const unsigned char* from = buffer.get() + start;
+    const std::int64_t available = end - start;
     const auto* lf =
-        static_cast<const unsigned char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - start)));
-    if (lf != nullptr) {
-      line = withoutCarriageReturn(from, lf - from);
-      start = lf - buffer.get() + 1;
+        static_cast<const unsigned char*>(std::memchr(from, '\n', static_cast<std::size_t>(available)));
+    const std::int64_t beforeLf = lf != nullptr ? lf - from : available;
+    const auto* cr =
+        static_cast<const unsigned char*>(std::memchr(from, '\r', static_cast<std::size_t>(beforeLf)));
+    // A CR ends the line, with the LF right after it when there is one; a
+    // CR last in the buffer waits for the next byte unless the input ended.
+    if (cr != nullptr && (cr - from + 1 < available || ended)) {
+      const std::int64_t length = cr - from;
+      line = lineOf(from, length);
+      start += length + (length + 1 < available && from[length + 1] == '\n' ? 2 : 1);
+      ++number;
+      return LineStatus::Line;
+    }
+    if (cr == nullptr && lf != nullptr) {
+      line = lineOf(from, lf - from);
+      start += lf - from + 1;
       ++number;
       return LineStatus::Line;
     }
     if (ended) {
       if (start == end) return LineStatus::End;
-      line = withoutCarriageReturn(from, end - start);
+      line = lineOf(from, available);
       start = end;
       ++number;
       return LineStatus::Line;

@@ -1,7 +1,7 @@
 // An export's bytes divided into lines, read in large blocks through one
-// fixed buffer: memory does not grow with the file. A line ends at LF; a CR
-// right before it, or at the very end of the file, is not part of the line;
-// a last line without its LF is a line. A line longer than the buffer is
+// fixed buffer: memory does not grow with the file. A line ends at LF, CR or
+// CR LF (as korvenal-report reads a table: some programs end lines with CR
+// alone); a last line without its end is a line. A line longer than the buffer is
 // refused rather than grown into.
 #pragma once
 

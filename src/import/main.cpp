@@ -33,6 +33,7 @@ int importFiles(const CommandLine& line) {
     writeStandard(os::StandardStream::Error, output.err);
     return output.status;
   }
+  if (!output.warnings.empty()) writeStandard(os::StandardStream::Error, output.warnings);
   return writeSummary(output.report);
 }
 

@@ -39,7 +39,9 @@ std::string countOf(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string temperatureText(double nominal) { return fixedText(nominal, 2); }
+std::string temperatureText(double nominal) { return numberText(static_cast<float>(nominal)); }
+
+std::string shortTemperatureText(double nominal) { return fixedText(nominal, 2); }
 
 std::string massColumnsText(double milligrams) {
   // As many decimals as korvenal would imply fill the field up to 999999 mg;
@@ -51,6 +53,16 @@ std::string massColumnsText(double milligrams) {
     if (std::strlen(text) <= static_cast<std::size_t>(MassFieldWidth) || decimals == 0) return text;
     --decimals;
   }
+}
+
+std::vector<std::string> earlierOutputNames() {
+  const std::string table = TableFileName;
+  const std::string stem = table.substr(0, table.rfind('.'));
+  std::vector<std::string> names = {table};
+  for (const char* suffix :
+       {".svg", ".csv", "-figures.csv", "-n.svg", "-universal.svg", "-n.csv", "-order.csv"})
+    names.push_back(stem + suffix);
+  return names;
 }
 
 std::string fieldToleranceText() { return numberText(FieldTolerance) + " T"; }

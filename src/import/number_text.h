@@ -1,7 +1,7 @@
 // Numbers as the import writes them into korvenal's files: the shortest text
 // that korvenal's reader (text to double, then to single precision) turns
-// back into exactly the single-precision value, and the fixed forms of the
-// nominal temperature and the mass line.
+// back into exactly the single-precision value, and the fixed forms of a
+// temperature in a file name and of the mass line.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,13 @@ std::string numberText(float value);
 // A count with its noun: (1, "row", "rows") -> "1 row"; (0, ...) -> "0 rows".
 std::string countOf(std::int64_t n, const char* one, const char* many);
 
-// A nominal temperature, already a multiple of 0.01 K, with two decimals:
-// 292.5 -> "292.50".
+// An isotherm's temperature, held in single precision, with as many digits
+// as it holds: 292.5 -> "292.5"; 34.6936f -> "34.6936"; 300 -> "300".
 std::string temperatureText(double nominal);
+
+// The same with two decimals, for a data file's name: 34.6936 -> "34.69".
+// Isotherms more than 0.05 K apart never share it.
+std::string shortTemperatureText(double nominal);
 
 // The mass in milligrams as korvenal's mass line holds it: 14 characters,
 // right-aligned, with a decimal point (a text without one would be read with

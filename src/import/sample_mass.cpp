@@ -1,5 +1,7 @@
 #include "import/sample_mass.h"
 
+#include <cmath>
+
 #include "import/column_plan.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
@@ -22,13 +24,39 @@ std::string massUnit(const MassRecord& record) {
 
 }  // namespace
 
-SampleMass::SampleMass(std::optional<double> givenGrams) : given(givenGrams) {
+SampleMass::SampleMass(std::optional<double> givenGrams, bool override)
+    : given(givenGrams), overridden(override) {
   if (given) mass = {static_cast<float>(*given), *given, *given * MilligramsPerGram, "--mass", false};
 }
 
+// A --mass of 5 g or more with no record to hold it against: most samples
+// weigh milligrams.
+constexpr double HeavySampleGrams = 5.0;
+// A --mass further than this share from a record's is refused.
+constexpr double MassAgreement = 0.01;
+
+std::string SampleMass::checkGiven(const std::string& file, const std::optional<MassRecord>& record) {
+  if (!record) {
+    if (*given >= HeavySampleGrams && warned.empty())
+      warned = "korvenal-import: a sample of " + numberText(static_cast<float>(*given)) +
+               " g? masses are in grams\n";
+    return {};
+  }
+  double grams = 0.0;
+  if (overridden || !readRecord(file, *record, grams).empty()) return {};
+  if (std::fabs(*given - grams) <= MassAgreement * grams) return {};
+  const bool milligrams = record->kind == MassRecord::Kind::SampleMass;
+  return where(file, record->line) + "--mass " + numberText(static_cast<float>(*given)) +
+         " g differs by more than 1 % from " + massLabel(*record) + ", " + shownText(record->value) +
+         massUnit(*record) +
+         (milligrams ? " (" + numberText(static_cast<float>(grams)) + " g)" : std::string()) +
+         ": did you mean --mass " + numberText(static_cast<float>(grams)) + "? --mass-override keeps " +
+         numberText(static_cast<float>(*given)) + " g";
+}
+
 std::string SampleMass::take(const std::string& file, const ExportHeader& header) {
-  if (given) return {};
   const std::optional<MassRecord>& record = header.sampleMass ? header.sampleMass : header.weight;
+  if (given) return checkGiven(file, record);
   if (!record) {
     if (known) return {};
     return where(file, header.columnsLine - 1) +

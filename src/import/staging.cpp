@@ -19,6 +19,13 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   return folder + os::folderSeparator() + name;
 }
 
+FolderAndName folderAndName(const std::string& path) {
+  std::size_t at = path.size();
+  while (at > 0 && !isSeparator(path[at - 1])) --at;
+  if (at == 0) return {".", path};
+  return {at == 1 ? path.substr(0, 1) : path.substr(0, at - 1), path.substr(at)};
+}
+
 std::string withoutTrailingSeparators(const std::string& name) {
   std::string trimmed = name;
   while (trimmed.size() > 1 && isSeparator(trimmed.back())) trimmed.pop_back();

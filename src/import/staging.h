@@ -22,6 +22,14 @@ std::string statusText(os::Status status);
 // "out" + "part1" -> "out/part1" (a backslash on Windows).
 std::string joinPath(const std::string& folder, const std::string& name);
 
+// The folder a path names a file in, and the file's name: "data/run.dat" ->
+// "data", "run.dat"; "run.dat" -> ".", "run.dat"; "/run.dat" -> "/", "run.dat".
+struct FolderAndName {
+  std::string folder;
+  std::string name;
+};
+FolderAndName folderAndName(const std::string& path);
+
 // A folder name without separators at its end: "out/" -> "out".
 std::string withoutTrailingSeparators(const std::string& name);
 

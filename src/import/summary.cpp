@@ -17,29 +17,57 @@ constexpr int ListedShortBranches = 5;
 
 std::string quoted(const std::string& name) { return "\"" + shownText(name) + "\""; }
 
-std::string columnsLine(const FileSummary& file) {
-  std::string text = "  temperature from " + quoted(file.temperatureColumn) + ", field from " +
-                     quoted(file.fieldColumn) + ", moment from ";
-  std::string error = file.errorColumn;
-  if (file.fallbackRows > 0 && file.fallbackRows == file.measurements) {
-    text += quoted(file.fallbackColumn) + " (" + quoted(file.momentColumn) + " is empty on every row)";
-    error = file.fallbackErrorColumn;
-  } else {
-    text += quoted(file.momentColumn);
-    if (file.fallbackRows > 0) {
-      text += ", and from " + quoted(file.fallbackColumn) + " on " +
-              countOf(file.fallbackRows, "row", "rows") + " where it is empty";
+// The moment columns in the order tried, with the rows each gave.
+struct MomentSource {
+  const std::string* column;
+  const std::string* error;
+  std::int64_t rows;
+};
+
+// "moment from "A", and from "B" on 4 rows where it is empty, error from "E""
+// or "moment from "B" ("A" is empty on every row), ...": every column read.
+std::string momentText(const FileSummary& file) {
+  const MomentSource sources[] = {
+      {&file.momentColumn, &file.errorColumn, file.measurements - file.fallbackRows - file.lastRows},
+      {&file.fallbackColumn, &file.fallbackErrorColumn, file.fallbackRows},
+      {&file.lastColumn, &file.lastErrorColumn, file.lastRows}};
+  std::string text;
+  std::string unused;  // the columns before the first one read
+  int unusedCount = 0;
+  std::vector<const std::string*> errors;
+  for (std::size_t k = 0; k < std::size(sources); ++k) {
+    const MomentSource& source = sources[k];
+    if (source.column->empty()) continue;
+    if (source.rows == 0 && !(k == 0 && file.measurements == 0)) {
+      if (text.empty()) unused += (unusedCount++ > 0 ? " and " : "") + quoted(*source.column);
+      continue;
     }
+    if (!source.error->empty()) errors.push_back(source.error);
+    if (text.empty()) {
+      text = "moment from " + quoted(*source.column);
+      if (!unused.empty())
+        text += " (" + unused + (unusedCount == 1 ? " is" : " are") + " empty on every row)";
+      continue;
+    }
+    text += ", and from " + quoted(*source.column) + " on " + countOf(source.rows, "row", "rows") +
+            " where " + (k == 2 && !file.fallbackColumn.empty() ? "both are" : "it is") + " empty";
   }
-  text += error.empty() ? ", no error column" : ", error from " + quoted(error);
-  return text + LineEnd;
+  if (errors.empty()) return text + ", no error column";
+  text += ", error from " + quoted(*errors.front());
+  for (std::size_t k = 1; k < errors.size(); ++k) text += " and " + quoted(*errors[k]);
+  return text;
+}
+
+std::string columnsLine(const FileSummary& file) {
+  return "  temperature from " + quoted(file.temperatureColumn) + ", field from " + quoted(file.fieldColumn) +
+         ", " + momentText(file) + LineEnd;
 }
 
 std::string isothermLine(const IsothermSummary& isotherm) {
   const IsothermFacts& facts = isotherm.facts;
   std::string text = "  isotherm at " + isothermName(facts) + ": " + countOf(facts.rows, "row", "rows") +
-                     ", spread " + threeDecimals(facts.highestTemperature - facts.lowestTemperature) +
-                     " K (" + threeDecimals(facts.lowestTemperature) + " to " +
+                     ", spread " + threeDecimals(facts.scatter) + " K rms (" +
+                     threeDecimals(facts.lowestTemperature) + " to " +
                      threeDecimals(facts.highestTemperature) + ")";
   if (facts.drifting > 0)
     text += ", " + countOf(facts.drifting, "drifting row", "drifting rows") + " left out";
@@ -67,7 +95,7 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
                      (facts.direction > 0 ? " (rising), " : " (falling), ") +
                      countOf(facts.branchRows, "row", "rows");
   if (facts.belowZero > 0)
-    text += ", " + std::to_string(facts.belowZero) + " below zero internal field left out";
+    text += ", " + std::to_string(facts.belowZero) + " at or below zero internal field left out";
   if (facts.notMoving > 0) {
     text += ", " + std::to_string(facts.notMoving) + " not beyond the field before them left out";
   }
@@ -79,7 +107,9 @@ std::string branchLine(const IsothermSummary& isotherm, const ImportReport& repo
   text += ", " + threeDecimals(static_cast<double>(isotherm.firstField)) + " to " +
           threeDecimals(static_cast<double>(isotherm.lastField)) + " T";
   if (report.demag) text += "; largest correction " + threeDecimals(facts.largestCorrection) + " T";
-  if (static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
+  if (isotherm.interpolated > 0)
+    text += ", " + countOf(isotherm.interpolated, "point", "points") + " interpolated onto the grid";
+  if (!report.demag && static_cast<double>(facts.lowestField) > static_cast<double>(FieldTolerance)) {
     text +=
         "; starts at " + threeDecimals(static_cast<double>(facts.lowestField)) + " T, not at zero field: " +
         (report.demag ? "the lowest internal fields were not reached" : "the table integrates from there");
@@ -163,6 +193,24 @@ std::string fieldsLine(const ImportReport& report) {
   return text + LineEnd;
 }
 
+// "integrals from 0.2385 T internal field: the lowest every isotherm reaches;
+// one grid of 31 internal fields up to 4.7228 T (the lowest top), 84 points
+// interpolated", once for each part (named first when there are several).
+std::string gridLines(const ImportReport& report) {
+  std::string text;
+  for (std::size_t part = 0; part < report.parts.size(); ++part) {
+    if (!report.parts[part].grid) continue;
+    const FieldGrid& grid = *report.parts[part].grid;
+    if (report.parts.size() > 1) text += "part" + std::to_string(part + 1) + ": ";
+    text += "integrals from " + fourDecimals(grid.start / OerstedPerTesla) +
+            " T internal field: the lowest every isotherm reaches; one grid of " +
+            countOf(static_cast<std::int64_t>(grid.fields.size()), "internal field", "internal fields") +
+            " up to " + fourDecimals(grid.top / OerstedPerTesla) + " T (the lowest top), " +
+            countOf(report.parts[part].interpolated, "point", "points") + " interpolated" + LineEnd;
+  }
+  return text;
+}
+
 std::string sweepLine(int sweepSign) {
   return sweepSign > 0 ? std::string("sweep direction 1: korvenal keeps the rising branches") + LineEnd
                        : std::string(
@@ -174,6 +222,8 @@ std::string sweepLine(int sweepSign) {
 }  // namespace
 
 std::string threeDecimals(double value) { return fixedText(value, 3); }
+
+std::string fourDecimals(double value) { return fixedText(value, 4); }
 
 void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
   for (const FileSummary& file : report.files) writeFileSection(file, report, write);
@@ -190,11 +240,17 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
             numberText(static_cast<float>(report.demag->density)) + " g/cm3; largest correction " +
             threeDecimals(largest) + " T" + LineEnd;
   }
+  if (report.demag) text += gridLines(report);
   int kept = 0;
   for (const IsothermSummary& isotherm : report.isotherms) kept += isotherm.fate == Fate::Kept ? 1 : 0;
   if (kept == 1) {
     text += std::string("note: one isotherm only: korvenal's table needs two neighbouring temperatures") +
             LineEnd;
+  }
+  if (!report.removed.empty()) {
+    text += "removed an earlier run's outputs, which describe other data:";
+    for (const std::string& path : report.removed) text += " " + shownName(path);
+    text += LineEnd;
   }
   for (const PartSummary& part : report.parts) {
     text += "wrote " + shownName(part.folder) + ": " + ControlFileName + " and " +

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "import/field_grid.h"
 #include "import/invocation.h"
 #include "import/isotherm.h"
 
@@ -19,13 +20,16 @@ struct FileSummary {
   std::int64_t measurements = 0;  // rows with a temperature, a field and a moment
   std::int64_t notes = 0;         // the other rows
   std::int64_t settling = 0;      // measurements in no isotherm (drifting rows of an isotherm included)
-  std::int64_t fallbackRows = 0;  // measurements whose moment came from the DC column
+  std::int64_t fallbackRows = 0;  // measurements whose moment came from the second moment column
   std::string temperatureColumn;
   std::string fieldColumn;
   std::string momentColumn;
   std::string errorColumn;  // empty: none
   std::string fallbackColumn;
   std::string fallbackErrorColumn;
+  std::int64_t lastRows = 0;  // measurements whose moment came from the third moment column
+  std::string lastColumn;
+  std::string lastErrorColumn;
   std::vector<int> isotherms;  // indices into ImportReport::isotherms, in the order read
 };
 
@@ -37,6 +41,7 @@ struct IsothermSummary {
   Fate fate = Fate::Kept;
   int other = -1;  // the isotherm it repeats (NotKept) or that replaced it (Replaced)
   int written = 0;
+  int interpolated = 0;     // with --demag, points put onto the grid between two measured ones
   double largestGap = 0.0;  // T, when thinned
   float firstField = 0.0f;  // the first and last point written, T as korvenal takes them
   float lastField = 0.0f;
@@ -49,6 +54,10 @@ struct PartSummary {
   int isotherms = 0;
   double lowest = 0.0;  // nominal temperatures
   double highest = 0.0;
+  // With --demag: the internal fields its data files are written at, and
+  // how many points were put onto them between two measured ones.
+  std::optional<FieldGrid> grid;
+  std::int64_t interpolated = 0;
 };
 
 struct MassSummary {
@@ -71,6 +80,7 @@ struct ImportReport {
   Repeat repeat = Repeat::Refuse;
   bool split = false;
   std::vector<PartSummary> parts;
+  std::vector<std::string> removed;  // with --force: earlier outputs removed from the folders written
   std::string nullDevice = "/dev/null";
 };
 
@@ -80,5 +90,7 @@ void writeSummary(const ImportReport& report, const std::function<void(const std
 
 // Fixed three decimals: 4.99997 -> "5.000"; never "-0.000".
 std::string threeDecimals(double value);
+// Fixed four decimals: 0.23846 -> "0.2385"; never "-0.0000".
+std::string fourDecimals(double value);
 
 }  // namespace korvenal::import

@@ -80,12 +80,14 @@ GroupRead GroupReader::next() {
     const RowKind kind = reader.read(line, row, problem);
     if (kind == RowKind::Note) {
       ++counted.notes;
+      if (row.noMoment) ++counted.withoutMoment;
       continue;
     }
     if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {}, 0.0, {lines.lineNumber(), problem}};
     row.line = lines.lineNumber();
     ++counted.measurements;
     if (row.fromFallback) ++counted.fromFallback;
+    if (row.fromLast) ++counted.fromLast;
     if (!group.accepts(row.temperature)) {
       waiting = row;
       held = true;

@@ -62,7 +62,9 @@ struct RowCounts {
   std::int64_t read = 0;
   std::int64_t measurements = 0;
   std::int64_t notes = 0;
-  std::int64_t fromFallback = 0;  // measurements whose moment came from the DC column
+  std::int64_t fromFallback = 0;   // measurements whose moment came from the second moment column
+  std::int64_t fromLast = 0;       // and from the third
+  std::int64_t withoutMoment = 0;  // notes with a temperature and a field, but no moment
 };
 
 enum class GroupsEnd {

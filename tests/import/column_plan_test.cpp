@@ -62,6 +62,14 @@ TEST(ColumnPlan, MomentColumnsOfTheAcquisitionModesAndOlderFiles) {
   EXPECT_EQ(old.field.index, 2);
   EXPECT_EQ(old.moment.index, 3);
   EXPECT_FALSE(old.error.present());
+  // An older export with "Long Moment (emu)" and a DC column (empty on every
+  // row of it): the long moment first, the DC column only where it is empty.
+  const ColumnPlan longAndDc = planOf({"Temperature (K)", "Field (Oe)", "DC Moment Free Ctr (emu)",
+                                       "DC Moment Err Free Ctr (emu)", "Long Moment (emu)"});
+  EXPECT_EQ(longAndDc.moment.index, 4);
+  EXPECT_FALSE(longAndDc.error.present());
+  EXPECT_EQ(longAndDc.momentFallback.index, 2);
+  EXPECT_EQ(longAndDc.errorFallback.index, 3);
 }
 
 TEST(ColumnPlan, UnitsFromTheName) {
@@ -100,7 +108,7 @@ TEST(ColumnPlan, ProblemsNameTheColumnAndTheWayOut) {
             "no field column: none is named \"Magnetic Field (Oe)\" or \"Field (Oe)\"; name it with "
             "--field-column");
   EXPECT_EQ(problemOf({"Temperature (K)", "Field (Oe)", "Moment Err (emu)"}),
-            "no moment column: none is named \"Moment (emu)\", \"DC Moment Free Ctr (emu)\" or \"Long Moment "
+            "no moment column: none is named \"Moment (emu)\", \"Long Moment (emu)\" or \"DC Moment Free Ctr "
             "(emu)\"; name it with --moment-column");
   EXPECT_EQ(
       problemOf({"Temperature (K)", "Magnetic Field (G)", "Moment (emu)"}),

@@ -45,7 +45,11 @@ TEST(LineReader, LineEnds) {
   EXPECT_EQ(allLines("a\r\nb\nc", last), (Lines{"a", "b", "c"}));
   EXPECT_EQ(last, LineStatus::End);
   EXPECT_EQ(allLines("a\r\n\r\n\nb\r", last), (Lines{"a", "", "", "b"}));
-  EXPECT_EQ(allLines("x\ry\n", last), (Lines{"x\ry"}));  // a CR inside a line stays
+  // CR alone ends a line too, as korvenal-report reads a table; a CR LF
+  // split between two blocks (of 7 bytes here) is one line end.
+  EXPECT_EQ(allLines("x\ry\n", last), (Lines{"x", "y"}));
+  EXPECT_EQ(allLines("a\rb\r\rc", last), (Lines{"a", "b", "", "c"}));
+  EXPECT_EQ(allLines("abcdef\r\nghi\r", last), (Lines{"abcdef", "ghi"}));
   EXPECT_EQ(allLines("", last), Lines{});
   EXPECT_EQ(allLines(std::string(70, 'z') + "\n", last, 200), Lines{std::string(70, 'z')});
 }

@@ -37,8 +37,8 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
   options.repeat = Repeat::Last;
   std::vector<MeasuredIsotherm> isotherms;
   isotherms.push_back(sweepAt(0, 302.0, 3.0, 10));
-  isotherms.push_back(sweepAt(0, 300.0, 2.0, 20));  // the lowest top: fields 0.5, 1, 2
-  isotherms.push_back(sweepAt(1, 302.1, 3.0, 30));  // repeats the first; --repeat last keeps it
+  isotherms.push_back(sweepAt(0, 300.0, 2.0, 20));   // the lowest top: fields 0.5, 1, 2
+  isotherms.push_back(sweepAt(1, 302.03, 3.0, 30));  // repeats the first; --repeat last keeps it
   const WholePlan whole = planImport(options, options.files, grams(0.02), isotherms);
   ASSERT_TRUE(whole.outcome.plan) << whole.outcome.problem;
   const ImportPlan& plan = *whole.outcome.plan;
@@ -55,7 +55,7 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
   EXPECT_EQ(plan.parts[0].isotherms, (std::vector<std::size_t>{1, 2}));  // ascending temperature
   EXPECT_EQ(plan.parts[0].summary.folder, "out");
   EXPECT_EQ(plan.parts[0].summary.lowest, 300.0);
-  EXPECT_EQ(plan.parts[0].summary.highest, 302.1);
+  EXPECT_EQ(plan.parts[0].summary.highest, static_cast<double>(302.03f));
   // Every isotherm's branch is handed back for writing, the one replaced too
   // (the executor passes it over).
   ASSERT_EQ(whole.branches.size(), 3u);
@@ -67,13 +67,13 @@ TEST(ImportPlan, RepeatsFieldsAndOrder) {
 TEST(ImportPlan, RefusedRepeatNamesBothIsotherms) {
   const ImportOptions options = optionsFor({"a.dat"});
   const WholePlan whole = planImport(options, options.files, grams(0.02),
-                                     {sweepAt(0, 300.0, 2.0, 10), sweepAt(0, 300.1, 2.0, 20)});
+                                     {sweepAt(0, 300.0, 2.0, 10), sweepAt(0, 300.02, 2.0, 20)});
   EXPECT_FALSE(whole.outcome.plan);
   EXPECT_EQ(
       whole.outcome.problem,
-      "a.dat:20: the isotherm at 300.10 K, lines 20 to 24 repeats the isotherm at 300.00 K, lines 10 to "
-      "14 of a.dat: their temperatures lie closer than the tolerance, 0.25 K; give --repeat first or "
-      "--repeat last to keep one of them");
+      "a.dat:20: the isotherm at 300.02 K, lines 20 to 24 repeats the isotherm at 300 K, lines 10 to 14 of "
+      "a.dat: their temperatures lie no further apart than the larger of 0.05 K and three times their rows' "
+      "scatter; give --repeat first or --repeat last to keep one of them");
 }
 
 // 199 isotherms in parts of 100 that share their neighbouring isotherm:
@@ -96,6 +96,38 @@ TEST(ImportPlan, SplitPartsShareOneIsotherm) {
   EXPECT_EQ(plan.parts[0].isotherms.back(), 99u);
   EXPECT_EQ(plan.isotherms[99].firstPart, 1);
   EXPECT_EQ(plan.isotherms[99].partCount, 2);
+}
+
+// With --demag each part (each output korvenal runs on) gets its own grid.
+// N 0.25, 5 g/cm3, 0.02 g: H_int = H - 250 pi m. Rising 0, 1, 2 T with 0, 1
+// and 2 emu: 0 (left out), 9214.6, 18429.2 Oe; the first isotherm carries
+// 2 emu more: -1570.8 (left out), 7643.8, 16858.4 Oe. Part 1 (the first 100
+// isotherms) ends at 16858.4 Oe, part 2 (the last two) at 18429.2.
+TEST(ImportPlan, EachPartItsOwnGridOfInternalFields) {
+  ImportOptions options = optionsFor({"a.dat"});
+  options.split = true;
+  options.demag = Demagnetisation{0.25, 5.0};
+  std::vector<MeasuredIsotherm> isotherms;
+  for (int k = 0; k <= 100; ++k) {
+    MeasuredIsotherm isotherm = sweepAt(0, 100.0 + k, 2.0, 10 + 5 * k);
+    if (k == 0) {
+      for (GroupRow& row : isotherm.rows) row.moment += 2.0;
+    }
+    isotherms.push_back(std::move(isotherm));
+  }
+  const WholePlan whole = planImport(options, options.files, grams(0.02), isotherms);
+  ASSERT_TRUE(whole.outcome.plan) << whole.outcome.problem;
+  const ImportPlan& plan = *whole.outcome.plan;
+  ASSERT_EQ(plan.parts.size(), 2u);
+  ASSERT_TRUE(plan.parts[0].summary.grid && plan.parts[1].summary.grid);
+  const float start = static_cast<float>(10000.0 - 250.0 * 3.141592653589793);
+  const float lowTop = static_cast<float>(20000.0 - 1000.0 * 3.141592653589793);
+  const float highTop = static_cast<float>(20000.0 - 500.0 * 3.141592653589793);
+  EXPECT_EQ(plan.parts[0].summary.grid->start, static_cast<double>(start));
+  EXPECT_EQ(plan.parts[0].summary.grid->top, static_cast<double>(lowTop));
+  EXPECT_EQ(plan.parts[1].summary.grid->start, static_cast<double>(start));
+  EXPECT_EQ(plan.parts[1].summary.grid->top, static_cast<double>(highTop));
+  EXPECT_EQ(plan.parts[1].summary.grid->fields.back(), highTop);
 }
 
 }  // namespace

@@ -12,93 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "import/import_runs.h"
+#include "import/import_exports.h"
 
 namespace korvenal::testing {
 namespace {
-
-using Files = std::map<std::string, std::string>;
-using Folders = std::set<std::string>;
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string next(const std::string& folder) {
-  return "next: cd " + folder + " && korvenal-check && korvenal < " + nullDevice() + " && korvenal-report\n";
-}
-
-const std::string Columns =
-    "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Moment (emu),M. Std. Err. (emu)";
-const std::string WrittenColumns =
-    "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),Field Rate (Oe/s),Moment "
-    "(emu),"
-    "M. Std. Err. (emu)";
-
-// Two isotherms of five rows, 0 -> 2 T -> 0, with a note and two rows while
-// the temperature moves on between them.
-const std::string TwoIsotherms = crlf({
-    "[Header]",                       // 1
-    "TITLE,two isotherms",            // 2
-    "INFO,19.8,SAMPLE_MASS",          // 3
-    "[Data]",                         // 4
-    Columns,                          // 5
-    ",1,300.01,0,0,1e-6",             // 6
-    ",2,299.99,10000,1.5,2e-6",       // 7
-    ",3,300.02,20000,2.5,2e-6",       // 8
-    ",4,300.00,10000,1.6,2e-6",       // 9
-    ",5,299.98,0,0.1,1e-6",           // 10
-    "Temperature set to 302 K,,,,,",  // 11
-    ",6,300.9,0,0.1,",                // 12
-    ",7,301.5,0,0.1,",                // 13
-    ",8,302.01,0,0,1e-6",             // 14
-    ",9,301.99,10000,1.2,2e-6",       // 15
-    ",10,302.02,20000,2.0,2e-6",      // 16
-    ",11,302.00,10000,1.3,2e-6",      // 17
-    ",12,301.98,0,0.1,1e-6",          // 18
-});
-
-const std::string TwoIsothermsSummary =
-    "run.dat: 13 rows read, 12 measurements, 1 note, 2 settling rows\n"
-    "  temperature from \"Temperature (K)\", field from \"Magnetic Field (Oe)\", moment from \"Moment "
-    "(emu)\", "
-    "error from \"M. Std. Err. (emu)\"\n"
-    "  isotherm at 300.00 K, lines 6 to 10: 5 rows, spread 0.040 K (299.980 to 300.020); 2 segments: 0.000 "
-    "to "
-    "2.000 T, 2.000 to 0.000 T\n"
-    "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n"
-    "  isotherm at 302.00 K, lines 14 to 18: 5 rows, spread 0.040 K (301.980 to 302.020); 2 segments: 0.000 "
-    "to "
-    "2.000 T, 2.000 to 0.000 T\n"
-    "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n"
-    "mass 0.0198 g (19.8 mg), from the SAMPLE_MASS record of run.dat, line 3\n"
-    "table fields 0.5 1 2 T (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest "
-    "branch "
-    "top is 2.000 T)\n"
-    "sweep direction 1: korvenal keeps the rising branches\n"
-    "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n";
-
-const Files TwoIsothermsWritten = {
-    {"out/KORVENAL.inp",
-     crlf({"0.0198", "3 1", "0.5 1 2", "300.00", "T300.00K.dat", "302.00", "T302.00K.dat"})},
-    {"out/T300.00K.dat",
-     crlf({"; korvenal-import: the isotherm at 300.00 K from run.dat, lines 6 to 10, segment 1 (rising)",
-           "INFO,HARMONICS,1", "INFO,MASS(mg),    19.8000000,sample mass", WrittenColumns,
-           ",,300.01,0,,,0,1e-06", ",,299.99,10000,,,1.5,2e-06", ",,300.02,20000,,,2.5,2e-06"})},
-    {"out/T302.00K.dat",
-     crlf({"; korvenal-import: the isotherm at 302.00 K from run.dat, lines 14 to 18, segment 1 (rising)",
-           "INFO,HARMONICS,1", "INFO,MASS(mg),    19.8000000,sample mass", WrittenColumns,
-           ",,302.01,0,,,0,1e-06", ",,301.99,10000,,,1.2,2e-06", ",,302.02,20000,,,2,2e-06"})},
-};
-
-// Files of the run directory: the inputs and what was written under out/.
-Files withInputs(const Files& inputs, const Files& written) {
-  Files all = inputs;
-  all.insert(written.begin(), written.end());
-  return all;
-}
 
 struct Case {
   const char* what;
@@ -132,7 +49,7 @@ TEST(ImportRun, SmallExports) {
        "  temperature from \"Temperature (K)\", field from \"Magnetic Field (T)\", moment from \"DC Moment "
        "Free Ctr "
        "(emu)\" (\"Moment (emu)\" is empty on every row), error from \"DC Moment Err Free Ctr (emu)\"\n"
-       "  isotherm at 250.00 K, lines 5 to 9: 5 rows, spread 0.030 K (249.990 to 250.020); 1 segment: 3.000 "
+       "  isotherm at 250 K, lines 5 to 9: 5 rows, spread 0.010 K rms (249.990 to 250.020); 1 segment: 3.000 "
        "to "
        "0.000 T\n"
        "    branch: segment 1 (falling), 5 rows, 5 points, 3.000 to 0.000 T\n"
@@ -140,11 +57,11 @@ TEST(ImportRun, SmallExports) {
        "table fields 0.5 1 T (--fields)\n"
        "sweep direction -1: korvenal keeps the falling branches and puts each in rising order itself\n"
        "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-       "wrote out: KORVENAL.inp and 1 data file, 250.00 to 250.00 K\n" +
+       "wrote out: KORVENAL.inp and 1 data file, 250 to 250 K\n" +
            next("out"),
-       {{"out/KORVENAL.inp", crlf({"0.02", "2 -1", "0.5 1", "250.00", "T250.00K.dat"})},
+       {{"out/KORVENAL.inp", crlf({"0.02", "2 -1", "0.5 1", "250", "T250.00K.dat"})},
         {"out/T250.00K.dat",
-         crlf({"; korvenal-import: the isotherm at 250.00 K from run.tsv, lines 5 to 9, segment 1 (falling)",
+         crlf({"; korvenal-import: the isotherm at 250 K from run.tsv, lines 5 to 9, segment 1 (falling)",
                "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass", WrittenColumns,
                ",,250,30000,,,0.3,0.001", ",,250.01,20000,,,0.25,0.001", ",,249.99,10000,,,0.15,0.001",
                ",,250.02,5000,,,0.08", ",,250,0,,,0.001,0.001"})}}},
@@ -159,7 +76,7 @@ TEST(ImportRun, SmallExports) {
        "  temperature from \"Temperature (K)\", field from \"Field (Oe)\", moment from \"Long Moment (A "
        "m2)\", no "
        "error column\n"
-       "  isotherm at 10.00 K, lines 5 to 11: 7 rows, spread 0.000 K (10.000 to 10.000); 5 segments: 0.000 "
+       "  isotherm at 10 K, lines 5 to 11: 7 rows, spread 0.000 K rms (10.000 to 10.000); 5 segments: 0.000 "
        "to "
        "1.000 T, 1.000 to 0.000 T, 0.000 to -1.000 T, -1.000 to 0.000 T, 0.000 to 1.000 T\n"
        "    branch: segment 5 (rising), 2 rows, 2 points, 0.000 to 1.000 T\n"
@@ -169,11 +86,11 @@ TEST(ImportRun, SmallExports) {
        "top is 1.000 T)\n"
        "sweep direction 1: korvenal keeps the rising branches\n"
        "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-       "wrote out: KORVENAL.inp and 1 data file, 10.00 to 10.00 K\n" +
+       "wrote out: KORVENAL.inp and 1 data file, 10 to 10 K\n" +
            next("out"),
-       {{"out/KORVENAL.inp", crlf({"0.025", "2 1", "0.5 1", "10.00", "T10.00K.dat"})},
+       {{"out/KORVENAL.inp", crlf({"0.025", "2 1", "0.5 1", "10", "T10.00K.dat"})},
         {"out/T10.00K.dat",
-         crlf({"; korvenal-import: the isotherm at 10.00 K from old.dat, lines 5 to 11, segment 5 (rising)",
+         crlf({"; korvenal-import: the isotherm at 10 K from old.dat, lines 5 to 11, segment 5 (rising)",
                "INFO,HARMONICS,1", "INFO,MASS(mg),    25.0000000,sample mass",
                "Comment,Time Stamp (sec),Temperature (K),Magnetic Field (Oe),Set Point (K),Field Rate (Oe/s),"
                "Moment (emu)",
@@ -206,24 +123,9 @@ TEST(ImportRun, TheCheckerFindsNothing) {
   EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
 }
 
-// Rows of one isotherm of five rows at `temperature` (0 -> 2 T -> 0), each
-// line a string; `start` numbers the time stamps.
-std::vector<std::string> fiveRows(const std::string& temperature) {
-  return {"," + temperature + ",0,0", "," + temperature + ",10000,1", "," + temperature + ",20000,2",
-          "," + temperature + ",10000,1.1", "," + temperature + ",0,0.1"};
-}
-
-std::string exportOf(const std::vector<std::vector<std::string>>& isotherms,
-                     const std::string& massLine = "INFO,19.8,SAMPLE_MASS") {
-  std::vector<std::string> lines = {"[Header]", massLine, "[Data]",
-                                    "Comment,Temperature (K),Magnetic Field (Oe),Moment (emu)"};
-  for (const auto& rows : isotherms) lines.insert(lines.end(), rows.begin(), rows.end());
-  return crlf(lines);
-}
-
-// 300.00 K (lines 5 to 9), 302.00 K (10 to 14), 300.10 K (15 to 19): the
-// third repeats the first.
-const std::string Repeated = exportOf({fiveRows("300.00"), fiveRows("302.00"), fiveRows("300.10")});
+// 300.00 K (lines 5 to 9), 302.00 K (10 to 14), 300.04 K (15 to 19): the
+// third repeats the first (0.04 K apart, within 0.05 K).
+const std::string Repeated = exportOf({fiveRows("300.00"), fiveRows("302.00"), fiveRows("300.04")});
 
 std::string branchFile(const std::string& nominal, const std::string& lines, const std::string& temperature) {
   return crlf({"; korvenal-import: the isotherm at " + nominal + " K from run.dat, lines " + lines +
@@ -242,8 +144,8 @@ TEST(ImportRun, RepeatedTemperatures) {
       "(emu)\", no "
       "error column\n";
   const auto isotherm = [](const std::string& nominal, const std::string& lines, const std::string& t) {
-    return "  isotherm at " + nominal + " K, lines " + lines + ": 5 rows, spread 0.000 K (" + t + " to " + t +
-           "); 2 segments: 0.000 to 2.000 T, 2.000 to 0.000 T\n";
+    return "  isotherm at " + nominal + " K, lines " + lines + ": 5 rows, spread 0.000 K rms (" + t + " to " +
+           t + "); 2 segments: 0.000 to 2.000 T, 2.000 to 0.000 T\n";
   };
   const std::string branch = "    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T\n";
   const std::string tail =
@@ -259,38 +161,36 @@ TEST(ImportRun, RepeatedTemperatures) {
   RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            head + isotherm("300.00", "5 to 9", "300.000") + branch +
-                isotherm("302.00", "10 to 14", "302.000") + branch +
-                isotherm("300.10", "15 to 19", "300.100") +
-                "    not kept: it repeats the isotherm at 300.00 K, lines 5 to 9 of run.dat, and --repeat "
+            head + isotherm("300", "5 to 9", "300.000") + branch + isotherm("302", "10 to 14", "302.000") +
+                branch + isotherm("300.04", "15 to 19", "300.040") +
+                "    not kept: it repeats the isotherm at 300 K, lines 5 to 9 of run.dat, and --repeat "
                 "first keeps that one\n" +
-                tail + "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" + next("out"));
+                tail + "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n" + next("out"));
   EXPECT_EQ(result.files,
-            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.00",
-                                                                "T300.00K.dat", "302.00", "T302.00K.dat"})},
-                                     {"out/T300.00K.dat", branchFile("300.00", "5 to 9", "300")},
-                                     {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300",
+                                                                "T300.00K.dat", "302", "T302.00K.dat"})},
+                                     {"out/T300.00K.dat", branchFile("300", "5 to 9", "300")},
+                                     {"out/T302.00K.dat", branchFile("302", "10 to 14", "302")}}));
 
   setup.arguments = {"run.dat", "--out", "out", "--repeat", "last"};
   result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            head + isotherm("300.00", "5 to 9", "300.000") +
-                "    not kept: the isotherm at 300.10 K, lines 15 to 19 of run.dat repeats it, and "
+            head + isotherm("300", "5 to 9", "300.000") +
+                "    not kept: the isotherm at 300.04 K, lines 15 to 19 of run.dat repeats it, and "
                 "--repeat last keeps that one\n" +
-                isotherm("302.00", "10 to 14", "302.000") + branch +
-                isotherm("300.10", "15 to 19", "300.100") + branch + tail +
-                "wrote out: KORVENAL.inp and 2 data files, 300.10 to 302.00 K\n" + next("out"));
+                isotherm("302", "10 to 14", "302.000") + branch + isotherm("300.04", "15 to 19", "300.040") +
+                branch + tail + "wrote out: KORVENAL.inp and 2 data files, 300.04 to 302 K\n" + next("out"));
   EXPECT_EQ(result.files,
-            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.10",
-                                                                "T300.10K.dat", "302.00", "T302.00K.dat"})},
-                                     {"out/T300.10K.dat", branchFile("300.10", "15 to 19", "300.1")},
-                                     {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+            withInputs(setup.files, {{"out/KORVENAL.inp", crlf({"0.0198", "3 1", "0.5 1 2", "300.04",
+                                                                "T300.04K.dat", "302", "T302.00K.dat"})},
+                                     {"out/T300.04K.dat", branchFile("300.04", "15 to 19", "300.04")},
+                                     {"out/T302.00K.dat", branchFile("302", "10 to 14", "302")}}));
 }
 
-// However small the tolerance, two isotherms of one nominal temperature
-// (300.000 K and 300.001 K both round to 300.00 K) are a repeat, never two
-// files of one name.
+// However small the tolerance, two isotherms 0.001 K apart (whose data
+// files would both be named T300.00K.dat) are a repeat, never two files of
+// one name.
 TEST(ImportRun, OneNominalTemperatureIsARepeatWhateverTheTolerance) {
   RunSetup setup;
   setup.files = {{"run.dat", exportOf({fiveRows("300.000"), fiveRows("302.00"), fiveRows("300.001")})}};
@@ -299,9 +199,9 @@ TEST(ImportRun, OneNominalTemperatureIsARepeatWhateverTheTolerance) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(
       result.err,
-      "run.dat:15: the isotherm at 300.00 K, lines 15 to 19 repeats the isotherm at 300.00 K, lines 5 to 9 "
-      "of run.dat: both round to the same hundredth of a kelvin, one data file name; give --repeat first "
-      "or --repeat last to keep one of them\n");
+      "run.dat:15: the isotherm at 300.001 K, lines 15 to 19 repeats the isotherm at 300 K, lines 5 to 9 of "
+      "run.dat: their temperatures lie no further apart than the larger of 0.05 K and three times their "
+      "rows' scatter; give --repeat first or --repeat last to keep one of them\n");
   EXPECT_EQ(result.files, setup.files);
   EXPECT_TRUE(result.folders.empty());
   setup.arguments.insert(setup.arguments.end(), {"--repeat", "last"});
@@ -346,8 +246,12 @@ TEST(ImportRun, AnEmptyFolderKeepsItsPermissions) {
 
 // Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in
 // emu): 0 Oe at 2 emu lies at -1570.8 Oe and is left out; 2000 Oe at 2 emu
-// gives 429.20367 Oe, 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe,
-// 0.196 T). The lowest internal field reached is 0.043 T.
+// gives 429.20367 Oe, 10000 Oe at 2.2 emu 8272.124, 20000 at 2.4 18115.045,
+// 30000 Oe at 2.5 emu 28036.504 Oe (correction 625 pi Oe, 0.196 T). The grid
+// starts at 429.20367 Oe, each step half the measured step around it:
+// 7842.92 / 2 = 3921.46 -> 4350.664 (2 + 0.5 x 0.2 = 2.1 emu), 8272.124;
+// 9842.92 / 2 -> 13193.584 (2.3 emu), 18115.045; 9921.46 / 2 -> 23075.773
+// (2.45 emu), and the top: 7 fields, 3 of them interpolated.
 TEST(ImportRun, DemagnetisationCorrected) {
   RunSetup setup;
   setup.files = {{"run.dat", exportOf({{",300,0,2.0", ",300,2000,2.0", ",300,10000,2.2", ",300,20000,2.4",
@@ -363,33 +267,34 @@ TEST(ImportRun, DemagnetisationCorrected) {
       "  temperature from \"Temperature (K)\", field from \"Magnetic Field (Oe)\", moment from \"Moment "
       "(emu)\", "
       "no error column\n"
-      "  isotherm at 300.00 K, lines 5 to 9: 5 rows, spread 0.000 K (300.000 to 300.000); 1 segment: 0.000 "
+      "  isotherm at 300 K, lines 5 to 9: 5 rows, spread 0.000 K rms (300.000 to 300.000); 1 segment: 0.000 "
       "to "
       "3.000 T\n"
-      "    branch: segment 1 (rising), 5 rows, 1 below zero internal field left out, 4 points, 0.043 to "
-      "2.804 "
-      "T; largest correction 0.196 T; starts at 0.043 T, not at zero field: the lowest internal fields were "
-      "not reached\n"
+      "    branch: segment 1 (rising), 5 rows, 1 at or below zero internal field left out, 4 points, 0.043 "
+      "to 2.804 T; largest correction 0.196 T, 3 points interpolated onto the grid\n"
       "mass 0.02 g (20 mg), from the SAMPLE_MASS record of run.dat, line 2\n"
       "table fields 0.5 1 2 T (0.5 T and every whole tesla every branch reaches within 0.01 T; the lowest "
       "branch top is 2.804 T)\n"
       "sweep direction 1: korvenal keeps the rising branches\n"
       "demagnetisation: N 0.25, density 5 g/cm3; largest correction 0.196 T\n"
+      "integrals from 0.0429 T internal field: the lowest every isotherm reaches; one grid of 7 internal "
+      "fields up to 2.8037 T (the lowest top), 3 points interpolated\n"
       "note: one isotherm only: korvenal's table needs two neighbouring temperatures\n"
-      "wrote out: KORVENAL.inp and 1 data file, 300.00 to 300.00 K\n" +
+      "wrote out: KORVENAL.inp and 1 data file, 300 to 300 K\n" +
           next("out"));
   EXPECT_EQ(
       result.files,
       withInputs(setup.files,
-                 {{"out/KORVENAL.inp", crlf({"0.02", "3 1", "0.5 1 2", "300.00", "T300.00K.dat"})},
+                 {{"out/KORVENAL.inp", crlf({"0.02", "3 1", "0.5 1 2", "300", "T300.00K.dat"})},
                   {"out/T300.00K.dat",
-                   crlf({"; korvenal-import: the isotherm at 300.00 K from run.dat, lines 5 to 9, segment 1 "
+                   crlf({"; korvenal-import: the isotherm at 300 K from run.dat, lines 5 to 9, segment 1 "
                          "(rising)",
                          "; fields corrected for demagnetisation: N 0.25, density 5 g/cm3",
                          "INFO,HARMONICS,1", "INFO,MASS(mg),    20.0000000,sample mass",
                          "Comment,Time Stamp (sec),Temperature (K),Internal Field (Oe),Set Point (K),Field "
                          "Rate (Oe/s),Moment (emu)",
-                         ",,300,429.20367,,,2", ",,300,8272.124,,,2.2", ",,300,18115.045,,,2.4",
+                         ",,300,429.20367,,,2", ",,300,4350.664,,,2.1000001", ",,300,8272.124,,,2.2",
+                         ",,300,13193.584,,,2.3", ",,300,18115.045,,,2.4", ",,300,23075.773,,,2.45",
                          ",,300,28036.504,,,2.5"})}}));
 }
 
@@ -426,7 +331,7 @@ TEST(ImportRun, DefaultFieldsReachWithinAHundredthOfATesla) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find(c.line), std::string::npos) << result.out;
     const std::string control = result.files.at("out/KORVENAL.inp");
-    EXPECT_EQ(control.substr(0, control.find("300.00")), crlf({"0.0198", c.count, c.fields}));
+    EXPECT_EQ(control.substr(0, control.find("300\r\n")), crlf({"0.0198", c.count, c.fields}));
   }
 }
 
@@ -511,15 +416,13 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
       {"a repeated temperature",
        {{"run.dat", Repeated}},
        {"run.dat", "--out", "out"},
-       "run.dat:15: the isotherm at 300.10 K, lines 15 to 19 repeats the isotherm at 300.00 K, lines 5 to 9 "
-       "of "
-       "run.dat: their temperatures lie closer than the tolerance, 0.25 K; give --repeat first or --repeat "
-       "last to "
-       "keep one of them\n"},
+       "run.dat:15: the isotherm at 300.04 K, lines 15 to 19 repeats the isotherm at 300 K, lines 5 to 9 of "
+       "run.dat: their temperatures lie no further apart than the larger of 0.05 K and three times their "
+       "rows' scatter; give --repeat first or --repeat last to keep one of them\n"},
       {"more than 100 isotherms",
        {{"run.dat", exportOf(many)}},
        {"run.dat", "--out", "out"},
-       "run.dat:505: isotherm 101 (at 400.00 K) begins here: korvenal reads at most 100 from one control "
+       "run.dat:505: isotherm 101 (at 400 K) begins here: korvenal reads at most 100 from one control "
        "file; "
        "--split writes DIR/part1, DIR/part2, ... of at most 100 each, neighbouring parts sharing one "
        "isotherm\n"},
@@ -537,10 +440,20 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
        {{"run.dat",
          exportOf({{",300,20000,2", ",300,15000,1.5", ",300,10000,1", ",300,5000,0.5", ",300,0,0"}})}},
        {"run.dat", "--out", "out"},
-       "run.dat:5: the isotherm at 300.00 K, lines 5 to 9 has no segment that rises from a field below 0.01 "
+       "run.dat:5: the isotherm at 300 K, lines 5 to 9 has no segment that rises from a field below 0.01 "
        "T: its "
        "segments are 2.000 to 0.000 T; choose one with --branch or --segment K\n"},
       {"a FILE that does not exist", {}, {"nothere.dat", "--out", "out"}, "nothere.dat: no such file\n"},
+      {"a FILE that does not exist, and the names of its folder closest to it",
+       {{"run.dat", ""}, {"run.data", ""}, {"other.dat", ""}},
+       {"run.dta", "--out", "out"},
+       "run.dta: no such file; did you mean run.data or run.dat?\n"},  // one edit, then two
+      {"a moment column empty on every row",
+       {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]", header, ",300,0,", ",300,10000,",
+                          ",300,20000,"})}},
+       {"run.dat", "--out", "out"},
+       "run.dat: no moment: \"Moment (emu)\" holds no number on any of the 3 rows with a temperature and a "
+       "field; name the moment's column with --moment-column\n"},
       {"a long FILE name, shown whole",
        {{"an_export_of_the_campaign_of_2026_sample_B7_gadolinium_low_fields.dat",
          exportOf({fiveRows("300")}, "TITLE,no mass")}},
@@ -595,11 +508,11 @@ TEST(ImportRun, LongFolderNameShownWhole) {
   setup.arguments = {"run.dat", "--out", out};
   const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
-  const std::string wroteOut = "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n";
+  const std::string wroteOut = "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n";
   ASSERT_TRUE(TwoIsothermsSummary.ends_with(wroteOut));
   EXPECT_EQ(result.out, TwoIsothermsSummary.substr(0, TwoIsothermsSummary.size() - wroteOut.size()) +
                             "wrote a_rather_long_folder_name_for_the_campaign_of_2026/sample_B7_gadolinium: "
-                            "KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" +
+                            "KORVENAL.inp and 2 data files, 300 to 302 K\n" +
                             next(out));
 }
 
@@ -720,8 +633,8 @@ TEST(ImportRun, SplitIntoParts) {
   std::string control2 = control1;
   Files expected = setup.files;
   for (int t = 300; t <= 400; ++t) {
-    const std::string nominal = std::to_string(t) + ".00";
-    const std::string name = "T" + nominal + "K.dat";
+    const std::string nominal = std::to_string(t);
+    const std::string name = "T" + nominal + ".00K.dat";
     const int first = 5 + 5 * (t - 300);
     const std::string file =
         branchFile(nominal, std::to_string(first) + " to " + std::to_string(first + 4), std::to_string(t));
@@ -739,13 +652,13 @@ TEST(ImportRun, SplitIntoParts) {
   EXPECT_EQ(result.files, expected);
   const std::string part1 = joined("out", "part1");
   const std::string part2 = joined("out", "part2");
-  EXPECT_TRUE(result.out.ends_with(
-      "wrote " + part1 + ": KORVENAL.inp and 100 data files, 300.00 to 399.00 K\n" + "wrote " + part2 +
-      ": KORVENAL.inp and 2 data files, 399.00 to 400.00 K\n" + next(part1) + next(part2)))
+  EXPECT_TRUE(result.out.ends_with("wrote " + part1 + ": KORVENAL.inp and 100 data files, 300 to 399 K\n" +
+                                   "wrote " + part2 + ": KORVENAL.inp and 2 data files, 399 to 400 K\n" +
+                                   next(part1) + next(part2)))
       << result.out;
   EXPECT_NE(
       result.out.find("    branch: segment 1 (rising), 3 rows, 3 points, 0.000 to 2.000 T; in part1 and "
-                      "part2\n  isotherm at 400.00 K"),
+                      "part2\n  isotherm at 400 K"),
       std::string::npos)
       << result.out;
 }

@@ -35,12 +35,20 @@ SweepSettings defaults() {
   return settings;
 }
 
-TEST(Isotherm, NominalTemperatureToTheNearestHundredth) {
-  EXPECT_EQ(nominalTemperature(292.4951), 292.50);
-  EXPECT_EQ(nominalTemperature(292.494), 292.49);
-  EXPECT_EQ(nominalTemperature(300.0), 300.0);
-  EXPECT_EQ(nominalTemperature(4.2049), 4.20);
-  EXPECT_EQ(temperatureText(nominalTemperature(-0.001)), "0.00");  // never a negative zero
+// korvenal divides by the difference of neighbouring temperatures: an
+// isotherm's temperature keeps every digit single precision holds (34.6936
+// and 35.1916 are 0.498 K apart, not the 0.5 K of 34.69 and 35.19).
+TEST(Isotherm, NominalTemperatureInSinglePrecision) {
+  EXPECT_EQ(nominalTemperature(292.4951), static_cast<double>(292.4951f));
+  EXPECT_EQ(temperatureText(nominalTemperature(292.4951)), "292.4951");
+  EXPECT_EQ(temperatureText(nominalTemperature(34.6936)), "34.6936");
+  EXPECT_EQ(temperatureText(nominalTemperature(35.1916)), "35.1916");
+  EXPECT_EQ(temperatureText(nominalTemperature(300.0)), "300");
+  EXPECT_EQ(temperatureText(nominalTemperature(4.2049)), "4.2049");
+  // 1/3 K: the float nearest, 0x1.555556p-2, and the nine digits that give it back.
+  EXPECT_EQ(nominalTemperature(1.0 / 3.0), 0x1.555556p-2);
+  EXPECT_EQ(temperatureText(nominalTemperature(1.0 / 3.0)), "0.33333334");
+  EXPECT_EQ(temperatureText(nominalTemperature(-0.0)), "0");  // never a negative zero
 }
 
 // 4 pi N M_v with N = 0.25 is pi M_v; M_v = 2 emu x 5 g/cm3 / 0.02 g = 500 emu/cm3:
@@ -72,7 +80,9 @@ TEST(Isotherm, SettlingGroups) {
 // Rising from zero: rows 0.25 K away are kept (korvenal keeps them too), one
 // further away is left out as drifting; rows that korvenal would not take
 // into its branch (not beyond the field before them as it reads them, 50 Oe
-// and 0 Oe both being zero there) are left out.
+// and 0 Oe both being zero there) are left out; of the rows at the field
+// the branch starts at, the last one measured before the field moves on is
+// its first point.
 TEST(Isotherm, RisingBranch) {
   const GroupResult result = examineGroup(rowsOf({{300.25, 0, 0.1},
                                                   {299.75, 50, 0.2},
@@ -84,7 +94,7 @@ TEST(Isotherm, RisingBranch) {
                                                   {300.02, 30000, 3.0},
                                                   {300.0, 15000, 1.5},
                                                   {300.0, 0, 0.0}}),
-                                          300.004, defaults());
+                                          300.0, defaults());
   ASSERT_EQ(result.verdict, GroupVerdict::Isotherm);
   const IsothermFacts& facts = result.facts;
   EXPECT_EQ(facts.nominal, 300.0);
@@ -108,11 +118,12 @@ TEST(Isotherm, RisingBranch) {
   EXPECT_EQ(facts.highestField, 3.0f);
   ASSERT_EQ(result.points.size(), 4u);
   const float fields[] = {0.0f, 10000.0f, 20000.0f, 30000.0f};
-  const float temperatures[] = {300.25f, 300.01f, 299.99f, 300.02f};
+  const float temperatures[] = {300.0f, 300.01f, 299.99f, 300.02f};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(result.points[i].field, fields[i]);
     EXPECT_EQ(result.points[i].temperature, temperatures[i]);
   }
+  EXPECT_EQ(result.points[0].line, 12);
   EXPECT_EQ(result.points[1].line, 14);
 }
 
@@ -139,25 +150,23 @@ TEST(Isotherm, FallingAndNumberedBranches) {
   result = examineGroup(loop, 300, settings);
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
   EXPECT_EQ(result.problem.line, 10);
-  EXPECT_EQ(
-      result.problem.message,
-      "segment 3 of the isotherm at 300.00 K, lines 10 to 16 lies at negative fields (0.000 to -5.000 T): "
-      "korvenal's table integrates from zero field up; choose a segment at positive fields");
+  EXPECT_EQ(result.problem.message,
+            "segment 3 of the isotherm at 300 K, lines 10 to 16 lies at negative fields (0.000 to -5.000 T): "
+            "korvenal's table integrates from zero field up; choose a segment at positive fields");
   settings.branch = {BranchKind::Numbered, 5};
   result = examineGroup(loop, 300, settings);
   EXPECT_EQ(
       result.problem.message,
-      "the isotherm at 300.00 K, lines 10 to 16 has 4 segment(s) (0.000 to 5.000 T, 5.000 to 0.000 T, 0.000 "
+      "the isotherm at 300 K, lines 10 to 16 has 4 segment(s) (0.000 to 5.000 T, 5.000 to 0.000 T, 0.000 "
       "to -5.000 T, -5.000 to 0.000 T): --segment 5 names none of them");
 
   const std::vector<GroupRow> fromTop =
       rowsOf({{300, 50000, 5}, {300, 40000, 4}, {300, 30000, 3}, {300, 20000, 2}, {300, 10000, 1}});
   result = examineGroup(fromTop, 300, defaults());
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
-  EXPECT_EQ(
-      result.problem.message,
-      "the isotherm at 300.00 K, lines 10 to 14 has no segment that rises from a field below 0.01 T: its "
-      "segments are 5.000 to 1.000 T; choose one with --branch or --segment K");
+  EXPECT_EQ(result.problem.message,
+            "the isotherm at 300 K, lines 10 to 14 has no segment that rises from a field below 0.01 T: its "
+            "segments are 5.000 to 1.000 T; choose one with --branch or --segment K");
 }
 
 // A branch of fewer than two points says why its rows were left out: fields
@@ -172,7 +181,7 @@ TEST(Isotherm, ABranchOfFewerThanTwoPoints) {
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
   EXPECT_EQ(
       result.problem.message,
-      "the isotherm at 300.00 K, lines 10 to 14: its branch (segment 1) keeps 1 point at distinct fields as "
+      "the isotherm at 300 K, lines 10 to 14: its branch (segment 1) keeps 1 point at distinct fields as "
       "korvenal reads them; korvenal needs two");
 
   settings = defaults();
@@ -182,7 +191,7 @@ TEST(Isotherm, ABranchOfFewerThanTwoPoints) {
   result = examineGroup(belowZero, 300, settings);
   ASSERT_EQ(result.verdict, GroupVerdict::Problem);
   EXPECT_EQ(result.problem.message,
-            "the isotherm at 300.00 K, lines 10 to 14: its branch (segment 1) keeps 0 points above zero "
+            "the isotherm at 300 K, lines 10 to 14: its branch (segment 1) keeps 0 points above zero "
             "internal field; korvenal needs two");
 }
 

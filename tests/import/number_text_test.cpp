@@ -68,8 +68,11 @@ TEST(NumberText, ReadsBackThroughKorvenalsReader) {
 }
 
 TEST(NumberText, NominalTemperatureAndMassColumns) {
-  EXPECT_EQ(temperatureText(292.5), "292.50");
-  EXPECT_EQ(temperatureText(4.2), "4.20");
+  EXPECT_EQ(temperatureText(292.5), "292.5");
+  EXPECT_EQ(temperatureText(34.6936), "34.6936");
+  // A data file's name keeps two decimals.
+  EXPECT_EQ(shortTemperatureText(292.5), "292.50");
+  EXPECT_EQ(shortTemperatureText(34.6936), "34.69");
   // The mass line: 14 columns, always a point (korvenal reads a mass without
   // one with seven implied decimals); a heavy sample keeps fewer decimals.
   EXPECT_EQ(massColumnsText(19.8), "    19.8000000");

@@ -53,7 +53,60 @@ struct RoundTrip {
   ExportPlan plan;
   std::vector<std::string> options;
   bool perFile = false;
+  // The model's value over the field range korvenal integrates: its first
+  // step, from zero field (where it sets the moment to zero) to the first
+  // field measured, by the trapezoid, the rest exactly. Needed where the
+  // isotherms lie so close that the first step's share of the difference
+  // between them, large below the transition, is no longer small.
+  bool sameFirstStep = false;
+  // With --demag below the transition: the model integrated over internal
+  // field from where the summary says the integrals start.
+  bool fromStatedStart = false;
 };
+
+// "integrals from 0.2385 T internal field" in the summary: 0.2385.
+double statedStart(const std::string& summary) {
+  const std::string mark = "integrals from ";
+  const std::size_t at = summary.find(mark);
+  return at == std::string::npos ? -1.0 : std::stod(summary.substr(at + mark.size()));
+}
+
+// The check's findings that the isotherm starts at `start` (tesla), above
+// 0.01 T; and all its findings, from its last line ("3 findings").
+int startFindings(const std::string& out, double start) {
+  int count = 0;
+  const std::string mark = ": the isotherm starts at ";
+  for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+    const std::size_t number = at + mark.size();
+    if (std::fabs(std::stod(out.substr(number)) - start) < 1e-4 &&
+        out.compare(out.find(' ', number), 42, " T, above 0.01 T: the table integrates fro") == 0)
+      ++count;
+  }
+  return count;
+}
+
+int findingCount(const std::string& out) {
+  const std::size_t last = out.rfind('\n', out.size() - 2);
+  return std::stoi(out.substr(last == std::string::npos ? 0 : last + 1));
+}
+
+// -dS over [lower, upper] for the field change from `start` to `field` (tesla).
+double entropyChangeFrom(double lower, double upper, double field, double start) {
+  const auto integral = [&](double t) {
+    return example::fieldIntegral(t, field) - example::fieldIntegral(t, start);
+  };
+  return -(integral(upper) - integral(lower)) / (upper - lower);
+}
+
+// -dS over [lower, upper] up to `field` (tesla), the first step from zero to
+// `first` as korvenal takes it: the moment there zeroed, the trapezoid.
+double entropyChangeFromFirstStep(double lower, double upper, double field, double first) {
+  const auto integral = [&](double t) {
+    return example::magnetisation(t, first) * first / 2.0 + example::fieldIntegral(t, field) -
+           example::fieldIntegral(t, first);
+  };
+  return -(integral(upper) - integral(lower)) / (upper - lower);
+}
 
 void runRoundTrip(const RoundTrip& trip) {
   SCOPED_TRACE(trip.what);
@@ -76,10 +129,22 @@ void runRoundTrip(const RoundTrip& trip) {
   const RunResult imported = runImportTool(import);
   ASSERT_EQ(imported.status, 0) << imported.err;
   ASSERT_EQ(imported.err, "");
+  const double start = statedStart(imported.out);
+  if (trip.fromStatedStart) {
+    ASSERT_GE(start, 0.0) << imported.out;
+  }
 
   const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
-  EXPECT_EQ(checked.status, 0) << checked.out;
-  EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+  if (start > 0.01) {
+    // The check notes, rightly, that the table integrates from the start:
+    // that, and nothing else.
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_GT(findingCount(checked.out), 0) << checked.out;
+    EXPECT_EQ(startFindings(checked.out, start), findingCount(checked.out)) << checked.out;
+  } else {
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+  }
 
   const RunResult ran = runNativeIn(directory.path() + "/out", KORVENAL_EXE);
   ASSERT_EQ(ran.status, 0) << ran.err;
@@ -93,7 +158,14 @@ void runRoundTrip(const RoundTrip& trip) {
     std::vector<double> exact;
     double peak = 0.0;
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-      exact.push_back(example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      const double first = example::risingFields(trip.plan.topField, trip.plan.fieldStep)[1] * 1e-4;
+      if (trip.fromStatedStart) {
+        exact.push_back(entropyChangeFrom(t[i], t[i + 1], table.fields[f], start));
+      } else if (trip.sameFirstStep) {
+        exact.push_back(entropyChangeFromFirstStep(t[i], t[i + 1], table.fields[f], first));
+      } else {
+        exact.push_back(example::averagedEntropyChange(t[i], t[i + 1], table.fields[f]));
+      }
       peak = std::fmax(peak, exact.back());
     }
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -146,7 +218,42 @@ TEST(RoundTrip, DemagnetisationAboveTheTransition) {
   ExportPlan p = plan(296, 330);
   p.demagFactor = 0.3;
   p.density = 7.9;
-  runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
+  runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}, false, false, true});
+}
+
+// Below the transition the internal field of each isotherm rises above zero
+// at a different applied field (N 0.3: about 0.24 T at 276 K, almost at once
+// at 292 K): every isotherm is put onto one grid of internal fields from the
+// lowest field every one of them reaches, so that korvenal integrates the
+// same stretch for each.
+TEST(RoundTrip, DemagnetisationBelowTheTransition) {
+  ExportPlan p = plan(276, 292);
+  p.demagFactor = 0.3;
+  p.density = 7.9;
+  runRoundTrip({"demagnetisation N 0.3 below the transition",
+                p,
+                {"--demag", "0.3", "--density", "7.9"},
+                false,
+                false,
+                true});
+  p.demagFactor = 0.05;
+  runRoundTrip({"demagnetisation N 0.05 below the transition",
+                p,
+                {"--demag", "0.05", "--density", "7.9"},
+                false,
+                false,
+                true});
+}
+
+// A series every 0.2 K through the transition (common near a sharp one):
+// within 0.25 K of the running median two or three sweeps would share a
+// group; each is its own isotherm, and its temperature is written with all
+// its digits, since korvenal divides by the difference.
+TEST(RoundTrip, FineTemperatureSteps) {
+  ExportPlan p;
+  p.temperatures = example::setPoints(291.0, 295.0, 0.2);
+  p.thermometerNoise = 0.005;  // the moments are the model's at the set point: noise only moves the median
+  runRoundTrip({"a series every 0.2 K, 291 K to 295 K", p, {}, false, true});
 }
 
 // make_export --per-file: a name per set point, whole kelvin while every set

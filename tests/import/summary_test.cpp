@@ -23,6 +23,7 @@ IsothermSummary isothermAt(double nominal, float top, std::int64_t firstLine) {
   isotherm.facts.rows = 10;
   isotherm.facts.lowestTemperature = nominal - 0.01;
   isotherm.facts.highestTemperature = nominal + 0.01;
+  isotherm.facts.scatter = 0.008;
   isotherm.facts.segmentCount = 1;
   isotherm.facts.listedSegments = 1;
   isotherm.facts.segments[0] = {0.0, static_cast<double>(top)};
@@ -54,7 +55,7 @@ ImportReport reportOf(std::vector<IsothermSummary> isotherms) {
   report.mass = {0.02f, 0.02, 20.0, "--mass", false};
   report.fields = {1.0f, 5.0f};
   report.fieldsGiven = true;
-  report.parts = {{"out", 7, 300.0, 312.0}};
+  report.parts = {{"out", 7, 300.0, 312.0, std::nullopt, 0}};
   return report;
 }
 
@@ -65,8 +66,8 @@ std::string keptIsothermLines(const std::string& nominal, const std::string& lin
                               const std::string& segments = "") {
   const std::string above = nominal.substr(0, 3) + ".010";
   const std::string lower = std::to_string(std::stoi(nominal.substr(0, 3)) - 1) + ".990";
-  return "  isotherm at " + nominal + " K, lines " + lines + ": 10 rows, spread 0.020 K (" + lower + " to " +
-         above + "); " + (segments.empty() ? "1 segment: 0.000 to " + top + " T" : segments) + "\n" +
+  return "  isotherm at " + nominal + " K, lines " + lines + ": 10 rows, spread 0.008 K rms (" + lower +
+         " to " + above + "); " + (segments.empty() ? "1 segment: 0.000 to " + top + " T" : segments) + "\n" +
          "    branch: segment 1 (rising), 10 rows, 10 points, 0.000 to " + top + " T\n";
 }
 
@@ -103,27 +104,25 @@ TEST(Summary, WholeTextOfRareLines) {
   };
   const Case cases[] = {
       {"more segments than are listed", sweptReport,
-       fileLine + columnsLine + keptIsothermLines("300.00", "10 to 19", "5.000") +
+       fileLine + columnsLine + keptIsothermLines("300", "10 to 19", "5.000") +
            keptIsothermLines(
-               "302.00", "20 to 29", "5.000",
+               "302", "20 to 29", "5.000",
                "10 segments: 0.000 to 5.000 T, 5.000 to 0.000 T, 0.000 to 5.000 T, 5.000 to "
                "0.000 T, 0.000 to 5.000 T, 5.000 to 0.000 T, 0.000 to 5.000 T, 5.000 to 0.000 T "
                "and 2 more") +
            massLine + "table fields 1 5 T (--fields)\n" + sweep +
-           "wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n" + next},
+           "wrote out: KORVENAL.inp and 2 data files, 300 to 302 K\n" + next},
       {"fields given beyond the top of more branches than are named", reportOf(seven),
-       fileLine + columnsLine + keptIsothermLines("300.00", "10 to 19", "4.000") +
-           keptIsothermLines("302.00", "20 to 29", "4.000") +
-           keptIsothermLines("304.00", "30 to 39", "4.000") +
-           keptIsothermLines("306.00", "40 to 49", "4.000") +
-           keptIsothermLines("308.00", "50 to 59", "4.000") +
-           keptIsothermLines("310.00", "60 to 69", "4.000") +
-           keptIsothermLines("312.00", "70 to 79", "5.000") + massLine +
-           "table fields 1 5 T (--fields); 6 branches end more than 0.01 T below 5 T (300.00 K up to 4.000 "
+       fileLine + columnsLine + keptIsothermLines("300", "10 to 19", "4.000") +
+           keptIsothermLines("302", "20 to 29", "4.000") + keptIsothermLines("304", "30 to 39", "4.000") +
+           keptIsothermLines("306", "40 to 49", "4.000") + keptIsothermLines("308", "50 to 59", "4.000") +
+           keptIsothermLines("310", "60 to 69", "4.000") + keptIsothermLines("312", "70 to 79", "5.000") +
+           massLine +
+           "table fields 1 5 T (--fields); 6 branches end more than 0.01 T below 5 T (300 K up to 4.000 "
            "T, "
-           "302.00 K up to 4.000 T, 304.00 K up to 4.000 T, 306.00 K up to 4.000 T, 308.00 K up to 4.000 T "
+           "302 K up to 4.000 T, 304 K up to 4.000 T, 306 K up to 4.000 T, 308 K up to 4.000 T "
            "and 1 more): korvenal takes the value at a branch's top there\n" +
-           sweep + "wrote out: KORVENAL.inp and 7 data files, 300.00 to 312.00 K\n" + next},
+           sweep + "wrote out: KORVENAL.inp and 7 data files, 300 to 312 K\n" + next},
   };
   for (const Case& c : cases) EXPECT_EQ(summaryText(c.report), c.expected) << c.what;
 }

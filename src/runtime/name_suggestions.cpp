@@ -1,12 +1,13 @@
-#include "check/name_suggestions.h"
+#include "runtime/name_suggestions.h"
 
 #include <algorithm>
 #include <array>
 
-#include "check/line_text.h"
 #include "records/letter_case.h"
+#include "records/read_outcome.h"
+#include "runtime/failure.h"
 
-namespace korvenal::check {
+namespace korvenal {
 
 namespace {
 
@@ -48,6 +49,17 @@ std::size_t editsBetween(std::string_view a, std::string_view b) {
   return previous[b.size() + MostEdits - a.size()];
 }
 
+// A name whole, shown a piece at a time as a message shows a value.
+std::string shownName(std::string_view name) {
+  std::string shown;
+  char piece[ShownTextCapacity];
+  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity) {
+    const std::int32_t length = showValueText(name.substr(at, FaultyText::Capacity), false, piece);
+    shown.append(piece, static_cast<std::size_t>(length));
+  }
+  return shown;
+}
+
 }  // namespace
 
 // One pass over the candidates as they come; only the few near ones are
@@ -82,4 +94,4 @@ std::string didYouMean(const std::vector<std::string>& names) {
   return text + "?";
 }
 
-}  // namespace korvenal::check
+}  // namespace korvenal

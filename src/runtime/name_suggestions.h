@@ -1,13 +1,14 @@
-// The names in the folder closest to a data file name that names no file,
-// or an empty one (korvenal makes a missing data file empty, so a run with a
-// mistyped name leaves one behind).
+// The names in a folder closest to a name that names no file: a data file
+// korvenal-check finds missing or empty (korvenal makes a missing data file
+// empty, so a run with a mistyped name leaves one behind), an export
+// korvenal-import cannot find.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace korvenal::check {
+namespace korvenal {
 
 // A name that differs from `name` only in the case of its letters, when
 // there is one (the first in byte order); else at most three names within
@@ -17,7 +18,8 @@ namespace korvenal::check {
 std::vector<std::string> closestNames(std::string_view name, const std::vector<std::string>& candidates);
 
 // "did you mean a.dat?", "did you mean a.dat or b.dat?", "did you mean a.dat,
-// b.dat or c.dat?"; empty for no name.
+// b.dat or c.dat?", each name whole with a byte outside printable ASCII as
+// \xHH; empty for no name.
 std::string didYouMean(const std::vector<std::string>& names);
 
-}  // namespace korvenal::check
+}  // namespace korvenal

@@ -1,13 +1,13 @@
 // The closest names to a name that names no file (or an empty one): the
 // edits worked out by hand for each candidate.
-#include "check/name_suggestions.h"
+#include "runtime/name_suggestions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace korvenal::check {
+namespace korvenal {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -45,4 +45,4 @@ TEST(ClosestNames, Wording) {
 }
 
 }  // namespace
-}  // namespace korvenal::check
+}  // namespace korvenal
