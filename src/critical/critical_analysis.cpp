@@ -23,7 +23,7 @@ class Spread {
   }
   std::optional<double> deviation(int replicas) const {
     if (count < 2 || 2 * count < replicas) return std::nullopt;
-    double mean = sum / count;
+    const double mean = sum / count;
     double total = 0.0;
     for (const double v : values) total += (v - mean) * (v - mean);
     return std::sqrt(total / (count - 1));
