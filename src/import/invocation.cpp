@@ -10,6 +10,7 @@
 #include "import/export_reader.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "import/table_text.h"
 #include "runtime/os.h"
 
 namespace korvenal::import {
@@ -164,6 +165,50 @@ std::string applyColumn(const std::string& option, const std::string& value, std
   return {};
 }
 
+std::string applyFieldUnit(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (!unitFactor(Quantity::Field, value))
+    return givenText(option, value) + ": the field unit is one of " + FieldUnits;
+  options.table.fieldUnit = value;
+  return {};
+}
+
+std::string applyMomentUnit(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (!momentUnit(value)) return givenText(option, value) + ": the moment unit is one of " + MomentUnits;
+  options.table.momentUnit = value;
+  return {};
+}
+
+std::string applySweep(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (value == "warming") {
+    options.table.sweep = SweepDirection::Warming;
+  } else if (value == "cooling") {
+    options.table.sweep = SweepDirection::Cooling;
+  } else {
+    return givenText(option, value) + ": the sweep direction is warming or cooling";
+  }
+  return {};
+}
+
+// "250:330:0.5": from 250 K to 330 K every 0.5 K.
+std::string applyTemperatures(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string wrong = givenText(option, value) +
+                            ": give FROM:TO:STEP in kelvin, FROM above 0, TO not below FROM, STEP above 0";
+  const std::size_t first = value.find(':');
+  const std::size_t second = first == std::string::npos ? first : value.find(':', first + 1);
+  if (second == std::string::npos) return wrong;
+  TemperatureGrid grid;
+  if (!wholeNumber(value.substr(0, first), grid.from) ||
+      !wholeNumber(value.substr(first + 1, second - first - 1), grid.to) ||
+      !wholeNumber(value.substr(second + 1), grid.step) || !(grid.from > 0.0) || !(grid.to >= grid.from) ||
+      !(grid.step > 0.0) || !singleFinite(grid.to)) {
+    return wrong;
+  }
+  if ((grid.to - grid.from) / grid.step >= 100000.0)
+    return givenText(option, value) + ": more than 100000 temperatures";
+  options.table.temperatures = grid;
+  return {};
+}
+
 struct ValueOption {
   std::string_view name;
   Apply apply;
@@ -192,6 +237,10 @@ constexpr ValueOption ValueOptions[] = {
      }},
     {"--demag", applyDemag},
     {"--density", applyDensity},
+    {"--field-unit", applyFieldUnit},
+    {"--moment-unit", applyMomentUnit},
+    {"--sweep", applySweep},
+    {"--temperatures", applyTemperatures},
 };
 
 // The function of an option that takes a value; null for any other.
@@ -239,6 +288,8 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
       options.force = true;
     } else if (argument == "--split") {
       options.split = true;
+    } else if (argument == "--matrix") {
+      options.table.matrix = true;
     } else {
       const std::size_t equals = argument.find('=');
       const std::string option = argument.substr(0, equals);
@@ -264,7 +315,10 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
     return usageError("--out DIR is missing: the folder to write korvenal's files into");
   if (branchGiven && given.count("--segment") > 0)
     return usageError("--branch and --segment exclude each other");
-  if (demagGiven != densityGiven) return usageError("--demag N and --density RHO go together");
+  if (demagGiven && !densityGiven) return usageError("--demag N and --density RHO go together");
+  // --density alone converts a magnetisation in A/m.
+  if (densityGiven) options.table.density = options.demag->density;
+  if (densityGiven && !demagGiven) options.demag.reset();
   return invocation;
 }
 
