@@ -51,8 +51,7 @@ std::string Planner::where(std::size_t isotherm) const {
 }
 
 // The kept isotherms closer than the tolerance to `nominal`, the one read first first.
-std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
-  const double apart = options.tolerance - NominalSlack;
+std::vector<std::size_t> Planner::repeatsOf(double nominal, double apart) const {
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
     if (std::fabs(plan.isotherms[index].facts.nominal - nominal) < apart) repeats.push_back(index);
@@ -83,7 +82,12 @@ Added Planner::add(MeasuredIsotherm measured) {
   Added added;
   const int file = measured.file;
   const std::string& fileName = plan.files[static_cast<std::size_t>(file)];
-  GroupResult result = examineGroup(std::move(measured.rows), measured.median, settings);
+  SweepSettings chosen = settings;
+  if (measured.tabulated) {
+    chosen.minPoints = 2;
+    chosen.branch = {BranchKind::Numbered, 1};
+  }
+  GroupResult result = examineGroup(std::move(measured.rows), measured.median, chosen);
   switch (result.verdict) {
     case GroupVerdict::Settling:
       added.settling = result.settlingRows;
@@ -99,7 +103,8 @@ Added Planner::add(MeasuredIsotherm measured) {
   isotherm.facts = result.facts;
   isotherm.file = file;
   const double nominal = isotherm.facts.nominal;
-  const std::vector<std::size_t> repeats = repeatsOf(nominal);
+  const std::vector<std::size_t> repeats =
+      repeatsOf(nominal, measured.tabulated ? NominalSlack : options.tolerance - NominalSlack);
   if (!repeats.empty()) {
     switch (options.repeat) {
       case Repeat::Refuse:

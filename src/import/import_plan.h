@@ -26,6 +26,10 @@ struct MeasuredIsotherm {
   int file = 0;         // which of the planner's files, counting from 0
   double median = 0.0;  // K: the median of the rows' temperatures
   std::vector<GroupRow> rows;
+  // Read from a table (M(T) sweeps, a matrix) at one exact temperature: a
+  // point per field in rising field, its branch the whole of it, two points
+  // enough, and only an isotherm at the same nominal temperature a repeat.
+  bool tabulated = false;
 };
 
 // What became of one isotherm handed to the planner.
@@ -74,7 +78,7 @@ class Planner {
 
  private:
   std::string where(std::size_t isotherm) const;
-  std::vector<std::size_t> repeatsOf(double nominal) const;
+  std::vector<std::size_t> repeatsOf(double nominal, double apart) const;
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);

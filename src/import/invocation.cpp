@@ -325,9 +325,11 @@ Invocation parseArguments(const std::vector<std::string>& arguments) {
 std::string helpText() {
   return std::string(UsageLine) +
          "\n"
-         "Reads magnetometer exports of the [Header] / [Data] layout (comma- or tab-separated,\n"
-         "one or many isotherms per file) and writes korvenal's input into DIR: KORVENAL.inp\n"
-         "and one data file per isotherm, T<temperature>K.dat. Then run\n"
+         "Reads magnetometer exports of the [Header] / [Data] layout (comma-, tab- or\n"
+         "semicolon-separated, one or many isotherms per file), plain tables whose first line\n"
+         "names the columns, M(T) sweeps at fixed fields (in either) and matrix tables, and\n"
+         "writes korvenal's input into DIR: KORVENAL.inp and one data file per isotherm,\n"
+         "T<temperature>K.dat. Then run\n"
          "  cd DIR && korvenal-check && korvenal < " +
          os::systemDevicePath(os::SystemDevice::Null) +
          " && korvenal-report\n"
@@ -347,6 +349,16 @@ std::string helpText() {
          "  --temperature-column NAME, --field-column NAME, --moment-column NAME\n"
          "                          read these columns (units from the name: K; Oe, kOe, T, mT; emu, A m2)\n"
          "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass\n"
+         "  --field-unit Oe|kOe|T|mT   the field's unit where a table's column name gives none\n"
+         "  --moment-unit emu|\"A m2\"|emu/g|\"A m2/kg\"|A/m\n"
+         "                          the moment's unit where a name gives none; per mass (emu/g,\n"
+         "                          A m2/kg) the mass is 1 g; A/m needs --density (M / (1000 RHO) is emu/g)\n"
+         "  --matrix                the file is a matrix: a line of temperatures, then per line a\n"
+         "                          field and its magnetisation at each temperature\n"
+         "  --sweep warming|cooling the M(T) curves to take (default: the direction with more curves)\n"
+         "  --temperatures FROM:TO:STEP\n"
+         "                          the isotherms made from M(T) curves (default: the median measured\n"
+         "                          step over the range every curve covers)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"

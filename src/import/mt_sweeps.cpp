@@ -150,11 +150,7 @@ TabulatedPoint valueAt(const Curve& curve, double t, std::size_t& at, std::int64
 
 void CurveFinder::add(const Measurement& row) {
   ++added;
-  if (!run.empty() && (std::fmax(highField, row.field) - std::fmin(lowField, row.field) > CurveFieldSpread))
-    closeRun();
-  if (run.empty()) lowField = highField = row.field;
-  lowField = std::fmin(lowField, row.field);
-  highField = std::fmax(highField, row.field);
+  if (!run.empty() && std::fabs(row.field - run.front().field) > CurveFieldSpread) closeRun();
   run.push_back({row.temperature, row.field, static_cast<float>(row.moment), static_cast<float>(row.error),
                  row.hasError, row.line});
 }
@@ -191,25 +187,36 @@ void CurveFinder::closeRun() {
   run.clear();
 }
 
+// The part's rows at its field (within CurveFieldSettled of the median: the
+// rows while the field is set at its ends are left out) that every later row
+// of the part goes beyond: the temperature overshooting the start as it
+// settles, and a reading that a later one undercuts, are left out too.
 void CurveFinder::takePart(std::size_t first, std::size_t last, int direction) {
   const int rows = static_cast<int>(last - first + 1);
   if (rows < CurveMinRows || !(std::fabs(run[last].temperature - run[first].temperature) > CurveReversal))
     return;
+  std::vector<double> fields;
+  for (std::size_t i = first; i <= last; ++i) fields.push_back(run[i].field);
+  const auto middle = fields.begin() + static_cast<std::ptrdiff_t>(fields.size() / 2);
+  std::nth_element(fields.begin(), middle, fields.end());
+  const double median = *middle;
   Curve curve;
   curve.direction = direction;
   curve.rows = rows;
   curve.firstLine = run[first].line;
   curve.lastLine = run[last].line;
   double sum = 0.0;
-  for (std::size_t i = first; i <= last; ++i) {
+  for (std::size_t i = last + 1; i-- > first;) {
     const RunRow& row = run[i];
-    sum += row.field;
-    if (!curve.points.empty() && !(direction * (row.temperature - curve.points.back().temperature) > 0.0))
+    if (std::fabs(row.field - median) > CurveFieldSettled) continue;
+    if (!curve.points.empty() && !(direction * (curve.points.back().temperature - row.temperature) > 0.0))
       continue;
+    sum += row.field;
     curve.points.push_back({row.temperature, row.moment, row.error, row.hasError, row.line});
   }
-  curve.field = sum / rows;
-  if (direction < 0) std::reverse(curve.points.begin(), curve.points.end());
+  if (curve.points.size() < 2) return;
+  curve.field = sum / static_cast<double>(curve.points.size());
+  if (direction > 0) std::reverse(curve.points.begin(), curve.points.end());
   inCurves += rows;
   curves.push_back(std::move(curve));
 }

@@ -1,12 +1,14 @@
 // M(T) sweeps at fixed fields made into isotherms. The rows run through
 // temperature at nearly constant field: a run is consecutive rows whose
-// fields lie within 0.01 T of each other; inside a run the temperature turns
+// fields lie within 0.01 T of its first row's; inside a run the temperature turns
 // once it has moved back by more than 1 K from the furthest point reached,
 // and the turning row belongs to both parts. A part over which the
 // temperature moves by more than 1 K in at least 5 rows is a curve, warming
 // or cooling; the rest (the field set between curves, the temperature
-// settling) is left out. A curve keeps the rows that go beyond the
-// temperature before them, so that it runs strictly one way.
+// settling) is left out. A curve keeps its rows within 0.0025 T of their
+// median field (not those while the field is set at its ends) that every
+// later row of it goes beyond, so that it runs strictly one way: the
+// temperature overshooting the start while it settles is left out.
 //
 // Warming and cooling curves are never merged: one direction is taken. Each
 // curve is interpolated linearly in temperature between its neighbouring
@@ -31,6 +33,7 @@
 namespace korvenal::import {
 
 inline constexpr double CurveFieldSpread = 100.0;  // Oe: 0.01 T
+inline constexpr double CurveFieldSettled = 25.0;  // Oe: a curve's rows about its median field
 inline constexpr double CurveReversal = 1.0;       // K
 inline constexpr int CurveMinRows = 5;
 inline constexpr double SameTemperatures = 0.01;  // K
@@ -72,11 +75,10 @@ class CurveFinder {
     std::int64_t line;
   };
   void closeRun();
+  // Makes rows `first` to `last` of the run a curve, when they are one.
   void takePart(std::size_t first, std::size_t last, int direction);
 
   std::vector<RunRow> run;
-  double lowField = 0.0;
-  double highField = 0.0;
   std::vector<Curve> curves;
   std::int64_t added = 0;
   std::int64_t inCurves = 0;

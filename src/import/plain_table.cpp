@@ -99,7 +99,7 @@ TableColumnsResult fieldUnit(Column& column, const TableOptions& options) {
 }
 
 // The moment in emu, or per gram; a magnetisation in A/m divided by the density.
-TableColumnsResult momentUnitOf(Column& column, const TableOptions& options, bool& perMass) {
+TableColumnsResult momentUnitOf(Column& column, const TableOptions& options, bool& perMass, bool& volume) {
   const NameParts parts = splitTableName(column.name);
   if (!parts.hasUnit && options.momentUnit.empty()) {
     return problemOf(TableProblem::NoUnit, "column " + quoted(column.name) +
@@ -113,6 +113,7 @@ TableColumnsResult momentUnitOf(Column& column, const TableOptions& options, boo
   }
   column.factor = found->factor;
   perMass = found->perMass;
+  volume = found->needsDensity;
   if (found->needsDensity) {
     if (!options.density) {
       return problemOf(TableProblem::NoUnit, "column " + quoted(column.name) +
@@ -132,7 +133,8 @@ Column errorColumn(const Names& names, const TableColumns& columns, const TableO
   Column column = columnAt(names, index, columns.moment.factor);
   if (!splitTableName(column.name).hasUnit) return column;
   bool perMass = false;
-  if (momentUnitOf(column, options, perMass).kind != TableProblem::None || perMass != columns.perMass)
+  bool volume = false;
+  if (momentUnitOf(column, options, perMass, volume).kind != TableProblem::None || perMass != columns.perMass)
     return {};
   return column;
 }
@@ -173,7 +175,7 @@ TableColumnsResult planTableColumns(std::string_view line, const ColumnChoice& c
     return problemOf(TableProblem::BadUnit, *problem);
   if (TableColumnsResult field = fieldUnit(columns.field, options); field.kind != TableProblem::None)
     return field;
-  if (TableColumnsResult moment = momentUnitOf(columns.moment, options, columns.perMass);
+  if (TableColumnsResult moment = momentUnitOf(columns.moment, options, columns.perMass, columns.volume);
       moment.kind != TableProblem::None)
     return moment;
   columns.error = errorColumn(names, columns, options);

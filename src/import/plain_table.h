@@ -27,7 +27,8 @@ struct TableColumns {
   Column moment;
   Column error;  // not present: none
   bool perMass = false;
-  int cells = 0;  // cells a row needs to reach every column read
+  bool volume = false;  // a magnetisation in A/m, divided by the density
+  int cells = 0;        // cells a row needs to reach every column read
 };
 
 enum class TableProblem {
