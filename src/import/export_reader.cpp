@@ -17,12 +17,14 @@ constexpr double SingleLargest = static_cast<double>(std::numeric_limits<float>:
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The fields of a header record, split at commas, tabs and semicolons.
+// The fields of a header record, split at commas and tabs, or at
+// semicolons alone where it has one (a decimal comma may stand in a value).
 std::vector<std::string_view> recordFields(std::string_view line) {
   std::vector<std::string_view> fields;
+  const bool semicolons = line.find(';') != std::string_view::npos;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ',' || line[i] == '\t' || line[i] == ';') {
+    if (i == line.size() || (semicolons ? line[i] == ';' : line[i] == ',' || line[i] == '\t')) {
       fields.push_back(trimBlanks(line.substr(start, i - start)));
       start = i + 1;
     }

@@ -215,10 +215,11 @@ class ImportRun {
     if (std::string problem = mass.take(name, header); !problem.empty()) return problem;
     planner.useMass(mass.summary());
     const PlanResult columns = planColumns(header.columns, options.columns);
-    if (!columns.plan) {
+    if (!columns.plan && columns.problem.starts_with("no ")) {
       return where(name, header.columnsLine) + columns.problem + " (the column names split at " +
              delimiterName(header.delimiter) + " into " + std::to_string(header.columns.size()) + ")";
     }
+    if (!columns.plan) return where(name, header.columnsLine) + columns.problem;
     noteColumns(files.back(), *columns.plan);
     exportRows.emplace_back(std::make_unique<RowReader>(*columns.plan, header.delimiter));
     rows = [reader = exportRows.back().get()](std::string_view line, Measurement& into,
@@ -235,7 +236,9 @@ class ImportRun {
       return where(name, 1) + table.problem;
     }
     const TableColumns& columns = *table.columns;
-    if (std::string problem = takeTableMass(name, columns.perMass, columns.moment.name); !problem.empty())
+    if (std::string problem =
+            takeTableMass(name, columns.perMass, "column \"" + shownText(columns.moment.name) + "\"");
+        !problem.empty())
       return problem;
     densityUsed = densityUsed || columns.volume;
     FileSummary& file = files.back();
@@ -259,7 +262,7 @@ class ImportRun {
     if (perMass) {
       if (options.mass) {
         usage = true;
-        return "--mass: the moments of " + shownName(name) + " (" + shownText(what) +
+        return "--mass: the moments of " + shownName(name) + " (" + what +
                ") are per gram already, and korvenal's mass is then 1 g";
       }
       planner.useMass({1.0f, 1.0, 1000.0,
@@ -305,7 +308,7 @@ class ImportRun {
       return where(name, matrix.problemLine) + matrix.problem;
     }
     densityUsed = densityUsed || momentUnit(options.table.momentUnit)->needsDensity;
-    if (std::string problem = takeTableMass(name, matrix.perMass, "in " + matrix.momentUnit);
+    if (std::string problem = takeTableMass(name, matrix.perMass, "in " + shownText(matrix.momentUnit));
         !problem.empty())
       return problem;
     FileSummary& file = files.back();

@@ -149,6 +149,13 @@ TEST(RoundTrip, DemagnetisationAboveTheTransition) {
   runRoundTrip({"demagnetisation corrected", p, {"--demag", "0.3", "--density", "7.9"}});
 }
 
+TEST(RoundTrip, SemicolonsOneFilePerTemperature) {
+  ExportPlan p = plan(280, 306);
+  p.delimiter = ';';
+  p.crlf = false;
+  runRoundTrip({"semicolons, LF, one file per temperature", p, {}, true});
+}
+
 // make_export --per-file: a name per set point, whole kelvin while every set
 // point is whole, two decimals otherwise, and none when two would clash.
 TEST(ExportGenerator, PerFileNamesKeepSetPointsApart) {
