@@ -266,7 +266,7 @@ class ImportRun {
                ") are per gram already, and korvenal's mass is then 1 g";
       }
       planner.useMass({1.0f, 1.0, 1000.0,
-                       "the moments per gram of " + shownName(name) + " (" + shownText(what) +
+                       "the moments per gram of " + shownName(name) + " (" + what +
                            "): korvenal's moments and entropy are then per gram",
                        false});
       return {};
@@ -289,7 +289,14 @@ class ImportRun {
     if (!read.sweeps.problem.empty()) return where(name, read.sweeps.problemLine) + read.sweeps.problem;
     file.settling = file.measurements - read.rowsInCurves;
     for (std::string& line : sweepNotes(read.sweeps)) file.layoutLines.push_back(std::move(line));
-    return planTabulated(index, read.sweeps.isotherms);
+    SweepIsothermReader isotherms(read.sweeps);
+    while (!isotherms.done()) {
+      const TabulatedIsotherm isotherm = isotherms.next();
+      if (std::string problem = plan({index, isotherm.temperature, groupRowsOf(isotherm), true});
+          !problem.empty())
+        return problem;
+    }
+    return {};
   }
 
   std::string readMatrixFile(const std::string& name, int index, LineReader& lines) {

@@ -36,7 +36,8 @@ std::string curveName(const Curve& curve) {
 SweepIsotherms failed(SweepIsotherms sweeps, std::int64_t line, std::string message) {
   sweeps.problem = std::move(message);
   sweeps.problemLine = line;
-  sweeps.isotherms.clear();
+  sweeps.temperatures.clear();
+  sweeps.curves.clear();
   return sweeps;
 }
 
@@ -64,42 +65,51 @@ std::vector<Curve> takeDirection(std::vector<Curve>& curves, int direction, int&
 // agree within 0.01 K point by point: their mean at each point.
 std::optional<std::vector<double>> sharedTemperatures(const std::vector<Curve>& curves, double low,
                                                       double high) {
-  std::vector<std::vector<const CurvePoint*>> inRange(curves.size());
+  const auto inRange = [&](const CurvePoint& point) {
+    return point.temperature >= low - SameTemperatures && point.temperature <= high + SameTemperatures;
+  };
+  std::vector<std::size_t> first(curves.size());
+  std::size_t count = 0;
   for (std::size_t c = 0; c < curves.size(); ++c) {
-    for (const CurvePoint& point : curves[c].points) {
-      if (point.temperature >= low - SameTemperatures && point.temperature <= high + SameTemperatures)
-        inRange[c].push_back(&point);
-    }
-    if (inRange[c].size() != inRange[0].size()) return std::nullopt;
+    const std::vector<CurvePoint>& points = curves[c].points;
+    const auto from = std::find_if(points.begin(), points.end(), inRange);
+    const auto to = std::find_if_not(from, points.end(), inRange);
+    const auto inside = static_cast<std::size_t>(to - from);
+    if (c > 0 && inside != count) return std::nullopt;
+    first[c] = static_cast<std::size_t>(from - points.begin());
+    count = inside;
   }
   std::vector<double> temperatures;
-  for (std::size_t k = 0; k < inRange[0].size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const double t0 = curves[0].points[first[0] + k].temperature;
     double sum = 0.0;
     for (std::size_t c = 0; c < curves.size(); ++c) {
-      if (std::fabs(inRange[c][k]->temperature - inRange[0][k]->temperature) > SameTemperatures)
-        return std::nullopt;
-      sum += inRange[c][k]->temperature;
+      const double t = curves[c].points[first[c] + k].temperature;
+      if (std::fabs(t - t0) > SameTemperatures) return std::nullopt;
+      sum += t;
     }
     temperatures.push_back(sum / static_cast<double>(curves.size()));
   }
   return temperatures;
 }
 
-// The median step between neighbouring points that both lie in [low, high].
+// The median step between neighbouring points that both lie in [low, high]
+// (held in single precision while the median is found).
 double medianStep(const std::vector<Curve>& curves, double low, double high) {
-  std::vector<double> steps;
+  std::vector<float> steps;
   for (const Curve& curve : curves) {
     for (std::size_t k = 1; k < curve.points.size(); ++k) {
       const double a = curve.points[k - 1].temperature;
       const double b = curve.points[k].temperature;
-      if (a >= low && b <= high) steps.push_back(b - a);
+      if (a >= low && b <= high) steps.push_back(static_cast<float>(b - a));
     }
   }
   if (steps.empty()) return 0.0;
   const auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
   std::nth_element(steps.begin(), middle, steps.end());
-  double median = *middle;
-  if (steps.size() % 2 == 0) median = (median + *std::max_element(steps.begin(), middle)) / 2.0;
+  double median = static_cast<double>(*middle);
+  if (steps.size() % 2 == 0)
+    median = (median + static_cast<double>(*std::max_element(steps.begin(), middle))) / 2.0;
   return median;
 }
 
@@ -130,13 +140,14 @@ TabulatedPoint valueAt(const Curve& curve, double t, std::size_t& at, std::int64
   const std::vector<CurvePoint>& points = curve.points;
   while (at + 1 < points.size() && points[at + 1].temperature <= t) ++at;
   const CurvePoint& a = points[at];
-  TabulatedPoint value{curve.field, static_cast<double>(a.moment), a.error, a.hasError, a.line};
+  TabulatedPoint value{curve.field, static_cast<double>(a.moment), a.hasError() ? a.error : 0.0f,
+                       a.hasError(), a.line};
   if (a.temperature == t || at + 1 == points.size()) return value;
   const CurvePoint& b = points[at + 1];
   const double share = (t - a.temperature) / (b.temperature - a.temperature);
   value.moment =
       static_cast<double>(a.moment) + share * (static_cast<double>(b.moment) - static_cast<double>(a.moment));
-  value.hasError = a.hasError && b.hasError;
+  value.hasError = a.hasError() && b.hasError();
   value.error =
       value.hasError
           ? static_cast<float>(static_cast<double>(a.error) + share * static_cast<double>(b.error - a.error))
@@ -144,6 +155,14 @@ TabulatedPoint valueAt(const Curve& curve, double t, std::size_t& at, std::int64
   value.line = share <= 0.5 ? a.line : b.line;
   ++interpolated;
   return value;
+}
+
+// The curve's point nearest `t` among its own temperatures, taken as measured.
+TabulatedPoint sharedAt(const Curve& curve, double t, std::size_t& at) {
+  const std::vector<CurvePoint>& points = curve.points;
+  while (at + 1 < points.size() && points[at].temperature < t - SameTemperatures) ++at;
+  const CurvePoint& p = points[at];
+  return {curve.field, static_cast<double>(p.moment), p.hasError() ? p.error : 0.0f, p.hasError(), p.line};
 }
 
 }  // namespace
@@ -212,9 +231,11 @@ void CurveFinder::takePart(std::size_t first, std::size_t last, int direction) {
     if (!curve.points.empty() && !(direction * (curve.points.back().temperature - row.temperature) > 0.0))
       continue;
     sum += row.field;
-    curve.points.push_back({row.temperature, row.moment, row.error, row.hasError, row.line});
+    curve.points.push_back(
+        {row.temperature, row.moment, row.hasError ? row.error : CurvePoint::NoError, row.line});
   }
   if (curve.points.size() < 2) return;
+  curve.points.shrink_to_fit();
   curve.field = sum / static_cast<double>(curve.points.size());
   if (direction > 0) std::reverse(curve.points.begin(), curve.points.end());
   inCurves += rows;
@@ -253,7 +274,6 @@ SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection directio
                       " the other way");
   }
   std::vector<Curve> taken = takeDirection(curves, sweeps.direction, sweeps.repeated);
-  sweeps.fields = static_cast<int>(taken.size());
   sweeps.lowestField = taken.front().field;
   sweeps.highestField = taken.back().field;
   if (taken.size() < 2) {
@@ -294,26 +314,38 @@ SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection directio
     temperatures = gridOf(sweeps.commonLow, sweeps.commonHigh, sweeps.step);
     sweeps.step = static_cast<double>(std::max<long long>(1, std::llround(sweeps.step * 100.0))) / 100.0;
   }
-  sweeps.isotherms.resize(temperatures.size());
-  for (std::size_t k = 0; k < temperatures.size(); ++k) sweeps.isotherms[k].temperature = temperatures[k];
-  for (const Curve& curve : taken) {
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < temperatures.size(); ++k) {
-      if (sweeps.gridded) {
-        // The point of this curve nearest the shared temperature, taken as measured.
-        while (at + 1 < curve.points.size() &&
-               curve.points[at].temperature < temperatures[k] - SameTemperatures)
-          ++at;
-        const CurvePoint& p = curve.points[at];
-        sweeps.isotherms[k].points.push_back(
-            {curve.field, static_cast<double>(p.moment), p.error, p.hasError, p.line});
-        ++at;
-        continue;
-      }
-      sweeps.isotherms[k].points.push_back(valueAt(curve, temperatures[k], at, sweeps.interpolated));
+  sweeps.temperatures = std::move(temperatures);
+  sweeps.curves = std::move(taken);
+  SweepIsothermReader counting(sweeps);
+  while (!counting.done()) counting.next();
+  sweeps.interpolated = counting.interpolated();
+  return sweeps;
+}
+
+SweepIsothermReader::SweepIsothermReader(const SweepIsotherms& made)
+    : sweeps(made), at(made.curves.size(), 0) {}
+
+TabulatedIsotherm SweepIsothermReader::next() {
+  TabulatedIsotherm isotherm;
+  isotherm.temperature = sweeps.temperatures[next_++];
+  isotherm.points.reserve(sweeps.curves.size());
+  for (std::size_t c = 0; c < sweeps.curves.size(); ++c) {
+    const Curve& curve = sweeps.curves[c];
+    if (sweeps.gridded) {
+      isotherm.points.push_back(sharedAt(curve, isotherm.temperature, at[c]));
+      ++at[c];
+    } else {
+      isotherm.points.push_back(valueAt(curve, isotherm.temperature, at[c], count));
     }
   }
-  return sweeps;
+  return isotherm;
+}
+
+std::vector<TabulatedIsotherm> allIsotherms(const SweepIsotherms& sweeps) {
+  std::vector<TabulatedIsotherm> isotherms;
+  SweepIsothermReader reader(sweeps);
+  while (!reader.done()) isotherms.push_back(reader.next());
+  return isotherms;
 }
 
 std::vector<std::string> sweepNotes(const SweepIsotherms& sweeps) {
@@ -323,7 +355,7 @@ std::vector<std::string> sweepNotes(const SweepIsotherms& sweeps) {
                       countOf(sweeps.direction > 0 ? sweeps.warming : sweeps.cooling,
                               wayText(sweeps.direction).append(" curve").c_str(),
                               wayText(sweeps.direction).append(" curves").c_str()) +
-                      " taken at " + std::to_string(sweeps.fields) + " fields, " +
+                      " taken at " + std::to_string(sweeps.curves.size()) + " fields, " +
                       teslaText(sweeps.lowestField) + " to " + teslaText(sweeps.highestField) + " T";
   if (sweeps.repeated > 0)
     taken += ", " + std::to_string(sweeps.repeated) + " left out at a field taken already";
@@ -334,10 +366,9 @@ std::vector<std::string> sweepNotes(const SweepIsotherms& sweeps) {
              " left out (--sweep " + wayText(-sweeps.direction) + " takes them)";
   }
   notes.push_back(taken);
-  std::string grid = "isotherms: " + std::to_string(sweeps.isotherms.size()) + " from ";
-  if (sweeps.isotherms.empty()) return notes;
-  grid += kelvinText(sweeps.isotherms.front().temperature) + " to " +
-          kelvinText(sweeps.isotherms.back().temperature) + " K, ";
+  std::string grid = "isotherms: " + std::to_string(sweeps.temperatures.size()) + " from ";
+  if (sweeps.temperatures.empty()) return notes;
+  grid += kelvinText(sweeps.temperatures.front()) + " to " + kelvinText(sweeps.temperatures.back()) + " K, ";
   if (sweeps.gridded) {
     grid += "at the temperatures every curve was measured at (within 0.01 K), nothing interpolated";
   } else {

@@ -38,16 +38,18 @@ inline constexpr double CurveReversal = 1.0;       // K
 inline constexpr int CurveMinRows = 5;
 inline constexpr double SameTemperatures = 0.01;  // K
 
+// 24 bytes: the points of every curve are held until the grid is known.
 struct CurvePoint {
   double temperature = 0.0;
   float moment = 0.0f;
-  float error = 0.0f;
-  bool hasError = false;
+  float error = NoError;  // NoError: the row has none
   std::int64_t line = 0;
+  static constexpr float NoError = -1.0f;
+  bool hasError() const { return error != NoError; }
 };
 
 struct Curve {
-  double field = 0.0;              // Oe, the mean of its rows' fields
+  double field = 0.0;              // Oe, the mean of its points' fields
   int direction = 0;               // +1 warming, -1 cooling
   int rows = 0;                    // rows of its part of the run, before the strictly monotonic ones are kept
   std::vector<CurvePoint> points;  // in rising temperature
@@ -90,12 +92,12 @@ std::vector<Curve> findCurves(std::span<const Measurement> rows);
 bool looksLikeSweeps(const CurveFinder& finder);
 
 struct SweepIsotherms {
-  std::vector<TabulatedIsotherm> isotherms;  // in rising temperature
-  int warming = 0;                           // curves found
+  std::vector<double> temperatures;  // of the isotherms, rising
+  std::vector<Curve> curves;         // the curves taken, in rising field
+  int warming = 0;                   // curves found
   int cooling = 0;
   int direction = 1;         // the curves taken: +1 warming, -1 cooling
   int repeated = 0;          // curves of the direction taken left out: their field was taken already
-  int fields = 0;            // curves taken
   double lowestField = 0.0;  // Oe
   double highestField = 0.0;
   bool gridded = false;    // the curves' own temperatures, nothing interpolated
@@ -111,6 +113,25 @@ struct SweepIsotherms {
 
 SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection direction,
                               const std::optional<TemperatureGrid>& grid);
+
+// The isotherms of the sweeps one at a time, in rising temperature, so that
+// only the curves are held whole.
+class SweepIsothermReader {
+ public:
+  explicit SweepIsothermReader(const SweepIsotherms& sweeps);
+  bool done() const { return next_ == sweeps.temperatures.size(); }
+  // The next isotherm; requires one left.
+  TabulatedIsotherm next();
+  std::int64_t interpolated() const { return count; }
+
+ private:
+  const SweepIsotherms& sweeps;
+  std::size_t next_ = 0;
+  std::vector<std::size_t> at;  // per curve, the point at or below the last temperature
+  std::int64_t count = 0;
+};
+
+std::vector<TabulatedIsotherm> allIsotherms(const SweepIsotherms& sweeps);
 
 // The summary's lines on the sweeps, each without its line end.
 std::vector<std::string> sweepNotes(const SweepIsotherms& sweeps);

@@ -50,9 +50,11 @@ MeasurementReader::Read MeasurementReader::next(Measurement& row, InputProblem& 
 bool lookForSweeps(MeasurementReader& rows, CurveFinder& finder) {
   Measurement row;
   InputProblem problem;
-  while (finder.rows() < SweepTestRows && rows.next(row, problem) == MeasurementReader::Read::Row)
+  MeasurementReader::Read read = MeasurementReader::Read::Row;
+  while (finder.rows() < SweepTestRows && (read = rows.next(row, problem)) == MeasurementReader::Read::Row)
     finder.add(row);
-  if (finder.rows() == 0) return false;
+  // A line that cannot be read is reported as the isotherms are read.
+  if (finder.rows() == 0 || read == MeasurementReader::Read::Problem) return false;
   // The run being read counts once it ends: look at a copy.
   CurveFinder ended = finder;
   ended.finish();

@@ -234,7 +234,7 @@ Curve curve(double field, int direction, std::vector<std::pair<double, float>> p
   c.direction = direction;
   c.firstLine = line;
   c.lastLine = line + static_cast<std::int64_t>(points.size()) - 1;
-  for (const auto& [t, m] : points) c.points.push_back({t, m, 0.0f, false, line++});
+  for (const auto& [t, m] : points) c.points.push_back({t, m, CurvePoint::NoError, line++});
   return c;
 }
 
@@ -263,12 +263,13 @@ TEST(MtSweeps, InterpolatedOntoTheMedianStep) {
   ASSERT_EQ(sweeps.problem, "");
   EXPECT_FALSE(sweeps.gridded);
   EXPECT_EQ(sweeps.step, 1.0);
-  ASSERT_EQ(sweeps.isotherms.size(), 2u);
-  expectIsotherm(sweeps.isotherms[0], 10.2, {1.2, 3});
-  expectIsotherm(sweeps.isotherms[1], 11.2, {2.4, 5});
+  const std::vector<TabulatedIsotherm> isotherms = allIsotherms(sweeps);
+  ASSERT_EQ(isotherms.size(), 2u);
+  expectIsotherm(isotherms[0], 10.2, {1.2, 3});
+  expectIsotherm(isotherms[1], 11.2, {2.4, 5});
   EXPECT_EQ(sweeps.interpolated, 2);
-  EXPECT_EQ(sweeps.isotherms[0].points[0].line, 20);  // the nearer neighbour's line
-  EXPECT_EQ(sweeps.isotherms[1].points[0].line, 21);
+  EXPECT_EQ(isotherms[0].points[0].line, 20);  // the nearer neighbour's line
+  EXPECT_EQ(isotherms[1].points[0].line, 21);
   EXPECT_EQ(
       sweepNotes(sweeps),
       (std::vector<std::string>{
@@ -284,10 +285,11 @@ TEST(MtSweeps, GivenGrid) {
   const SweepIsotherms sweeps =
       sweepIsotherms(twoCurves(), SweepDirection::Either, TemperatureGrid{10.5, 11.5, 0.5});
   ASSERT_EQ(sweeps.problem, "");
-  ASSERT_EQ(sweeps.isotherms.size(), 3u);
-  expectIsotherm(sweeps.isotherms[0], 10.5, {1.5, 3.6});
-  expectIsotherm(sweeps.isotherms[1], 11.0, {2, 4.6});
-  expectIsotherm(sweeps.isotherms[2], 11.5, {3, 5.3});
+  const std::vector<TabulatedIsotherm> isotherms = allIsotherms(sweeps);
+  ASSERT_EQ(isotherms.size(), 3u);
+  expectIsotherm(isotherms[0], 10.5, {1.5, 3.6});
+  expectIsotherm(isotherms[1], 11.0, {2, 4.6});
+  expectIsotherm(isotherms[2], 11.5, {3, 5.3});
   EXPECT_EQ(sweeps.interpolated, 5);
 
   const SweepIsotherms outside =
@@ -297,7 +299,7 @@ TEST(MtSweeps, GivenGrid) {
       "--temperatures: 10.00 K lies outside the warming curve at 2.000 T (lines 40 to 42, 10.20 to 12.20 K): "
       "korvenal-import interpolates between measured points and never beyond them");
   EXPECT_EQ(outside.problemLine, 40);
-  EXPECT_TRUE(outside.isotherms.empty());
+  EXPECT_TRUE(outside.temperatures.empty());
 }
 
 // Curves measured at the same temperatures within 0.01 K: those (their
@@ -311,10 +313,11 @@ TEST(MtSweeps, SharedTemperaturesAndDirections) {
   ASSERT_EQ(sweeps.problem, "");
   EXPECT_TRUE(sweeps.gridded);
   EXPECT_EQ(sweeps.direction, -1);
-  ASSERT_EQ(sweeps.isotherms.size(), 3u);
-  expectIsotherm(sweeps.isotherms[0], 10.002, {1, 3});
-  expectIsotherm(sweeps.isotherms[1], 11.004, {2, 5});
-  expectIsotherm(sweeps.isotherms[2], 11.998, {4, 6});
+  const std::vector<TabulatedIsotherm> isotherms = allIsotherms(sweeps);
+  ASSERT_EQ(isotherms.size(), 3u);
+  expectIsotherm(isotherms[0], 10.002, {1, 3});
+  expectIsotherm(isotherms[1], 11.004, {2, 5});
+  expectIsotherm(isotherms[2], 11.998, {4, 6});
   EXPECT_EQ(sweeps.interpolated, 0);
   EXPECT_EQ(
       sweepNotes(sweeps)[0],
