@@ -254,7 +254,7 @@ class RunCheck {
       int count = 0;
       for (const IsothermFacts& facts : report.isotherms) {
         if (!facts.read || facts.branchPoints < 2) continue;
-        if (field <= static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance)) continue;
+        if (field <= fieldReach(facts.highestField)) continue;
         if (++count <= IsothermsNamed) {
           named += std::string(count > 1 ? ", " : "") + number(static_cast<double>(facts.nominal)) + " (" +
                    shownName(facts.file) + ", up to " + number(static_cast<double>(facts.lastField)) + " T)";

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "records/layout_limits.h"
 #include "records/letter_case.h"
 #include "runtime/failure.h"
 
@@ -152,7 +153,7 @@ std::optional<double> unitFactor(Quantity quantity, std::string_view unit) {
     case Quantity::Field:
       if (compact == "oe") return 1.0;
       if (compact == "koe") return 1000.0;
-      if (compact == "t") return 10000.0;
+      if (compact == "t") return OerstedPerTesla;
       if (compact == "mt") return 10.0;
       break;
     case Quantity::Moment:

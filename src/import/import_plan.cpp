@@ -148,9 +148,9 @@ std::string Planner::chooseFields() {
     if (plan.isotherms[index].facts.highestField < plan.isotherms[lowest].facts.highestField) lowest = index;
   }
   const IsothermFacts& facts = plan.isotherms[lowest].facts;
-  const double reach = static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance);
-  for (float field = 0.5f; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
-       field = field < 1.0f ? 1.0f : field + 1.0f) {
+  const double reach = fieldReach(facts.highestField);
+  for (float field = FirstDefaultField; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
+       field = nextDefaultField(field)) {
     plan.fields.push_back(field);
   }
   if (!plan.fields.empty()) return {};

@@ -13,8 +13,6 @@ namespace korvenal::import {
 
 namespace {
 
-constexpr double OerstedPerTesla = 10000.0;
-
 std::string fieldText(double oersted) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", oersted / OerstedPerTesla + 0.0);
@@ -86,7 +84,8 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
                       row.hasError,
                       row.line};
     const float seen = tableField(point.field);
-    if (!result.points.empty() && !(segment.direction > 0 ? seen > previous : seen < previous)) {
+    if (!result.points.empty() &&
+        !stepFollowsSweep(static_cast<double>(seen) - static_cast<double>(previous), segment.direction)) {
       ++facts.notMoving;
       continue;
     }

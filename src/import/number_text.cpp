@@ -61,7 +61,7 @@ std::string fieldToleranceText() { return numberText(FieldTolerance) + " T"; }
 // 0.0001 g in milligrams, to the digits a float holds for sure: "0.1".
 std::string massThresholdText() {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(MassThreshold) * 1000.0);
+  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(MassThreshold) * MilligramsPerGram);
   return std::string(text) + " mg";
 }
 

@@ -1,6 +1,9 @@
-// How the run ends: the failure report on standard error and the exit.
+// How korvenal's run ends: the failure report on standard error and the exit.
 // One function writes the report; one path releases the units and ends the
-// process. Nothing else writes to standard error or ends the process.
+// process. Nothing else in a run ends the process, and only a unit connected
+// to ERR writes to standard error besides the report. A companion's help,
+// usage and messages go out through writeStandard (console.h), and the
+// companion ends by returning from its main.
 #pragma once
 
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
+#include "runtime/arithmetic.h"
 #include "runtime/os.h"
 
 namespace korvenal {
@@ -16,12 +20,6 @@ enum class Statement { Open, Close, Read, Write, Math };
 
 // Which failures of a read the caller takes back instead of having the run end.
 enum class ReadHandling { NoHandling, EndHandled, AllHandled };
-
-enum class ArithmeticFault {
-  Invalid = fault::Invalid,
-  DivideByZero = fault::DivideByZero,
-  Overflow = fault::Overflow
-};
 
 struct RunFailure {
   char letter = 'F';
@@ -90,7 +88,8 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
 // further.
 [[noreturn]] void failReport(const RunFailure& failure);
 
-// A trapped arithmetic fault: reports it and ends the run.
+// An arithmetic fault handed back to korvenal's run: reports it and ends
+// the run.
 [[noreturn]] void failArithmetic(ArithmeticFault fault);
 
 // A command line the program does not understand, before anything is read
@@ -102,8 +101,5 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
 // Called again while the release runs (from a report made during it), it
 // ends the process with the status the run was already ending with.
 [[noreturn]] void exitRun(int status);
-
-// True once exitRun has started.
-bool runIsEnding();
 
 }  // namespace korvenal

@@ -1,8 +1,8 @@
 // The operating-system seam: every call the tool makes to the system goes
-// through the `Os` interface below. The POSIX implementation lives in
-// os_posix.cpp; a Windows one can sit beside it. No other file includes an
-// operating-system header. Tests replace the active `Os` to make a write come
-// back short, an open be denied or a spawn fail.
+// through the `Os` interface below, with one implementation per platform:
+// os_posix.cpp and os_win32.cpp, of which the build compiles the one for the
+// platform built for. No other file includes an operating-system header. Tests replace the active `Os` to
+// make a write come back short, an open be denied or a spawn fail.
 #pragma once
 
 #include <cstdint>
