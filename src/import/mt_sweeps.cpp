@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "import/number_text.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::import {
 
 namespace {
-
-constexpr double OerstedPerTesla = 10000.0;
 
 std::string kelvinText(double kelvin) {
   char text[32];
