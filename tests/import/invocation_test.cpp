@@ -119,7 +119,8 @@ TEST(Invocation, UsageErrors) {
        "--moment-unit emu/cm3: the moment unit is one of emu|\"A m2\"|emu/g|\"A m2/kg\"|A/m"},
       {{"a.dat", "--out", "o", "--sweep", "up"}, "--sweep up: the sweep direction is warming or cooling"},
       {{"a.dat", "--out", "o", "--temperatures", "300:250:1"},
-       "--temperatures 300:250:1: give FROM:TO:STEP in kelvin, FROM above 0, TO not below FROM, STEP above 0"},
+       "--temperatures 300:250:1: give FROM:TO:STEP in kelvin, FROM above 0, TO not below FROM, STEP above "
+       "0"},
       {{"a.dat", "--out", "o", "--temperatures", "250:300"},
        "--temperatures 250:300: give FROM:TO:STEP in kelvin, FROM above 0, TO not below FROM, STEP above 0"},
       {{"a.dat", "--out", "o", "--density", "0", "--demag", "0.3"},
