@@ -74,7 +74,7 @@ std::optional<std::vector<double>> sharedTemperatures(const std::vector<Curve>& 
     const auto from = std::find_if(points.begin(), points.end(), inRange);
     const auto to = std::find_if_not(from, points.end(), inRange);
     const auto inside = static_cast<std::size_t>(to - from);
-    if (c > 0 && inside != count) return std::nullopt;
+    if (inside == 0 || (c > 0 && inside != count)) return std::nullopt;
     first[c] = static_cast<std::size_t>(from - points.begin());
     count = inside;
   }
@@ -112,13 +112,20 @@ double medianStep(const std::vector<Curve>& curves, double low, double high) {
   return median;
 }
 
+// The step in whole hundredths of a kelvin, at least one: 0.064 -> 6.
+double hundredthsOf(double step) { return std::fmax(1.0, std::round(step * 100.0)); }
+
 // Every hundredth-of-a-kelvin multiple of the step from the lowest hundredth
-// at or above `low` up to `high`: 250.013 to 251.2 by 0.5 -> 250.02, 250.52, 251.02.
+// at or above `low` up to `high`: 250.013 to 251.2 by 0.5 -> 250.02, 250.52,
+// 251.02. Empty when that would be more than MaxSweepIsotherms temperatures.
 std::vector<double> gridOf(double low, double high, double step) {
-  const auto hundredths = std::max<long long>(1, std::llround(step * 100.0));
+  const double hundredths = hundredthsOf(step);
+  if (!((high - low) * 100.0 / hundredths < static_cast<double>(MaxSweepIsotherms))) return {};
+  if (!(std::fabs(low) < 1e13 && std::fabs(high) < 1e13)) return {};  // hundredths counted in a long long
   const auto first = static_cast<long long>(std::ceil(low * 100.0));
+  const auto each = static_cast<long long>(hundredths);
   std::vector<double> grid;
-  for (long long at = first; static_cast<double>(at) / 100.0 <= high; at += hundredths)
+  for (long long at = first; static_cast<double>(at) / 100.0 <= high; at += each)
     grid.push_back(static_cast<double>(at) / 100.0);
   return grid;
 }
@@ -309,9 +316,16 @@ SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection directio
     sweeps.gridded = true;
     temperatures = std::move(*shared);
   } else {
-    sweeps.step = medianStep(taken, sweeps.commonLow, sweeps.commonHigh);
-    temperatures = gridOf(sweeps.commonLow, sweeps.commonHigh, sweeps.step);
-    sweeps.step = static_cast<double>(std::max<long long>(1, std::llround(sweeps.step * 100.0))) / 100.0;
+    const double measured = medianStep(taken, sweeps.commonLow, sweeps.commonHigh);
+    sweeps.step = hundredthsOf(measured) / 100.0;
+    temperatures = gridOf(sweeps.commonLow, sweeps.commonHigh, measured);
+    if (temperatures.empty()) {
+      return failed(sweeps, lowest->firstLine,
+                    "every " + kelvinText(sweeps.step) + " K (the median measured step) from " +
+                        kelvinText(sweeps.commonLow) + " to " + kelvinText(sweeps.commonHigh) +
+                        " K makes more than " + std::to_string(MaxSweepIsotherms) +
+                        " isotherms: give them with --temperatures FROM:TO:STEP");
+    }
   }
   sweeps.temperatures = std::move(temperatures);
   sweeps.curves = std::move(taken);

@@ -36,7 +36,8 @@ inline constexpr double CurveFieldSpread = 100.0;  // Oe: 0.01 T
 inline constexpr double CurveFieldSettled = 25.0;  // Oe: a curve's rows about its median field
 inline constexpr double CurveReversal = 1.0;       // K
 inline constexpr int CurveMinRows = 5;
-inline constexpr double SameTemperatures = 0.01;  // K
+inline constexpr double SameTemperatures = 0.01;          // K
+inline constexpr std::size_t MaxSweepIsotherms = 100000;  // temperatures of a grid found
 
 // 24 bytes: the points of every curve are held until the grid is known.
 struct CurvePoint {
