@@ -219,8 +219,8 @@ TEST(MtSweeps, CurvesOfRuns) {
   ASSERT_EQ(curves[1].points.size(), 6u);
   EXPECT_EQ(curves[1].points.front().temperature, 270.0);  // in rising temperature
   EXPECT_EQ(curves[1].points.front().line, 20);
-  // The settling rows above 270 K and the reading 270.02 K, undercut later by
-  // 270.98 K's neighbour? No: by nothing; 271.0 is undercut by 270.98.
+  // The settling rows above 270 K are left out (270 K comes after them), and
+  // 271.0 K, undercut by the reading of 270.98 K after it.
   EXPECT_EQ(curves[2].direction, 1);
   EXPECT_EQ(curves[2].field, 19999.6);
   std::vector<double> kept;
@@ -329,6 +329,20 @@ TEST(MtSweeps, SharedTemperaturesAndDirections) {
             "the warming curves are all at one field, 1.000 T: an isotherm needs two fields");
   const SweepIsotherms none = sweepIsotherms({curves[0]}, SweepDirection::Warming, std::nullopt);
   EXPECT_EQ(none.problem, "--sweep warming: the file holds no warming curve, only 1 curve the other way");
+}
+
+// Steps of 0.001 K at one end of a range of 5000 K: a grid of 0.01 K
+// would make half a million isotherms.
+TEST(MtSweeps, AGridWithoutEndIsRefused) {
+  const std::vector<Curve> curves = {curve(10000, 1, {{0, 1}, {0.001, 1}, {0.002, 1}, {5000, 2}}, 10),
+                                     curve(20000, 1, {{0.5, 1}, {0.501, 1}, {0.502, 1}, {5000.5, 2}}, 20)};
+  const SweepIsotherms sweeps = sweepIsotherms(curves, SweepDirection::Either, std::nullopt);
+  EXPECT_EQ(
+      sweeps.problem,
+      "every 0.01 K (the median measured step) from 0.50 to 5000.00 K makes more than 100000 isotherms: give "
+      "them with --temperatures FROM:TO:STEP");
+  EXPECT_EQ(sweeps.problemLine, 20);
+  EXPECT_TRUE(sweeps.temperatures.empty());
 }
 
 TEST(MatrixTable, ColumnsBecomeIsotherms) {
