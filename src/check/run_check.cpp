@@ -33,12 +33,13 @@ std::string refusalOf(const OpenedFile& opened, const std::string& subject, std:
              failureNamed(failure::AccessDenied);
     case os::NameType::Fifo:
     case os::NameType::Device:
-      return subject + "is not a regular file (a FIFO or a device): not read";
+      return subject + whyNotOpened(opened.type, os::Status::Ok, "a regular file") + ": not read";
     default:
       break;
   }
   if (opened.bytes == nullptr)
-    return subject + "cannot be opened for reading, so korvenal's run " + std::string(runEnds);
+    return subject + whyNotOpened(opened.type, os::Status::Other, "") + ", so korvenal's run " +
+           std::string(runEnds);
   return {};
 }
 

@@ -169,14 +169,6 @@ std::string shownText(std::string_view text) {
   return std::string(shown, static_cast<std::size_t>(showValueText(text, false, shown)));
 }
 
-// Shown a piece at a time, each piece short enough to come back whole.
-std::string shownName(std::string_view name) {
-  std::string shown;
-  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity)
-    shown += shownText(name.substr(at, FaultyText::Capacity));
-  return shown;
-}
-
 PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice& choice) {
   PlanResult result;
   std::string& problem = result.problem;

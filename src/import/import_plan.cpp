@@ -54,7 +54,9 @@ std::string Planner::where(std::size_t isotherm) const {
 std::vector<std::size_t> Planner::repeatsOf(double nominal, double apart) const {
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
-    if (std::fabs(plan.isotherms[index].facts.nominal - nominal) < apart) repeats.push_back(index);
+    const double other = plan.isotherms[index].facts.nominal;
+    // One nominal temperature is one file name, however small the tolerance.
+    if (std::fabs(other - nominal) < apart || other == nominal) repeats.push_back(index);
   }
   return repeats;
 }
@@ -62,8 +64,11 @@ std::vector<std::size_t> Planner::repeatsOf(double nominal, double apart) const 
 std::string Planner::repeatText(const IsothermFacts& facts, const IsothermSummary& first) const {
   return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " + isothermName(first.facts) +
          " of " + shownName(plan.files[static_cast<std::size_t>(first.file)]) +
-         ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
-         " K; give --repeat first or --repeat last to keep one of them";
+         (facts.nominal == first.facts.nominal
+              ? ": both round to the same hundredth of a kelvin, one data file name"
+              : ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
+                    " K") +
+         "; give --repeat first or --repeat last to keep one of them";
 }
 
 std::string Planner::tooManyText(double nominal) const {
@@ -104,7 +109,7 @@ Added Planner::add(MeasuredIsotherm measured) {
   isotherm.file = file;
   const double nominal = isotherm.facts.nominal;
   const std::vector<std::size_t> repeats =
-      repeatsOf(nominal, measured.tabulated ? NominalSlack : options.tolerance - NominalSlack);
+      repeatsOf(nominal, measured.tabulated ? 0.0 : std::max(options.tolerance - NominalSlack, 0.0));
   if (!repeats.empty()) {
     switch (options.repeat) {
       case Repeat::Refuse:

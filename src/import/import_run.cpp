@@ -13,6 +13,7 @@
 #include "import/table_import.h"
 #include "import/table_text.h"
 #include "import/temperature_group.h"
+#include "runtime/program.h"
 #include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
@@ -95,6 +96,7 @@ class ImportRun {
     if (!staging.begin(options.out, options.force, problem)) return failed(problem);
     if (const os::Status made = store.create(joinPath(staging.folder(), StoreName)); made != os::Status::Ok)
       return failed(outFolder() + ": cannot write into the folder beside it: " + statusText(made));
+    staging.removeOnStop(joinPath(staging.folder(), StoreName));
     for (const std::string& file : options.files) {
       if (problem = readFile(file); !problem.empty()) return failed(problem);
     }
@@ -123,8 +125,10 @@ class ImportRun {
     store.remove();
     staging.discard();
     RunOutput output;
-    output.status = usage ? 2 : 1;
-    output.err = usage ? std::string("korvenal-import: ") + message + "\n" + UsageLine : message + "\n";
+    output.status = usage ? exit_status::Usage : exit_status::Failure;
+    output.err =
+        usage ? std::string(programInfo().name) + ": " + message + "\n" + std::string(programInfo().usage)
+              : message + "\n";
     return output;
   }
 

@@ -1,23 +1,19 @@
 #include "import/isotherm.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <variant>
 
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
 namespace {
 
-std::string fieldText(double oersted) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", oersted / OerstedPerTesla + 0.0);
-  return text;
-}
+std::string fieldText(double oersted) { return fixedText(oersted / OerstedPerTesla, 3); }
 
 std::string segmentList(const std::vector<Segment>& segments, const std::vector<double>& fields) {
   std::string text;

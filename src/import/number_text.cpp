@@ -8,6 +8,7 @@
 
 #include "import/korvenal_layout.h"
 #include "records/real_conversion.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
@@ -38,11 +39,7 @@ std::string countOf(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string temperatureText(double nominal) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", nominal);
-  return text;
-}
+std::string temperatureText(double nominal) { return fixedText(nominal, 2); }
 
 std::string massColumnsText(double milligrams) {
   // As many decimals as korvenal would imply fill the field up to 999999 mg;

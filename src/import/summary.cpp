@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "import/column_plan.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
@@ -175,13 +175,7 @@ std::string sweepLine(int sweepSign) {
 
 }  // namespace
 
-std::string threeDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  std::string shown = text;
-  if (shown == "-0.000") shown = "0.000";
-  return shown;
-}
+std::string threeDecimals(double value) { return fixedText(value, 3); }
 
 void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
   for (const FileSummary& file : report.files) writeFileSection(file, report, write);

@@ -1,9 +1,5 @@
 #include "report/invocation.h"
 
-#include <cstdint>
-
-#include "runtime/failure.h"
-
 namespace korvenal::report {
 
 namespace {
@@ -15,39 +11,14 @@ Invocation usageError(std::string message) {
   return invocation;
 }
 
-// "unknown option -v", the option shown as korvenal shows a value: cut at
-// 40 bytes, bytes outside printable ASCII as \xHH, so that no terminal
-// control reaches the terminal.
-Invocation unknownOption(std::string_view option) {
-  char shown[ShownTextCapacity];
-  const std::int32_t length = showValueText(option, false, shown);
-  return usageError("unknown option " + std::string(shown, static_cast<std::size_t>(length)));
-}
-
 }  // namespace
 
-Invocation parseArguments(const std::vector<std::string_view>& arguments) {
+Invocation parseArguments(const CommandLine& line) {
   Invocation invocation;
-  bool tableGiven = false;
-  bool optionsEnded = false;
-  for (const std::string_view argument : arguments) {
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && argument == "--help") {
-      invocation.request = Request::Help;
-    } else if (!optionsEnded && argument == "--version") {
-      if (invocation.request != Request::Help) invocation.request = Request::Version;
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return unknownOption(argument);
-    } else if (tableGiven) {
-      return usageError("more than one table given");
-    } else if (argument.empty()) {
-      return usageError("the table's name is empty");
-    } else {
-      invocation.table = std::filesystem::path(argument);
-      tableGiven = true;
-    }
-  }
+  if (line.operands.size() > 1) return usageError("more than one table given");
+  if (line.operands.empty()) return invocation;
+  if (line.operands.front().empty()) return usageError("the table's name is empty");
+  invocation.table = std::filesystem::path(line.operands.front());
   return invocation;
 }
 
@@ -70,6 +41,12 @@ std::string helpText() {
          "\n"
          "  --help     show this text\n"
          "  --version  show the version\n";
+}
+
+const ProgramInfo& programInfo() {
+  static const std::string help = helpText();
+  static const ProgramInfo program{"korvenal-report", UsageLine, help};
+  return program;
 }
 
 OutputPaths outputPaths(const std::filesystem::path& table) {

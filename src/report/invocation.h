@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "records/layout_limits.h"
+#include "runtime/program.h"
 
 namespace korvenal::report {
 
 constexpr char UsageLine[] = "usage: korvenal-report [TABLE]\n";
 
-enum class Request { Report, Help, Version, UsageError };
+enum class Request { Report, UsageError };
 
 struct Invocation {
   Request request = Request::Report;
@@ -21,12 +22,15 @@ struct Invocation {
   std::string usageError;  // what was wrong, for Request::UsageError
 };
 
-// The arguments after the program name: at most one table path, "--help",
-// "--version", and "--" before a table path that begins with '-'.
-Invocation parseArguments(const std::vector<std::string_view>& arguments);
+// The command line's operands once the shell has taken the options: at
+// most one table path ("--" before one that begins with '-').
+Invocation parseArguments(const CommandLine& line);
 
 // The text --help prints.
 std::string helpText();
+
+// korvenal-report as the shell knows it.
+const ProgramInfo& programInfo();
 
 // The report's files beside the table, named after its stem:
 // "data/run3.dat" -> "data/run3.svg", "data/run3.csv", "data/run3-figures.csv",

@@ -126,6 +126,10 @@ class Os {
   // with the process's environment, handles and directory, and waits for it.
   virtual SpawnStatus runAndWait(const char* program, const char* const* arguments) = 0;
   [[noreturn]] virtual void exitProcess(int status) = 0;
+  // From now on a stop (interrupt, terminate or hang-up signal; a console's
+  // Ctrl+C, Ctrl+Break or close) first removes the temporaries registered
+  // in stop_removal.h, then ends the process as it would have.
+  virtual void catchStopSignals() = 0;
 };
 
 // Platform facts: what differs between systems beyond the calls above. Each
