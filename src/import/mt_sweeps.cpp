@@ -261,7 +261,20 @@ std::vector<Curve> findCurves(std::span<const Measurement> rows) {
   return finder.finish();
 }
 
-bool looksLikeSweeps(const CurveFinder& finder) { return 2 * finder.rowsInCurves() > finder.rows(); }
+int CurveFinder::fields() const {
+  std::vector<double> distinct;
+  for (const Curve& curve : curves) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](double field) {
+      return std::fabs(field - curve.field) <= CurveFieldSpread;
+    });
+    if (!seen) distinct.push_back(curve.field);
+  }
+  return static_cast<int>(distinct.size());
+}
+
+bool looksLikeSweeps(const CurveFinder& finder) {
+  return 2 * finder.rowsInCurves() > finder.rows() && finder.fields() >= 2;
+}
 
 SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection direction,
                               const std::optional<TemperatureGrid>& grid) {

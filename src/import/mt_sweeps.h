@@ -62,11 +62,15 @@ struct Curve {
 class CurveFinder {
  public:
   void add(const Measurement& row);
+  // Ends the run being read, as the end of the rows does.
+  void endRun() { closeRun(); }
   // The curves in the order measured; the finder is empty after.
   std::vector<Curve> finish();
   std::int64_t rows() const { return added; }
   // Rows in the parts that became curves (settling and field changes not).
   std::int64_t rowsInCurves() const { return inCurves; }
+  // How many distinct fields (0.01 T apart) the curves found so far are at.
+  int fields() const;
 
  private:
   struct RunRow {
@@ -89,7 +93,10 @@ class CurveFinder {
 
 std::vector<Curve> findCurves(std::span<const Measurement> rows);
 
-// True when the rows are M(T) sweeps: more than half of them lie in curves.
+// True when the rows are M(T) sweeps: more than half of them lie in curves,
+// and the curves are at two fields or more (the rows of an export of
+// isotherms while the temperature moves on between them, or while it cools
+// down first, lie at one field).
 bool looksLikeSweeps(const CurveFinder& finder);
 
 struct SweepIsotherms {

@@ -47,18 +47,24 @@ MeasurementReader::Read MeasurementReader::next(Measurement& row, InputProblem& 
   }
 }
 
+// Most rows in curves but all at one field (a long first curve, or an export
+// of isotherms that cools down first): the look goes on, a test every
+// SweepTestRows rows, until a second field or the end decides.
 bool lookForSweeps(MeasurementReader& rows, CurveFinder& finder) {
   Measurement row;
   InputProblem problem;
   MeasurementReader::Read read = MeasurementReader::Read::Row;
-  while (finder.rows() < SweepTestRows && (read = rows.next(row, problem)) == MeasurementReader::Read::Row)
-    finder.add(row);
-  // A line that cannot be read is reported as the isotherms are read.
-  if (finder.rows() == 0 || read == MeasurementReader::Read::Problem) return false;
-  // The run being read counts once it ends: look at a copy.
-  CurveFinder ended = finder;
-  ended.finish();
-  return looksLikeSweeps(ended);
+  for (std::int64_t until = SweepTestRows;; until += SweepTestRows) {
+    while (finder.rows() < until && (read = rows.next(row, problem)) == MeasurementReader::Read::Row)
+      finder.add(row);
+    // A line that cannot be read is reported as the isotherms are read.
+    if (finder.rows() == 0 || read == MeasurementReader::Read::Problem) return false;
+    // The rows so far with the run being read ended, as the whole file would end it.
+    CurveFinder ended = finder;
+    ended.endRun();
+    if (looksLikeSweeps(ended)) return true;
+    if (read == MeasurementReader::Read::End || 2 * ended.rowsInCurves() <= ended.rows()) return false;
+  }
 }
 
 SweepsRead readSweeps(MeasurementReader& rows, CurveFinder& finder, const TableOptions& options) {

@@ -40,9 +40,10 @@ class MeasurementReader {
 inline constexpr std::int64_t SweepTestRows = 5000;
 
 // Reads the first SweepTestRows measurements (or all, when fewer) into
-// `finder`; true when they are M(T) sweeps. A line that cannot be read among
-// them ends the look: false, and the rows are read again as isotherms,
-// which name it.
+// `finder`; true when they are M(T) sweeps. When most of them lie in curves
+// all at one field, reads on until a second field or the end decides. A
+// line that cannot be read ends the look: false, and the rows are read
+// again as isotherms, which name it.
 bool lookForSweeps(MeasurementReader& rows, CurveFinder& finder);
 
 struct SweepsRead {

@@ -228,6 +228,31 @@ TEST(MtSweeps, CurvesOfRuns) {
   EXPECT_EQ(kept, (std::vector<double>{270.0, 270.02, 270.98, 272.0, 273.0}));
 }
 
+// Most rows in curves at two fields or more: sweeps. An export of
+// isotherms whose log opens with a long cool-down at zero field has most of
+// its rows in one curve, at one field: no sweeps.
+TEST(MtSweeps, TellsSweepsFromIsotherms) {
+  std::int64_t line = 1;
+  CurveFinder coolDown;
+  for (int k = 0; k < 40; ++k) coolDown.add(reading(320.0 - 0.5 * k, 0.0, 0.0, line++));
+  for (const double t : {300.0, 302.0}) {
+    for (const double field : {0.0, 10000.0, 20000.0, 10000.0, 0.0})
+      coolDown.add(reading(t, field, 1, line++));
+  }
+  coolDown.endRun();
+  EXPECT_EQ(coolDown.rowsInCurves(), 41);  // the first row at 300 K cools on
+  EXPECT_EQ(coolDown.fields(), 1);
+  EXPECT_FALSE(looksLikeSweeps(coolDown));
+
+  CurveFinder sweeps;
+  for (const double field : {10000.0, 20000.0}) {
+    for (int k = 0; k < 10; ++k) sweeps.add(reading(300.0 + k, field, 1, line++));
+  }
+  sweeps.endRun();
+  EXPECT_EQ(sweeps.fields(), 2);
+  EXPECT_TRUE(looksLikeSweeps(sweeps));
+}
+
 Curve curve(double field, int direction, std::vector<std::pair<double, float>> points, std::int64_t line) {
   Curve c;
   c.field = field;

@@ -59,6 +59,22 @@ TEST(TableRuns, SemicolonExportWithDecimalCommas) {
   EXPECT_NE(result.out.find("isotherm at 302.00 K, lines 10 to 14: 5 rows"), std::string::npos) << result.out;
 }
 
+// A log that opens with a long cool-down at zero field is no M(T) sweep:
+// its two isotherms are read as ever.
+TEST(TableRuns, ACoolDownFirstStaysAnExportOfIsotherms) {
+  std::vector<std::string> texts = {"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                                    "Temperature (K),Magnetic Field (T),Moment (emu)"};
+  for (int k = 0; k < 40; ++k) texts.push_back(std::to_string(340 - k) + ",0,0");
+  for (const std::string& row : twoIsotherms(",", false)) texts.push_back(row);
+  const RunResult result = importOf("run.csv", lines(texts), {});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("run.csv: 50 rows read, 50 measurements, 0 notes, 40 settling rows\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("wrote out: KORVENAL.inp and 2 data files, 300.00 to 302.00 K\n"),
+            std::string::npos);
+}
+
 TEST(TableRuns, PlainTablePerGramAtRunsOfBlanks) {
   std::vector<std::string> texts = {"# T in K, H in T, M in emu/g", "T   H   M"};
   texts.erase(texts.begin());  // the column names stand on the first line
