@@ -6,6 +6,7 @@
 #include "import/export_reader.h"
 #include "import/import_executor.h"
 #include "import/import_plan.h"
+#include "import/korvenal_layout.h"
 #include "import/matrix_table.h"
 #include "import/number_text.h"
 #include "import/sample_mass.h"
@@ -292,6 +293,14 @@ class ImportRun {
     if (!read.problem.message.empty()) return where(name, read.problem.line) + read.problem.message;
     if (!read.sweeps.problem.empty()) return where(name, read.sweeps.problemLine) + read.sweeps.problem;
     file.settling = file.measurements - read.rowsInCurves;
+    const std::vector<double>& temperatures = read.sweeps.temperatures;
+    if (!options.split && temperatures.size() > static_cast<std::size_t>(MaxIsotherms)) {
+      return where(name, read.sweeps.curves.front().firstLine) + "the M(T) curves make " +
+             std::to_string(temperatures.size()) + " isotherms, " + temperatureText(temperatures.front()) +
+             " to " + temperatureText(temperatures.back()) + " K: korvenal reads at most " +
+             countText(MaxIsotherms) +
+             " from one control file; give --split, or fewer with --temperatures FROM:TO:STEP";
+    }
     for (std::string& line : sweepNotes(read.sweeps)) file.layoutLines.push_back(std::move(line));
     SweepIsothermReader isotherms(read.sweeps);
     while (!isotherms.done()) {

@@ -174,6 +174,19 @@ TEST(TableRuns, SweepsSummaryAndAGridOutsideTheCurves) {
             std::string::npos)
       << outside.err;
 
+  // Every 0.1 K: more isotherms than one control file holds.
+  example::SweepPlan finer = plan;
+  finer.step = 0.1;
+  finer.to = 300;
+  example::SweepWriter fine(finer);
+  const RunResult many = importOf("mt.dat", fine.whole(), {});
+  EXPECT_EQ(many.status, 1);
+  EXPECT_NE(
+      many.err.find(": the M(T) curves make 200 isotherms, 280.02 to 299.92 K: korvenal reads at most 100 "
+                    "from one control file; give --split, or fewer with --temperatures FROM:TO:STEP\n"),
+      std::string::npos)
+      << many.err;
+
   const RunResult taken = importOf("mt.dat", bytes, {"--temperatures", "281:289:2"});
   ASSERT_EQ(taken.status, 0) << taken.err;
   EXPECT_NE(
