@@ -39,19 +39,6 @@ std::string exponentWithTemperature(const Cell& exponent, const Cell& temperatur
   return fixedText(*exponent, 2) + " at " + fixedText(*temperature, 1) + " K";
 }
 
-std::string_view undecidedReason(Undecided why) {
-  switch (why) {
-    case Undecided::NoPeak:
-      return "the highest field has no peak";
-    case Undecided::NoRise:
-      return "the data end before n rises";
-    case Undecided::NoExponent:
-    case Undecided::None:
-      break;
-  }
-  return "no n at the highest field";
-}
-
 std::string fieldName(const ReportTable& table, std::size_t field) {
   const Cell& tesla = table.fields[field];
   return tesla ? significantText(*tesla) + " T" : "field " + std::to_string(field + 1);
@@ -81,9 +68,9 @@ std::string figuresTable(const ReportFigures& figures) {
 
 std::string transitionLine(const TransitionOrder& order, const std::vector<QualityFlag>& flags) {
   std::string text = "Transition: " + std::string(verdictName(order.verdict));
+  if (!order.reason.empty()) text += ": " + order.reason;
   std::string details;
   if (order.verdict == Verdict::Undecided) {
-    text += ": " + std::string(undecidedReason(order.why));
     if (order.hottestExponent) {
       details = "hottest n " + exponentWithTemperature(order.hottestExponent, order.hottestExponentAt) + "; ";
     }

@@ -78,8 +78,8 @@ Results workOut(const ReportTable& table) {
   results.exponents = fieldExponents(table);
   results.universal = universalCurves(table, results.figures);
   results.flags = qualityFlags(table, results.figures);
-  results.order =
-      transitionOrder(table, results.figures, results.exponents, results.universal.collapseSpread);
+  results.order = transitionOrder(table, results.figures, results.exponents, results.universal.collapseSpread,
+                                  results.flags);
   return results;
 }
 
