@@ -8,21 +8,33 @@
 #include <vector>
 
 #include "records/layout_limits.h"
+#include "report/measured_run.h"
+#include "report/monte_carlo.h"
 
 namespace korvenal::report {
 
-constexpr char UsageLine[] = "usage: korvenal-report [TABLE]\n";
+constexpr char UsageLine[] = "usage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n";
 
 enum class Request { Report, Help, Version, UsageError };
+
+// How the uncertainties are worked out, from the options.
+struct UncertaintyOptions {
+  CopySettings copies;  // --copies N, --seed S
+  StatedErrors stated;  // --moment-error EMU, --temperature-error K, --mass-error G
+};
 
 struct Invocation {
   Request request = Request::Report;
   std::filesystem::path table = TableFileName;
+  std::vector<std::filesystem::path> joined;  // the tables after the first, joined to it
+  std::filesystem::path outFolder;            // --out DIR: where the files go ("" beside the table)
+  UncertaintyOptions uncertainty;
   std::string usageError;  // what was wrong, for Request::UsageError
 };
 
-// The arguments after the program name: at most one table path, "--help",
-// "--version", and "--" before a table path that begins with '-'.
+// The arguments after the program name: table paths (more than one only with
+// --out), "--help", "--version", the options that take a value (as the next
+// argument or after '='), and "--" before a table path that begins with '-'.
 Invocation parseArguments(const std::vector<std::string_view>& arguments);
 
 // The text --help prints.
@@ -43,5 +55,8 @@ struct OutputPaths {
 };
 
 OutputPaths outputPaths(const std::filesystem::path& table);
+
+// "data/run3-uncertainty.csv": u of every cell, written with the isotherms.
+std::filesystem::path uncertaintyPath(const std::filesystem::path& table);
 
 }  // namespace korvenal::report
