@@ -112,9 +112,9 @@ void checkBranch(const GroupResult& result, const SweepSettings& settings, Log& 
 }
 
 // Every measurement a group held is a finite number within single precision.
-void checkMeasurements(const TemperatureGroup& group) {
+void checkMeasurements(const std::vector<GroupRow>& rows) {
   const double largest = static_cast<double>(std::numeric_limits<float>::max());
-  for (const GroupRow& row : group.rows()) {
+  for (const GroupRow& row : rows) {
     for (const double value : {row.temperature, row.field, row.moment}) {
       require(std::isfinite(value) && std::fabs(value) <= largest, "a measurement beyond single precision");
     }
@@ -138,24 +138,21 @@ Log readExport(std::string_view file, std::int32_t block, std::int64_t capacity,
     return log;
   }
   const RowReader rows(*planned.plan, header.delimiter);
-  TemperatureGroup group(0.25);
-  const auto close = [&]() {
-    if (group.empty()) return true;
-    checkMeasurements(group);
-    const GroupResult result = examineGroup(group.rows(), group.median(), settings);
-    group.clear();
+  GroupReader groups(lines, rows, 0.25);
+  for (GroupRead group = groups.next(); group.end != GroupsEnd::End; group = groups.next()) {
+    if (group.end == GroupsEnd::Problem) {
+      log.entries.push_back(std::to_string(group.problem.line) + group.problem.message);
+      break;
+    }
+    checkMeasurements(group.rows);
+    const GroupResult result = examineGroup(std::move(group.rows), group.median, settings);
     if (result.verdict == GroupVerdict::Problem) {
       log.entries.push_back(std::to_string(result.problem.line) + result.problem.message);
-      return false;
+      break;
     }
     if (result.verdict == GroupVerdict::Isotherm) checkBranch(result, settings, log);
-    return true;
-  };
-  RowCounts counts;
-  const GroupsRead read = readGroups(lines, rows, group, counts, close);
-  checkMeasurements(group);
-  if (read.end == GroupsEnd::Problem)
-    log.entries.push_back(std::to_string(read.problem.line) + read.problem.message);
+  }
+  const RowCounts& counts = groups.counts();
   log.entries.push_back(std::to_string(counts.read) + " " + std::to_string(counts.measurements) + " " +
                         std::to_string(counts.notes));
   return log;

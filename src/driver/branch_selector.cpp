@@ -8,9 +8,21 @@
 
 namespace korvenal {
 
+namespace {
+
+double stepBetween(const RawPoint& previous, const RawPoint& current) {
+  return static_cast<double>(current.field) - static_cast<double>(previous.field);
+}
+
+}  // namespace
+
 bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign) {
-  const float step = storeSingle(static_cast<double>(current.field) - static_cast<double>(previous.field));
+  const float step = roundToSingle(stepBetween(previous, current)).value;
   return static_cast<double>(sweepSign) * static_cast<double>(step) > 0.0;
+}
+
+bool stepOverflows(const RawPoint& previous, const RawPoint& current) {
+  return roundToSingle(stepBetween(previous, current)).overflow;
 }
 
 // The first passing step brings in the file's first kept row as point 1,
@@ -18,6 +30,11 @@ bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std
 BranchRows selectBranchRows(const RawPoints& raw, std::int32_t sweepSign) {
   BranchRows branch;
   for (std::int32_t j = 1; j < raw.count; ++j) {
+    if (stepOverflows(raw.points[j - 1], raw.points[j])) {
+      BranchRows stopped;
+      stopped.overflow = true;
+      return stopped;
+    }
     if (!stepInSweepDirection(raw.points[j - 1], raw.points[j], sweepSign)) continue;
     if (branch.count == 0) branch.rows[branch.count++] = 0;
     branch.rows[branch.count++] = j;
@@ -26,7 +43,10 @@ BranchRows selectBranchRows(const RawPoints& raw, std::int32_t sweepSign) {
 }
 
 Isotherm selectBranch(const RawPoints& raw, std::int32_t sweepSign) {
-  const BranchRows rows = selectBranchRows(raw, sweepSign);
+  return branchPoints(raw, selectBranchRows(raw, sweepSign));
+}
+
+Isotherm branchPoints(const RawPoints& raw, const BranchRows& rows) {
   Isotherm branch;
   for (std::int32_t k = 0; k < rows.count; ++k) branch.points[k] = raw.points[rows.rows[k]];
   branch.count = rows.count;

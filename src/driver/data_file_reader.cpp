@@ -95,7 +95,11 @@ RowsRead readRowsWatched(LineSource& line, float nominal, RowWatcher& watcher) {
   while (kept.count < MaxPoints) {
     const RowRead row = readRow(line, cells, rows.outcome);
     if (row == RowRead::EndOfData) break;
-    const bool keep = row == RowRead::Complete && withinWindow(cells.temperature, nominal);
+    ++rows.read;
+    const bool complete = row == RowRead::Complete;
+    const bool keep = complete && withinWindow(cells.temperature, nominal);
+    rows.faulty += !complete;
+    rows.otherTemperature += complete && !keep;
     if (keep) kept.points[kept.count++] = pointFromRow(cells);
     watcher.rowRead(row, cells.temperature,
                     keep ? kept.points[kept.count - 1] : RawPoint{cells.field, cells.moment}, keep);
@@ -119,22 +123,37 @@ RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
   RowsRead rows;
   RowCells cells;
   ReadOutcome stopped;
-  std::int32_t count = 0;  // kept here, not in `rows`, which readRow cannot then touch
+  // Kept here, not in `rows`, which readRow cannot then touch.
+  std::int32_t count = 0;
+  std::int64_t read = 0;
+  std::int64_t faulty = 0;
+  std::int64_t otherTemperature = 0;
   while (count < MaxPoints) {
     const RowRead row = readRow(line, cells, stopped);
     if (row == RowRead::EndOfData) break;
-    if (row == RowRead::Faulty) continue;
-    if (!withinWindow(cells.temperature, nominal)) continue;
+    ++read;
+    if (row == RowRead::Faulty) {
+      ++faulty;
+      continue;
+    }
+    if (!withinWindow(cells.temperature, nominal)) {
+      ++otherTemperature;
+      continue;
+    }
     rows.kept.points[count++] = pointFromRow(cells);
   }
   rows.kept.count = count;
   rows.outcome = stopped;
+  rows.read = read;
+  rows.faulty = faulty;
+  rows.otherTemperature = otherTemperature;
   return rows;
 }
 
 MassRead readMass(LineSource& data, DataHeader& header) {
   MassRead mass;
   if (mass.outcome = readLinesUntil(data, header, MassMarker); !mass.outcome.isOk()) return mass;
+  mass.markerFound = true;
   float milligrams = 0.0f;
   FixedRead read;
   beginFixedRead(read, data);
@@ -144,8 +163,12 @@ MassRead readMass(LineSource& data, DataHeader& header) {
   mass.text = read.faultyText;
   mass.field = read.numberText;
   mass.pointSeen = read.pointSeen;
-  if (mass.outcome.isOk())
-    mass.grams = storeSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+  if (mass.outcome.isOk()) {
+    const SingleRounding grams =
+        roundToSingle(static_cast<double>(milligrams) * static_cast<double>(MassScale));
+    mass.grams = grams.value;
+    mass.overflow = grams.overflow;
+  }
   return mass;
 }
 

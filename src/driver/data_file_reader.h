@@ -33,6 +33,10 @@ struct MassRead {
   // decimals applied).
   FaultyText field;
   bool pointSeen = false;
+  bool markerFound = false;  // the line labelled "INFO,HARMONICS" was read
+  // The grams overflowed single precision: an arithmetic fault, not a read's.
+  // (A float of milligrams times 0.001 stays finite; the check stays all the same.)
+  bool overflow = false;
 };
 
 // Header lines up to the one labelled "INFO,HARMONICS", then the line after
@@ -50,6 +54,12 @@ ReadOutcome skipToRows(LineSource& data, DataHeader& header);
 struct RowsRead {
   RawPoints kept;
   ReadOutcome outcome;
+  // The rows read, complete or faulty (a failed system read ends the data
+  // and is no row), and of those the ones dropped: faulty, or measured at a
+  // temperature outside the window. read = kept.count + faulty + otherTemperature.
+  std::int64_t read = 0;
+  std::int64_t faulty = 0;
+  std::int64_t otherTemperature = 0;
 };
 
 // What one row read gave: a row whose temperature, field and moment all got a

@@ -2,16 +2,15 @@
 // file's reads.
 #include "driver/run_driver.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "driver/branch_selector.h"
 #include "driver/console_lines.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
 #include "driver/entropy_table.h"
+#include "driver/isotherm_file.h"
 #include "driver/run_tables.h"
 #include "records/layout_limits.h"
 #include "runtime/failure.h"
@@ -24,7 +23,9 @@ namespace {
 
 constexpr int ControlUnit = 10;
 constexpr int DataUnit = 12;
+constexpr int TableUnit = 11;
 constexpr std::int32_t ControlFileNameLength = sizeof ControlFileName - 1;
+constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 
 constexpr MessageText TooManyFields = tooManyFieldsMessage(MaxFields);
 
@@ -56,17 +57,17 @@ std::optional<IsothermEntry> readEntry(Unit& control) {
   return read.entry;
 }
 
-// What an entry's data file gave: the mass in grams (the one given, or the
-// one the file held when none was known yet) and the rows kept as points.
-struct DataFile {
-  float mass = 0.0f;
-  RawPoints rows;
-};
+// Ends the run with the failure that stopped the reading of `file` on
+// `data`'s unit, if one did: the arithmetic fault's report, or the read's.
+void endOnFailure(const IsothermFile& file, const Unit& data) {
+  if (file.fault) failArithmetic(*file.fault);
+  require(file.outcome, data, file.text);
+}
 
-// The data file of `entry` on its unit, from its connection to its release:
-// the heading and the pause, the mass when `mass` is below 0.0001 in
-// magnitude, the rows at the entry's temperature. A failure ends the run.
-DataFile readDataFile(const IsothermEntry& entry, float mass) {
+// The data file of `entry` on its unit, from its connection to its release,
+// read with the known `settings`: the heading and the pause, the mass, the
+// rows at the entry's temperature, the branch. A failure ends the run.
+IsothermFile readDataFile(const IsothermEntry& entry, const RunSettings& settings) {
   const std::string_view name(entry.dataFileName, FileNameWidth);
   showMessage("Leyendo fichero: ", name);
   showMessage("Temperatura: ", entry.nominalTemperature);
@@ -80,29 +81,26 @@ DataFile readDataFile(const IsothermEntry& entry, float mass) {
   // the file is also standard output, which grows as the run shows messages.
   if (!data.sharesConsole) readInLargeBlocks(*data.input);
 
-  DataFile file;
-  DataHeader header;
-  file.mass = mass;
-  if (std::fabs(mass) < MassThreshold) {
-    const MassRead found = readMass(*data.input, header);
-    require(found.outcome, data, found.text);
-    file.mass = found.grams;
-  }
-  showMessage(" masa(g): ", file.mass);
-
-  require(skipToRows(*data.input, header), data);
-  const RowsRead rows = readRows(*data.input, entry.nominalTemperature);
-  require(rows.outcome, data);
-  file.rows = rows.kept;
+  // The mass is shown before the rows are read: a console's are typed then.
+  const IsothermFile massPart = readIsothermMass(*data.input, settings.mass);
+  endOnFailure(massPart, data);
+  showMessage(" masa(g): ", massPart.mass);
+  const IsothermFile file =
+      readIsothermRows(*data.input, massPart, entry.nominalTemperature, settings.sweepSign);
+  if (file.failedStep != IsothermStep::Branch) endOnFailure(file, data);
   releaseUnit(DataUnit);
-  showMessage("No puntos totales: ", file.rows.count);
+  showMessage("No puntos totales: ", file.rows.kept.count);
+  if (file.fault) failArithmetic(*file.fault);  // the branch's
   return file;
 }
 
-// The branch's points with the entry's temperature, then how many there are.
-void showBranch(float temperature, const Isotherm& branch) {
+// The branch's points, in file order, with the entry's temperature, then how
+// many there are.
+void showBranch(float temperature, const IsothermFile& file) {
+  const BranchRows& branch = file.branchRows;
   for (std::int32_t k = 0; k < branch.count; ++k) {
-    showMessage(temperature, branch.points[k].field, branch.points[k].moment);
+    const RawPoint& point = file.rows.kept.points[branch.rows[k]];
+    showMessage(temperature, point.field, point.moment);
   }
   showMessage("No de puntos para T = ", temperature, branch.count);
 }
@@ -118,18 +116,14 @@ void showOrdered(const Isotherm& ordered, bool reversed) {
 // One entry: its data file (which may give the mass), its branch in order
 // of field magnitude, kept as the next isotherm of the tables.
 void addIsotherm(RunTables& tables, const IsothermEntry& entry) {
-  const DataFile data = readDataFile(entry, tables.settings.mass);
-  tables.settings.mass = data.mass;
-
-  const Isotherm branch = selectBranch(data.rows, tables.settings.sweepSign);
-  showBranch(entry.nominalTemperature, branch);
-  const bool reversed = fallsInFieldMagnitude(branch);
-  const Isotherm ordered = orderByField(branch);
-  showOrdered(ordered, reversed);
+  const IsothermFile file = readDataFile(entry, tables.settings);
+  tables.settings.mass = file.mass;
+  showBranch(entry.nominalTemperature, file);
+  showOrdered(file.branch, file.reversed);
 
   const std::int32_t i = tables.temperatureCount++;
   tables.temperatures[i] = entry.nominalTemperature;
-  tables.isotherms[i] = ordered;
+  tables.isotherms[i] = file.branch;
 }
 
 }  // namespace
@@ -151,10 +145,14 @@ int run() {
   }
   releaseUnit(ControlUnit);
 
-  // The count, the last pause, the table.
+  // The count, the last pause, the table; an arithmetic fault in the table
+  // ends the run with the rows up to it written.
   showMessage(" No temperaturas ", tables.temperatureCount);
   pausePrompt();
-  writeEntropyTable(tables);
+  connectUnit(TableUnit, TableFileName, TableFileNameLength);
+  if (const std::optional<ArithmeticFault> fault = writeEntropyTable(connectedUnit(TableUnit).output, tables))
+    failArithmetic(*fault);
+  releaseUnit(TableUnit);
   return 0;
 }
 

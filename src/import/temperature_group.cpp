@@ -55,35 +55,54 @@ void TemperatureGroup::clear() {
   upper.clear();
 }
 
-GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
-                      const std::function<bool()>& close) {
+GroupRead GroupReader::handOver() {
+  GroupRead read;
+  read.end = GroupsEnd::Group;
+  read.median = group.median();
+  read.rows = group.takeRows();
+  group.clear();
+  return read;
+}
+
+GroupRead GroupReader::next() {
+  if (held) {
+    group.add(waiting);
+    held = false;
+  }
   Measurement row;
   std::string problem;
   std::string_view line;
   for (;;) {
     const LineStatus status = lines.next(line);
     if (status == LineStatus::End) break;
-    if (status != LineStatus::Line) return {GroupsEnd::Problem, unreadableLine(lines, status)};
-    ++counts.read;
-    const RowKind kind = rows.read(line, row, problem);
+    if (status != LineStatus::Line) return {GroupsEnd::Problem, {}, 0.0, unreadableLine(lines, status)};
+    ++counted.read;
+    const RowKind kind = reader.read(line, row, problem);
     if (kind == RowKind::Note) {
-      ++counts.notes;
+      ++counted.notes;
       continue;
     }
-    if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {lines.lineNumber(), problem}};
+    if (kind == RowKind::Unreadable) return {GroupsEnd::Problem, {}, 0.0, {lines.lineNumber(), problem}};
     row.line = lines.lineNumber();
-    ++counts.measurements;
-    if (row.fromFallback) ++counts.fromFallback;
-    if (!group.accepts(row.temperature) && !close()) return {GroupsEnd::Stopped, {}};
+    ++counted.measurements;
+    if (row.fromFallback) ++counted.fromFallback;
+    if (!group.accepts(row.temperature)) {
+      waiting = row;
+      held = true;
+      return handOver();
+    }
     if (group.rows().size() == MaxGroupRows) {
       return {GroupsEnd::Problem,
+              {},
+              0.0,
               {row.line, "more than " + std::to_string(MaxGroupRows) +
                              " rows at one temperature: korvenal-import holds one isotherm's rows at a time "
                              "and stops here"}};
     }
     group.add(row);
   }
-  return {close() ? GroupsEnd::Read : GroupsEnd::Stopped, {}};
+  if (group.empty()) return {};
+  return handOver();
 }
 
 }  // namespace korvenal::import

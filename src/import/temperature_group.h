@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "import/export_reader.h"
@@ -67,22 +66,40 @@ struct RowCounts {
 };
 
 enum class GroupsEnd {
-  Read,     // to the end of the file, every group handed over
-  Stopped,  // a group's handler asked to stop
+  Group,    // a group of rows at one temperature
+  End,      // the end of the file: every group handed over
   Problem,  // a line or a row that cannot be read, or too many rows at one temperature
 };
 
-struct GroupsRead {
-  GroupsEnd end = GroupsEnd::Read;
-  InputProblem problem;  // for Problem
+struct GroupRead {
+  GroupsEnd end = GroupsEnd::End;
+  std::vector<GroupRow> rows;  // for Group: its rows, in the order read
+  double median = 0.0;         // and their running median
+  InputProblem problem;        // for Problem
 };
 
-// Reads the rows after the column names into `group`, one temperature at a
-// time: a measurement whose temperature the group does not accept first
-// hands the group to `close`, which takes its rows and empties it (false:
-// stop reading); the last group goes to `close` at the end of the file.
-// Each measurement gets its line number.
-GroupsRead readGroups(LineReader& lines, const RowReader& rows, TemperatureGroup& group, RowCounts& counts,
-                      const std::function<bool()>& close);
+// Reads the rows after the column names one temperature at a time: each
+// call returns the next group, which ends before the first measurement whose
+// temperature the group does not accept, or at the end of the file. Each
+// measurement gets its line number.
+class GroupReader {
+ public:
+  GroupReader(LineReader& input, const RowReader& rows, double tolerance)
+      : lines(input), reader(rows), group(tolerance) {}
+
+  GroupRead next();
+  // What the rows read so far were.
+  const RowCounts& counts() const { return counted; }
+
+ private:
+  GroupRead handOver();
+
+  LineReader& lines;
+  const RowReader& reader;
+  TemperatureGroup group;
+  RowCounts counted;
+  Measurement waiting;  // the first row of the next group, when `held`
+  bool held = false;
+};
 
 }  // namespace korvenal::import

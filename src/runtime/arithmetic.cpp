@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/failure.h"
-
 namespace korvenal {
 namespace {
 
@@ -16,23 +14,32 @@ namespace {
 // neighbour, which is infinity.
 constexpr double SingleOverflowLimit = 0x1.ffffffp127;
 
+// Keeps `fault` unless an earlier one is kept.
+void keep(ArithmeticFaults& faults, ArithmeticFault fault) {
+  if (!faults.first) faults.first = fault;
+}
+
 }  // namespace
 
-float storeSingle(double value) {
-  if (std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit)
-    failArithmetic(ArithmeticFault::Overflow);
-  return static_cast<float>(value);
+SingleRounding roundToSingle(double value) {
+  return {static_cast<float>(value), std::isfinite(value) && std::fabs(value) >= SingleOverflowLimit};
+}
+
+float storeSingle(double value, ArithmeticFaults& faults) {
+  const SingleRounding stored = roundToSingle(value);
+  if (stored.overflow) keep(faults, ArithmeticFault::Overflow);
+  return stored.value;
 }
 
 // 0 / 0 -> Invalid; 5 / 0 or 5 / -0 -> DivideByZero; 1e300 / 1e-300 -> Overflow.
-double divideChecked(double numerator, double denominator) {
+double divideChecked(double numerator, double denominator, ArithmeticFaults& faults) {
   if (denominator == 0.0) {
-    failArithmetic(numerator == 0.0 || std::isnan(numerator) ? ArithmeticFault::Invalid
-                                                             : ArithmeticFault::DivideByZero);
+    keep(faults, numerator == 0.0 || std::isnan(numerator) ? ArithmeticFault::Invalid
+                                                           : ArithmeticFault::DivideByZero);
   }
   const double quotient = numerator / denominator;
   if (std::isinf(quotient) && std::isfinite(numerator) && std::isfinite(denominator)) {
-    failArithmetic(ArithmeticFault::Overflow);
+    keep(faults, ArithmeticFault::Overflow);
   }
   return quotient;
 }

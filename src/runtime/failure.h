@@ -8,6 +8,7 @@
 
 #include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
+#include "runtime/arithmetic.h"
 #include "runtime/os.h"
 
 namespace korvenal {
@@ -16,12 +17,6 @@ enum class Statement { Open, Close, Read, Write, Math };
 
 // Which failures of a read the caller takes back instead of having the run end.
 enum class ReadHandling { NoHandling, EndHandled, AllHandled };
-
-enum class ArithmeticFault {
-  Invalid = fault::Invalid,
-  DivideByZero = fault::DivideByZero,
-  Overflow = fault::Overflow
-};
 
 struct RunFailure {
   char letter = 'F';
@@ -90,7 +85,8 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
 // further.
 [[noreturn]] void failReport(const RunFailure& failure);
 
-// A trapped arithmetic fault: reports it and ends the run.
+// An arithmetic fault handed back to korvenal's run: reports it and ends
+// the run.
 [[noreturn]] void failArithmetic(ArithmeticFault fault);
 
 // A command line the program does not understand, before anything is read

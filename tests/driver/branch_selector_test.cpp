@@ -85,6 +85,19 @@ TEST(SelectBranch, NamesTheRowsOfTheBranch) {
   EXPECT_EQ(none.count, 0);
 }
 
+// A step beyond single precision is an arithmetic fault that comes back,
+// never the end of the process: 3e38 - (-3e38) rounds to infinity. Its
+// direction still shows, for a caller that only asks that.
+TEST(SelectBranch, AnOverflowingStepComesBackAsAFault) {
+  const RawPoints raw = rowsWithFields({-3e38f, 3e38f, 3.1e38f});
+  const BranchRows rows = selectBranchRows(raw, 1);
+  EXPECT_TRUE(rows.overflow);
+  EXPECT_EQ(rows.count, 0);
+  EXPECT_EQ(selectBranch(raw, 1).count, 0);
+  EXPECT_TRUE(stepInSweepDirection(raw.points[0], raw.points[1], 1));
+  EXPECT_FALSE(selectBranchRows(rowsWithFields({-1e38f, 1e38f}), 1).overflow);
+}
+
 // Reversed only when the first field is larger in magnitude than the last.
 TEST(OrderByField, ReversesAnIsothermThatFallsInMagnitude) {
   struct Case {

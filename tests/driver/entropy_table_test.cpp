@@ -34,7 +34,9 @@ TEST(IntegrateMoment, WholeAndPartialSteps) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(integrateMoment(*c.isotherm, c.field), c.expected) << c.field;
+    ArithmeticFaults faults;
+    EXPECT_EQ(integrateMoment(*c.isotherm, c.field, faults), c.expected) << c.field;
+    EXPECT_FALSE(faults.first) << c.field;
   }
 }
 
@@ -51,24 +53,31 @@ TEST(IntegrateMoment, ToleranceTakesBackTheAreaAboveTheField) {
   //   partial step: (f - 2) * (20 + m) * 0.5 = -(41943 * 20945306) / 2^43 = -878508969558 / 2^43
   //   plus 20: 175043351474602 / 2^43 = 19.900125093...
   //   rounded to single: 10433396.97 -> 10433397 / 2^19 = 0x1.3e66eap+4 (19.90012550354004)
-  EXPECT_EQ(integrateMoment(three, 1.995f), 0x1.3e66eap+4f);
-  EXPECT_LT(integrateMoment(three, 1.995f), 20.0f);
+  ArithmeticFaults faults;
+  EXPECT_EQ(integrateMoment(three, 1.995f, faults), 0x1.3e66eap+4f);
+  EXPECT_LT(integrateMoment(three, 1.995f, faults), 20.0f);
 }
 
 TEST(IntegrateMoment, EmptyAndSinglePointIsothermsGiveZero) {
-  EXPECT_EQ(integrateMoment(Isotherm{}, 1.0f), 0.0f);
-  EXPECT_EQ(integrateMoment(isotherm({{0.5f, 3}}), 1.0f), 0.0f);
+  ArithmeticFaults faults;
+  EXPECT_EQ(integrateMoment(Isotherm{}, 1.0f, faults), 0.0f);
+  EXPECT_EQ(integrateMoment(isotherm({{0.5f, 3}}), 1.0f, faults), 0.0f);
 }
 
 TEST(InterpolateMoment, LinearBetweenTwoPoints) {
-  EXPECT_EQ(interpolateMoment(Lower, 1, 1.25f), 12.5f);
-  EXPECT_EQ(interpolateMoment(Upper, 1, 1.25f), 10.0f);
-  EXPECT_EQ(interpolateMoment(Lower, 0, 0.5f), 5.0f);
+  ArithmeticFaults faults;
+  EXPECT_EQ(interpolateMoment(Lower, 1, 1.25f, faults), 12.5f);
+  EXPECT_EQ(interpolateMoment(Upper, 1, 1.25f, faults), 10.0f);
+  EXPECT_EQ(interpolateMoment(Lower, 0, 0.5f, faults), 5.0f);
+  EXPECT_FALSE(faults.first);
 }
 
-TEST(InterpolateMomentDeathTest, EqualFieldsAreADivisionByZero) {
+// The fault comes back; the process goes on (korvenal's run reports it).
+TEST(InterpolateMoment, EqualFieldsAreADivisionByZero) {
   const Isotherm flat = isotherm({{1, 10}, {1, 20}, {2, 30}});
-  EXPECT_EXIT(interpolateMoment(flat, 0, 0.5f), ::testing::ExitedWithCode(1), "run-time error M6103: MATH");
+  ArithmeticFaults faults;
+  interpolateMoment(flat, 0, 0.5f, faults);
+  EXPECT_EQ(faults.first, ArithmeticFault::DivideByZero);
 }
 
 }  // namespace

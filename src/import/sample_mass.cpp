@@ -1,0 +1,80 @@
+#include "import/sample_mass.h"
+
+#include "import/column_plan.h"
+#include "import/korvenal_layout.h"
+#include "import/number_text.h"
+
+namespace korvenal::import {
+
+namespace {
+
+std::string where(const std::string& file, std::int64_t line) {
+  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+}
+
+std::string massLabel(const MassRecord& record) {
+  return record.kind == MassRecord::Kind::SampleMass ? "the SAMPLE_MASS record" : "the WEIGHT record";
+}
+
+std::string massUnit(const MassRecord& record) {
+  return record.kind == MassRecord::Kind::SampleMass ? " mg" : " g";
+}
+
+}  // namespace
+
+SampleMass::SampleMass(std::optional<double> givenGrams) : given(givenGrams) {
+  if (given) mass = {static_cast<float>(*given), *given, *given * 1000.0, "--mass", false};
+}
+
+std::string SampleMass::take(const std::string& file, const ExportHeader& header) {
+  if (given) return {};
+  const std::optional<MassRecord>& record = header.sampleMass ? header.sampleMass : header.weight;
+  if (!record) {
+    if (known) return {};
+    return where(file, header.columnsLine - 1) +
+           "no SAMPLE_MASS or WEIGHT record in the header: give the sample mass with --mass GRAMS";
+  }
+  double grams = 0.0;
+  if (std::string problem = readRecord(file, *record, grams); !problem.empty()) return problem;
+  const std::string label = massLabel(*record);
+  if (known) {
+    if (static_cast<float>(grams) == mass.grams) return {};
+    return where(file, record->line) + label + " gives " + shownText(record->value) + massUnit(*record) +
+           ", but " + mass.source + " gives " + numberText(mass.grams) +
+           " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS";
+  }
+  mass = {static_cast<float>(grams), grams, grams * 1000.0,
+          label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
+  known = true;
+  return {};
+}
+
+// The record's mass in grams, when it is one korvenal takes.
+std::string SampleMass::readRecord(const std::string& file, const MassRecord& record, double& grams) const {
+  const bool milligrams = record.kind == MassRecord::Kind::SampleMass;
+  const std::string gives =
+      where(file, record.line) + massLabel(record) + " gives " + shownText(record.value) + massUnit(record);
+  const std::string ask = ": give the sample mass with --mass GRAMS";
+  double value = 0.0;
+  if (parseCell(record.value, value) != CellValue::Number) {
+    return where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
+           "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask;
+  }
+  grams = milligrams ? value / 1000.0 : value;
+  // The record's own number is shown beside the grams, so it too must stay
+  // within single precision (1e40 mg is 1e37 g).
+  if (!singleFinite(value)) return gives + ask;
+  switch (massFault(grams)) {
+    case MassFault::NotAboveZero:
+    case MassFault::BeyondSingle:
+      return gives + ask;
+    case MassFault::BelowThreshold:
+      return gives + ", below " + massThresholdText() +
+             ": korvenal takes a control-file mass that small as \"look in the data files\"" + ask;
+    case MassFault::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace korvenal::import
