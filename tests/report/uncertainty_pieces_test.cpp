@@ -13,6 +13,7 @@
 #include "report/measured_run.h"
 #include "report/moment_scatter.h"
 #include "report/normal_draws.h"
+#include "runtime/arithmetic.h"
 
 namespace korvenal::report {
 namespace {
@@ -67,11 +68,13 @@ TEST(IntegralWeights, AgreeWithKorvenalsIntegral) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
       std::vector<float> unit(fields.size(), 0.0f);
       unit[k] = 1.0f;
-      const float korvenal = integrateMoment(isothermOf(fields, unit), field);
+      ArithmeticFaults faults;
+      const float korvenal = integrateMoment(isothermOf(fields, unit), field, faults);
       EXPECT_NEAR(static_cast<double>(korvenal), weights[k], 1e-6) << field << " T, point " << k;
     }
     std::vector<double> wide(moments.begin(), moments.end());
-    const double korvenal = static_cast<double>(integrateMoment(isothermOf(fields, moments), field));
+    ArithmeticFaults faults;
+    const double korvenal = static_cast<double>(integrateMoment(isothermOf(fields, moments), field, faults));
     EXPECT_NEAR(korvenal, weightedSum(weights, wide), 1e-6 * std::fabs(korvenal) + 1e-9) << field << " T";
   }
 }
