@@ -91,7 +91,11 @@ Results workOut(const ReportTable& table, const UncertaintyModel* model, const C
 std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& table, const Results& results,
                                 const std::string& title) {
   return {
-      {paths.svg, [&, title] { return plotSvg(table, results.figures, title, results.flags); }},
+      {paths.svg,
+       [&, title] {
+         return plotSvg(table, results.figures, title, results.flags,
+                        results.uncertainty ? &results.uncertainty->cells : nullptr);
+       }},
       {paths.csv, [&] { return tableCsv(table); }},
       {paths.figures,
        [&] {
@@ -99,8 +103,12 @@ std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& tab
                            results.uncertainty ? &results.uncertainty->spread.figures : nullptr);
        }},
       {paths.exponentPlot,
-       [&, title] { return exponentPlotSvg(table, results.figures, results.exponents, title); }},
-      {paths.universalPlot, [&, title] { return universalPlotSvg(table, results.universal, title); }},
+       [&, title] {
+         return exponentPlotSvg(table, results.figures, results.exponents, title,
+                                results.uncertainty ? &results.uncertainty->spread.exponents : nullptr);
+       }},
+      {paths.universalPlot,
+       [&, title] { return universalPlotSvg(table, results.universal, title, &results.figures); }},
       {paths.exponentCsv,
        [&] {
          return exponentCsv(table, results.exponents,
