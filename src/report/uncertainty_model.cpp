@@ -1,5 +1,6 @@
 #include "report/uncertainty_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -26,6 +27,16 @@ bool sameFields(const ReportTable& table, const MeasuredRun& run) {
   return true;
 }
 
+bool samePoint(const MeasuredPoint& a, const MeasuredPoint& b) {
+  return a.field == b.field && a.moment == b.moment && a.temperature == b.temperature &&
+         a.zeroed == b.zeroed && a.hasError == b.hasError && a.error == b.error;
+}
+
+bool sameIsotherm(const MeasuredIsotherm& a, const MeasuredIsotherm& b) {
+  return a.nominalTemperature == b.nominalTemperature &&
+         std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), samePoint);
+}
+
 }  // namespace
 
 ModelBuild buildModel(const ReportTable& table, const std::vector<MeasuredRun>& runs,
@@ -33,19 +44,36 @@ ModelBuild buildModel(const ReportTable& table, const std::vector<MeasuredRun>& 
   ModelBuild build;
   UncertaintyModel model;
   std::map<std::string, RowPair> pairs;
+  // An isotherm two joined runs share (the parts of a split series share
+  // their boundary isotherm) is one measurement: drawn once in the copies.
+  struct KeptIsotherm {
+    const MeasuredIsotherm* isotherm;
+    float mass;
+    std::size_t index;
+  };
+  std::vector<KeptIsotherm> kept;
   for (const MeasuredRun& run : runs) {
     if (!sameFields(table, run)) {
       build.problem = "the table's fields are not those of KORVENAL.inp";
       return build;
     }
-    const std::size_t first = model.isotherms.size();
+    std::vector<std::size_t> index;
     for (const MeasuredIsotherm& isotherm : run.isotherms) {
+      const auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptIsotherm& other) {
+        return other.mass == run.mass && sameIsotherm(*other.isotherm, isotherm);
+      });
+      if (same != kept.end()) {
+        index.push_back(same->index);
+        continue;
+      }
+      index.push_back(model.isotherms.size());
+      kept.push_back({&isotherm, run.mass, model.isotherms.size()});
       model.isotherms.push_back(isothermTerms(isotherm, run.fields, stated));
     }
     for (std::size_t j = 0; j + 1 < run.isotherms.size(); ++j) {
       const std::string text =
           rowTemperatureText(run.isotherms[j].nominalTemperature, run.isotherms[j + 1].nominalTemperature);
-      pairs.emplace(text, RowPair{first + j, first + j + 1, static_cast<double>(run.mass)});
+      pairs.emplace(text, RowPair{index[j], index[j + 1], static_cast<double>(run.mass)});
     }
   }
   for (const TableRow& row : table.rows) {
