@@ -1,0 +1,102 @@
+// korvenal-report beside the example's isotherms: the notes, the options and
+// the files the isotherms add; and what it says when the isotherms beside a
+// table cannot be used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "../../tools/table_reference.h"
+#include "support/run_harness.h"
+
+namespace korvenal::report {
+namespace {
+
+namespace fs = std::filesystem;
+using ExampleFiles = std::map<std::string, std::string>;
+
+// The example folder: its control file, data files and the table korvenal
+// writes from them.
+ExampleFiles exampleFolder() {
+  ExampleFiles files;
+  const fs::path examples = fs::path(KORVENAL_SOURCE_DIR) / "examples";
+  for (const auto& entry : fs::directory_iterator(examples)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().filename().string()] = example::readWholeFile(entry.path().string());
+    }
+  }
+  files["KORVENAL.dat"] = example::readWholeFile((examples / "expected" / "KORVENAL.dat").string());
+  return files;
+}
+
+testing::RunResult reportOn(const ExampleFiles& files, std::vector<std::string> arguments) {
+  testing::RunSetup setup;
+  setup.program = KORVENAL_REPORT_EXE;
+  setup.files = files;
+  setup.arguments = std::move(arguments);
+  return testing::runTool(setup);
+}
+
+std::string lineWith(const std::string& text, const std::string& start) {
+  const std::size_t at = text.find(start);
+  return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+// The mass error as a scale (23.8 mg, 0.119 mg: 0.50 %), the copies and seed
+// named; the stated moment and temperature errors of 0 leave every u 0 (the
+// first row's u cells), the peak shown with its u.
+TEST(UncertaintyRun, ExampleNotesOptionsAndFiles) {
+  const ExampleFiles files = exampleFolder();
+  const testing::RunResult run = reportOn(files, {"--mass-error", "0.000119", "--copies=50", "--seed", "9"});
+  ASSERT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(
+      "  u from the isotherms: the table's analytically, the figures' and n's from 50 copies of the run "
+      "(seed 9)",
+      lineWith(run.out, "  u from"));
+  EXPECT_EQ(
+      "  all values \xc2\xb1"
+      "0.50 % from the mass",
+      lineWith(run.out, "  all values"));
+  EXPECT_EQ("   5.00  10.008 \xc2\xb1 0.0", lineWith(run.out, "   5.00").substr(0, 22));
+  EXPECT_EQ("u table: KORVENAL-uncertainty.csv", lineWith(run.out, "u table:"));
+  ASSERT_EQ(1u, run.files.count("KORVENAL-uncertainty.csv"));
+
+  // With the moments exact, only the temperatures move a cell:
+  // u(s) = s sqrt(u^2(T_j) + u^2(T_j+1)) / dT, in proportion to s along the
+  // row (231 K: 0.526 at 0.5 T, 4.757 at 5 T).
+  const testing::RunResult exact =
+      reportOn(files, {"--moment-error", "0", "--temperature-error=0", "--copies", "2"});
+  ASSERT_EQ(0, exact.status) << exact.err;
+  const std::string row = lineWith(exact.files.at("KORVENAL-uncertainty.csv"), "231,");
+  const double low = std::stod(row.substr(4));
+  const double high = std::stod(row.substr(row.rfind(',') + 1));
+  EXPECT_NEAR(4.757 / 0.526, high / low, 0.002 * 4.757 / 0.526) << row;
+}
+
+// Isotherms that cannot be read, or that are not the table's, leave the
+// report to the table alone, with a note that says why.
+TEST(UncertaintyRun, IsothermsThatCannotBeUsed) {
+  ExampleFiles broken = exampleFolder();
+  broken.erase("isotherm_250K.csv");
+  const testing::RunResult unread = reportOn(broken, {});
+  ASSERT_EQ(0, unread.status) << unread.err;
+  EXPECT_EQ(
+      "  the isotherms cannot be read (isotherm_250K.csv: no such file): no uncertainties; first order "
+      "needs n > 2.2 on two neighbouring rows",
+      lineWith(unread.out, "  the isotherms"));
+  EXPECT_EQ(0u, unread.files.count("KORVENAL-uncertainty.csv"));
+
+  ExampleFiles other = exampleFolder();
+  std::string& table = other["KORVENAL.dat"];
+  table.replace(table.find("\n 231.000"), 9, "\n 231.500");
+  const testing::RunResult mismatched = reportOn(other, {});
+  ASSERT_EQ(0, mismatched.status) << mismatched.err;
+  EXPECT_EQ(
+      "  the isotherms do not match the table (line 2 (231.5 K) is no pair of isotherms of KORVENAL.inp): "
+      "no uncertainties; first order needs n > 2.2 on two neighbouring rows",
+      lineWith(mismatched.out, "  the isotherms"));
+}
+
+}  // namespace
+}  // namespace korvenal::report
