@@ -37,59 +37,75 @@ bool sameIsotherm(const MeasuredIsotherm& a, const MeasuredIsotherm& b) {
          std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(), samePoint);
 }
 
-}  // namespace
-
-ModelBuild buildModel(const ReportTable& table, const std::vector<MeasuredRun>& runs,
-                      const StatedErrors& stated) {
-  ModelBuild build;
-  UncertaintyModel model;
-  std::map<std::string, RowPair> pairs;
-  // An isotherm two joined runs share (the parts of a split series share
-  // their boundary isotherm) is one measurement: drawn once in the copies.
+// The model's isotherms and the rows their pairs make, run by run. An
+// isotherm two joined runs share (the parts of a split series share their
+// boundary isotherm) is one measurement, drawn once in the copies.
+struct ModelMaker {
   struct KeptIsotherm {
     const MeasuredIsotherm* isotherm;
     float mass;
     std::size_t index;
   };
+  UncertaintyModel model;
+  std::map<std::string, RowPair> pairs;  // by the row temperature korvenal writes
   std::vector<KeptIsotherm> kept;
+
+  // The index of the isotherm in the model, added when it is new.
+  std::size_t indexOf(const MeasuredIsotherm& isotherm, const MeasuredRun& run, const StatedErrors& stated) {
+    for (const KeptIsotherm& other : kept) {
+      if (other.mass == run.mass && sameIsotherm(*other.isotherm, isotherm)) return other.index;
+    }
+    kept.push_back({&isotherm, run.mass, model.isotherms.size()});
+    model.isotherms.push_back(isothermTerms(isotherm, run.fields, stated));
+    return kept.back().index;
+  }
+
+  void add(const MeasuredRun& run, const StatedErrors& stated) {
+    std::vector<std::size_t> index;
+    for (const MeasuredIsotherm& isotherm : run.isotherms) index.push_back(indexOf(isotherm, run, stated));
+    for (std::size_t j = 0; j + 1 < run.isotherms.size(); ++j) {
+      const float lower = run.isotherms[j].nominalTemperature;
+      const float upper = run.isotherms[j + 1].nominalTemperature;
+      // Two isotherms at one temperature make no row korvenal can write.
+      if (lower == upper) continue;
+      pairs.emplace(rowTemperatureText(lower, upper),
+                    RowPair{index[j], index[j + 1], static_cast<double>(run.mass)});
+    }
+  }
+};
+
+}  // namespace
+
+ModelBuild buildModel(const ReportTable& table, const std::vector<MeasuredRun>& runs,
+                      const StatedErrors& stated) {
+  ModelBuild build;
+  ModelMaker maker;
   for (const MeasuredRun& run : runs) {
     if (!sameFields(table, run)) {
       build.problem = "the table's fields are not those of KORVENAL.inp";
       return build;
     }
-    std::vector<std::size_t> index;
-    for (const MeasuredIsotherm& isotherm : run.isotherms) {
-      const auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptIsotherm& other) {
-        return other.mass == run.mass && sameIsotherm(*other.isotherm, isotherm);
-      });
-      if (same != kept.end()) {
-        index.push_back(same->index);
-        continue;
-      }
-      index.push_back(model.isotherms.size());
-      kept.push_back({&isotherm, run.mass, model.isotherms.size()});
-      model.isotherms.push_back(isothermTerms(isotherm, run.fields, stated));
+    const double mass = static_cast<double>(run.mass);
+    if (!(std::fabs(mass) > 0.0) || !std::isfinite(mass)) {
+      build.problem = "the mass is 0";
+      return build;
     }
-    for (std::size_t j = 0; j + 1 < run.isotherms.size(); ++j) {
-      const std::string text =
-          rowTemperatureText(run.isotherms[j].nominalTemperature, run.isotherms[j + 1].nominalTemperature);
-      pairs.emplace(text, RowPair{index[j], index[j + 1], static_cast<double>(run.mass)});
-    }
+    maker.add(run, stated);
   }
   for (const TableRow& row : table.rows) {
     if (!row.temperature) {
-      model.rows.emplace_back();
+      maker.model.rows.emplace_back();
       continue;
     }
-    const auto found = pairs.find(fixedText(*row.temperature, 3));
-    if (found == pairs.end()) {
+    const auto found = maker.pairs.find(fixedText(*row.temperature, 3));
+    if (found == maker.pairs.end()) {
       build.problem = "line " + std::to_string(row.line) + " (" + significantText(*row.temperature) +
                       " K) is no pair of isotherms of KORVENAL.inp";
       return build;
     }
-    model.rows.emplace_back(found->second);
+    maker.model.rows.emplace_back(found->second);
   }
-  build.model = std::move(model);
+  build.model = std::move(maker.model);
   return build;
 }
 
