@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "../../tools/export_layout.h"
 #include "../../tools/first_order_example.h"
 #include "../../tools/isotherm_files.h"
 #include "../../tools/mean_field_model.h"
@@ -106,6 +107,40 @@ TEST(NoisyOrder, FirstOrderLandauStaysFirstOrder) {
       const NoisyVerdict verdict = verdictOf(series, relative, seed);
       EXPECT_EQ("first order", verdict.verdict)
           << relative << " noise, seed " << seed << ": " << verdict.line;
+    }
+  }
+}
+
+// The whole way a lab goes: a magnetometer export of the mean-field model from
+// 200 K to 398 K every 2 K with 1 % moment noise, through korvenal-import,
+// korvenal and korvenal-report in the folder the import wrote.
+TEST(NoisyOrder, ImportedNoisyExportIsSecondOrder) {
+  for (const std::uint64_t seed : {31u, 32u}) {
+    ex::ExportPlan plan;
+    for (int t = 200; t <= 398; t += 2) plan.temperatures.push_back(t);
+    plan.momentNoise = 0.01;
+    plan.seed = seed;
+    ex::ExportWriter writer(plan);
+    const testing::ScratchDirectory directory;
+    testing::RunSetup setup;
+    setup.program = KORVENAL_IMPORT_EXE;
+    setup.directory = directory.path();
+    setup.files["run.dat"] = writer.whole();
+    setup.arguments = {"run.dat", "--out", "out"};
+    const testing::RunResult imported = testing::runTool(setup);
+    ASSERT_EQ(0, imported.status) << imported.err;
+    for (const char* program : {KORVENAL_EXE, KORVENAL_REPORT_EXE}) {
+      testing::RunSetup step;
+      step.program = program;
+      step.directory = directory.path() + "/out";
+      const testing::RunResult run = testing::runTool(step);
+      ASSERT_EQ(0, run.status) << run.err;
+      if (std::string(program) == KORVENAL_REPORT_EXE) {
+        const std::size_t at = run.out.find("Transition:");
+        ASSERT_NE(std::string::npos, at) << run.out;
+        EXPECT_EQ(0u, run.out.find("second order", at + 12) - at - 12) << run.out.substr(at, 200);
+        EXPECT_EQ(1u, run.files.count("KORVENAL-uncertainty.csv"));
+      }
     }
   }
 }
