@@ -168,6 +168,19 @@ int runReport(const fs::path& table) {
   return runReport(invocation);
 }
 
+RunOrder decideRunOrder(const fs::path& table, const UncertaintyOptions& options) {
+  Invocation invocation;
+  invocation.table = table;
+  invocation.uncertainty = options;
+  ReportInputs inputs = readInputs(invocation);
+  RunOrder run;
+  run.failure = std::move(inputs.failure);
+  if (!run.failure.empty()) return run;
+  run.order = workOut(inputs.table, inputs.model ? &*inputs.model : nullptr, options.copies).order;
+  run.notes = std::move(inputs.notes);
+  return run;
+}
+
 int runInvocation(const Invocation& invocation) {
   switch (invocation.request) {
     case Request::Help:

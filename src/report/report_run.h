@@ -65,6 +65,18 @@ int runReport(const Invocation& invocation);
 // The same for the table at `table`, with the default options.
 int runReport(const std::filesystem::path& table);
 
+// The order of the transition of the table at `table` as korvenal-report
+// decides it: against u(n) from the isotherms when KORVENAL.inp stands
+// beside the table, else from the table alone. `failure` holds
+// "FILE:LINE: message" when the table cannot be read (the order is then
+// undecided); `notes` say what the uncertainties were made of.
+struct RunOrder {
+  TransitionOrder order;
+  std::vector<std::string> notes;
+  std::string failure;
+};
+RunOrder decideRunOrder(const std::filesystem::path& table, const UncertaintyOptions& options = {});
+
 // The program's whole work for `invocation`, --help and --version included;
 // returns the exit status (2 for a usage error).
 int runInvocation(const Invocation& invocation);

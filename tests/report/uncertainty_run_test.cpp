@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "../../tools/table_reference.h"
+#include "report/report_run.h"
 #include "support/run_harness.h"
 
 namespace korvenal::report {
@@ -96,6 +98,27 @@ TEST(UncertaintyRun, IsothermsThatCannotBeUsed) {
       "  the isotherms do not match the table (line 2 (231.5 K) is no pair of isotherms of KORVENAL.inp): "
       "no uncertainties; first order needs n > 2.2 on two neighbouring rows",
       lineWith(mismatched.out, "  the isotherms"));
+}
+
+// The verdict a companion asks for, on the example's folder: against u(n),
+// second order, the row that decided it named; a table that is not there
+// is a failure.
+TEST(UncertaintyRun, OrderOfARunForACompanion) {
+  const testing::ScratchDirectory directory;
+  for (const auto& [name, bytes] : exampleFolder()) {
+    std::ofstream(directory.path() + "/" + name, std::ios::binary) << bytes;
+  }
+  const RunOrder run = decideRunOrder(fs::path(directory.path()) / "KORVENAL.dat");
+  ASSERT_EQ("", run.failure);
+  EXPECT_EQ(Verdict::SecondOrder, run.order.verdict);
+  EXPECT_TRUE(run.order.measured);
+  EXPECT_EQ("n 1.33 at 321 K above T_peak, no row with n - 2 > 3u(n)", run.order.reason);
+  EXPECT_EQ(std::vector<double>{321.0}, run.order.decidingTemperatures);
+  ASSERT_EQ(1u, run.notes.size());
+
+  const RunOrder missing = decideRunOrder(fs::path(directory.path()) / "none.dat");
+  EXPECT_EQ(directory.path() + "/none.dat: no such file", missing.failure);
+  EXPECT_EQ(Verdict::Undecided, missing.order.verdict);
 }
 
 }  // namespace
