@@ -10,12 +10,21 @@
 #   plain lines, blank-line paragraphs -> DESCRIPTION
 #     TERM  description                -> a tagged paragraph (two or more blanks
 #         continued description           after TERM; deeper lines continue it)
+# Inside such a list, a line at the terms' indentation that begins with "-"
+# is a new item even without two blanks after its term: its description
+# begins at the list's description column when a word begins there
+# ("  --branch rising|falling the branch..."), else on the lines below it
+# ("  --temperature-column NAME, --field-column NAME"). Each option of a term
+# gets its own tag line ("-h, --help" and "--demag N --density RHO" name
+# two), so that no option begins inside another's text.
 # A paragraph made of tagged lines whose terms all begin with "-" goes under
 # OPTIONS. The hand-written part holds the NAME section and whatever the help
-# does not say (files, exit status, examples, see also), with one line
-# "@HELP@" where the generated sections go. The page's header names the
-# version that `--version` prints and the date of the build (or of
-# SOURCE_DATE_EPOCH).
+# does not say (files, exit status, examples), with one line "@HELP@" where
+# the generated sections go. With -DPROGRAMS=a,b,c (every program of the
+# project), SEE ALSO names every other program first, then whatever else the
+# part's own SEE ALSO names (its lines naming one of PROGRAMS give way to the
+# list). The page's header names the version that `--version` prints and the
+# date of the build (or of SOURCE_DATE_EPOCH).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable PART OUTPUT)
@@ -145,6 +154,8 @@ set(paragraph "")
 set(only_options TRUE)
 set(in_list FALSE)
 set(after_break TRUE)
+set(term_indent -1)
+set(description_column -1)
 macro(end_paragraph)
   if(NOT paragraph STREQUAL "")
     if(only_options AND in_list)
@@ -157,23 +168,85 @@ macro(end_paragraph)
   set(only_options TRUE)
   set(in_list FALSE)
   set(after_break TRUE)
+  set(term_indent -1)
+  set(description_column -1)
 endmacro()
+
+# A tagged paragraph of TERM and its first line of description (may be
+# empty): each option of an option term on a tag line of its own, the first
+# after .TP, the others after .TQ.
+#   "-o, --out DIR" -> "-o" and "--out DIR";  "--demag N --density RHO" -> "--demag N" and "--density RHO"
+function(tagged_paragraph term text out)
+  set(tags "${term}")
+  if(term MATCHES "^-")
+    string(REGEX REPLACE ",? (-[-A-Za-z]|/[?A-Za-z])" "\n\\1" tags "${term}")
+  endif()
+  string(REPLACE "\n" ";" tags "${tags}")
+  set(result "")
+  set(request ".TP")
+  foreach(tag IN LISTS tags)
+    roff_text("${tag}" tag)
+    string(APPEND result "${request}\n\\fB${tag}\\fR\n")
+    set(request ".TQ")
+  endforeach()
+  if(NOT text STREQUAL "")
+    roff_text("${text}" text)
+    string(APPEND result "${text}\n")
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 while(NOT rest STREQUAL "")
   next_help_line()
+  # The indentation of the line below, when it holds text (else 0).
+  set(next_indent 0)
+  if(rest MATCHES "^([ \t]+)[^ \t\n]")
+    string(LENGTH "${CMAKE_MATCH_1}" next_indent)
+  endif()
   if(line STREQUAL "")
     end_paragraph()
-  elseif(line MATCHES "^[ \t]+([^ \t].*)$")
-    set(indented "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^([ \t]+)([^ \t].*)$")
+    string(LENGTH "${CMAKE_MATCH_1}" indent)
+    set(indented "${CMAKE_MATCH_2}")
+    set(term "")
     if(indented MATCHES "^([^ \t]+( [^ \t]+)*)[ \t][ \t]+([^ \t].*)$")
-      # "  TERM  description": a tagged paragraph.
+      # "  TERM  description": a tagged paragraph; the list's description
+      # column is where its description begins.
       set(term "${CMAKE_MATCH_1}")
-      roff_text("${CMAKE_MATCH_3}" text)
+      set(text "${CMAKE_MATCH_3}")
+      string(LENGTH "${line}" length)
+      string(LENGTH "${text}" text_length)
+      math(EXPR description_column "${length} - ${text_length}")
+      set(term_indent ${indent})
+    elseif(indented MATCHES "^-" AND ((in_list AND indent EQUAL term_indent) OR next_indent GREATER indent))
+      # An option whose term fills the column: "  --repeat first|last which..."
+      # or "  --temperature-column NAME, --field-column NAME" with its
+      # description on the deeper lines below (which then give the list's
+      # description column, if no line has given it yet).
+      set(term "${indented}")
+      set(text "")
+      set(term_indent ${indent})
+      math(EXPR before "${description_column} - 1")
+      string(LENGTH "${line}" length)
+      if(description_column EQUAL -1)
+        # The first item of its list: the description is below.
+        set(description_column ${next_indent})
+      elseif(description_column GREATER indent AND length GREATER description_column)
+        string(SUBSTRING "${line}" ${before} 2 boundary)
+        if(boundary MATCHES "^ [^ ]$")
+          math(EXPR term_length "${before} - ${indent}")
+          string(SUBSTRING "${line}" ${indent} ${term_length} term)
+          string(SUBSTRING "${line}" ${description_column} -1 text)
+          string(REGEX REPLACE " +$" "" term "${term}")
+        endif()
+      endif()
+    endif()
+    if(NOT term STREQUAL "")
       if(NOT term MATCHES "^-")
         set(only_options FALSE)
       endif()
-      roff_text("${term}" term)
-      string(APPEND paragraph ".TP\n\\fB${term}\\fR\n${text}\n")
+      tagged_paragraph("${term}" "${text}" item)
+      string(APPEND paragraph "${item}")
       set(in_list TRUE)
     elseif(in_list)
       # A deeper line continues the description above it.
@@ -222,6 +295,61 @@ if(at EQUAL -1)
   message(FATAL_ERROR "${PART} has no line @HELP@ where the sections from --help go")
 endif()
 string(REPLACE "\n@HELP@\n" "\n${generated}" part "${part}")
+
+# SEE ALSO: every other program of the project, then the part's own further
+# references. The part's SEE ALSO runs to the next section or to its end.
+function(program_reference name out)
+  roff_text("${name}" name)
+  set(${out} ".BR ${name} (1)" PARENT_SCOPE)
+endfunction()
+if(DEFINED PROGRAMS)
+  string(REPLACE "," ";" programs "${PROGRAMS}")
+  set(own_lines "")
+  set(after "")
+  string(FIND "${part}" "\n.SH \"SEE ALSO\"\n" at)
+  if(at EQUAL -1)
+    string(REGEX REPLACE "\n*$" "\n" part "${part}")
+  else()
+    math(EXPR section_start "${at} + 16")
+    string(SUBSTRING "${part}" ${section_start} -1 section)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${part}" 0 ${at} part)
+    string(FIND "${section}" "\n.SH " end)
+    if(NOT end EQUAL -1)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${section}" ${end} -1 after)
+      string(SUBSTRING "${section}" 0 ${end} section)
+    endif()
+    set(rest "${section}")
+    while(NOT rest STREQUAL "")
+      next_line()
+      set(named FALSE)
+      foreach(program IN LISTS programs)
+        program_reference("${program}" reference)
+        string(FIND "${line}" "${reference}" found)
+        if(found EQUAL 0)
+          set(named TRUE)
+        endif()
+      endforeach()
+      if(NOT named AND NOT line STREQUAL "")
+        string(APPEND own_lines "${line}\n")
+      endif()
+    endwhile()
+  endif()
+  list(REMOVE_ITEM programs "${program_name}")
+  set(see_also ".SH \"SEE ALSO\"\n")
+  list(LENGTH programs count)
+  set(index 0)
+  foreach(program IN LISTS programs)
+    math(EXPR index "${index} + 1")
+    program_reference("${program}" reference)
+    if(index LESS count OR NOT own_lines STREQUAL "")
+      string(APPEND reference ",")
+    endif()
+    string(APPEND see_also "${reference}\n")
+  endforeach()
+  string(APPEND part "${see_also}${own_lines}${after}")
+endif()
 string(TOUPPER "${program_name}" title)
 roff_text("${title}" title)
 roff_text("${version}" version)

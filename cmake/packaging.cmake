@@ -1,10 +1,13 @@
 # What `cmake --install` puts where, and the packages `cpack` makes of it:
 #   korvenal_<version>_<arch>.deb           the programs in /usr/bin, their manual
-#                                           pages, README, licence and example
+#                                           pages, README (with docs/guide.md and
+#                                           docs/development.md), licence and
+#                                           example
 #   korvenal-<version>-linux-x86_64.tar.gz  the same in one top folder, for users
 #                                           without root
 #   korvenal-<version>-win64.zip            the Windows programs from the mingw
-#                                           build, README.txt, LICENSE.txt and
+#                                           build, README.txt (the user's guide
+#                                           as plain text), LICENSE.txt and
 #                                           example\ (with KORVENAL_WINDOWS)
 # Every program of KORVENAL_PROGRAMS is in each of them.
 include(GNUInstallDirs)
@@ -13,12 +16,17 @@ include(GNUInstallDirs)
 set(KORVENAL_PACKAGE_MAINTAINER "korvenal developers <korvenal@example.org>"
     CACHE STRING "The Debian package's maintainer, Name <address>")
 
-# The README sections a user of the programs reads, for the Windows README.
+# The sections of the user's guide (docs/guide.md) that the Windows README
+# carries after the guide's introduction: all but the example run, which
+# builds from the sources. A program's new section is named here too.
 set(KORVENAL_USAGE_SECTIONS
   "Running it on your own data"
   "When the run fails"
+  "The companions' command line and their files"
+  "Checking the files first: korvenal-check"
   "Plot and figures: korvenal-report"
-  "Data from newer instruments")
+  "Data from newer instruments: korvenal-import"
+  "On Windows")
 
 if(WIN32)
   # The zip's layout: the programs at the top, beside the README and the
@@ -43,10 +51,10 @@ korvenal-report writes its plot, KORVENAL.svg, which any web browser shows.
 Copy the programs next to your data or into a folder on PATH.
 ]])
   add_custom_command(OUTPUT README.txt
-    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md "-DSECTIONS=${KORVENAL_USAGE_SECTIONS}"
+    COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/docs/guide.md "-DSECTIONS=${KORVENAL_USAGE_SECTIONS}"
             "-DTITLE=korvenal ${PROJECT_VERSION} for 64-bit Windows" -DHEAD=${head}
             -DOUTPUT=${PROJECT_BINARY_DIR}/README.txt -P ${PROJECT_SOURCE_DIR}/cmake/readme_text.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${head} ${PROJECT_SOURCE_DIR}/cmake/readme_text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide.md ${head} ${PROJECT_SOURCE_DIR}/cmake/readme_text.cmake
             ${PROJECT_SOURCE_DIR}/cmake/text_lines.cmake
     VERBATIM)
   add_custom_command(OUTPUT LICENSE.txt
@@ -61,6 +69,8 @@ else()
   find_program(KORVENAL_GZIP gzip REQUIRED)
   install(TARGETS ${KORVENAL_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Beside the README as in the sources, so that its links hold.
+  install(FILES docs/guide.md docs/development.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   # Debian's name for the licence of a package.
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
@@ -102,14 +112,21 @@ set(CPACK_PACKAGE_NAME korvenal)
 set(CPACK_PACKAGE_VENDOR "korvenal developers")
 set(CPACK_PACKAGE_DIRECTORY ${KORVENAL_PACKAGE_DIR})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "magnetic entropy change from magnetisation isotherms")
+# The extended description names every program (package.deb_fields checks
+# it): one sentence each, a new program's after korvenal-import's
+# (korvenal-critical's goes there).
 set(CPACK_PACKAGE_DESCRIPTION [[
 korvenal computes the isothermal magnetic entropy change of a magnetic
 material from a series of magnetisation isotherms, one magnetometer data
 file per temperature, and writes it as the fixed-column table KORVENAL.dat:
 one row per pair of neighbouring temperatures, one column per field.
-korvenal-check tells what a run will do with the files before it runs;
+korvenal-check tells what a run will do with the files before it runs.
 korvenal-report plots a table and works out its figures (peak, FWHM,
-relative cooling power, refrigerant capacity, TEC, field exponent).]])
+relative cooling power, refrigerant capacity, TEC, field exponent) and the
+order of the transition.
+korvenal-import turns the exports of newer magnetometers ([Header] and
+[Data], many isotherms in one file) into korvenal's control file and data
+files.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB TGZ)

@@ -1,15 +1,16 @@
 # Writes the README of the Windows zip: a plain text with CR LF line ends,
-# made of a heading of its own, the README's introduction and its sections on
-# using the programs:
-#   cmake -DREADME=README.md -DSECTIONS="Running it on your own data;..." \
+# made of a heading of its own, the introduction of a Markdown text (the
+# user's guide) and its sections on using the programs:
+#   cmake -DREADME=docs/guide.md -DSECTIONS="Running it on your own data;..." \
 #         -DTITLE="korvenal 1.1.0 for 64-bit Windows" -DHEAD=<text file> -DOUTPUT=README.txt -P readme_text.cmake
-# SECTIONS names "## " headings of the README, taken in the README's order
-# with their "### " subsections; a name the README lacks stops the build.
+# SECTIONS names "## " headings of the text, taken in the text's order with
+# their "### " subsections; a name the text lacks stops the build.
 # HEAD is a plain text (LF line ends) put under the title.
 #
 # Markdown becomes plain text: a heading is underlined, a fenced block is
 # indented by four blanks, a table is laid out in aligned columns, and
-# backticks, emphasis marks, images and link targets go.
+# backticks, emphasis marks, images, link targets and comments (lines from
+# "<!--" to "-->", notes to the text's writers) go.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable README SECTIONS TITLE HEAD OUTPUT)
@@ -119,6 +120,7 @@ set(rest "${markdown}")
 set(body "")
 set(taking TRUE)
 set(in_fence FALSE)
+set(in_comment FALSE)
 set(found "")
 while(NOT rest STREQUAL "")
   next_line()
@@ -138,6 +140,13 @@ while(NOT rest STREQUAL "")
     continue()
   endif()
   if(NOT taking)
+    continue()
+  endif()
+  if(in_comment OR (NOT in_fence AND line MATCHES "^<!--"))
+    set(in_comment TRUE)
+    if(line MATCHES "-->$")
+      set(in_comment FALSE)
+    endif()
     continue()
   endif()
   if(line MATCHES "^```")

@@ -255,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool carried = roundDigits(rounded, keep);
     require(carried == referenceRound(expectedRounded, keep), "rounding carry");
     checkForm(rounded, expectedRounded);
-    require(textOf(composeFixed(value, decimals)) == referenceFixed(expected, decimals), "fixed text");
+    require(textOf(composeFixed(form, decimals)) == referenceFixed(expected, decimals), "fixed text");
   }
   const std::string field = textOf(editFixed(value, width, decimals));
   require(static_cast<int>(field.size()) == width, "the field is not exactly its width");

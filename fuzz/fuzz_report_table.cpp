@@ -200,8 +200,9 @@ void checkReport(const report::ReportTable& table) {
       require(!holdsInfinityOrNan(bytes), "a CSV file with an infinity or a NaN");
     }
   }
-  const std::string console =
-      consoleReport(title, {table, results.figures, results.order, results.flags}, paths);
+  std::string console;
+  writeConsoleReport(title, {table, results.figures, results.order, results.flags}, paths,
+                     [&](std::string_view piece) { console += piece; });
   require(!holdsInfinityOrNan(console), "console text with an infinity or a NaN");
 }
 

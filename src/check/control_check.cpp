@@ -55,7 +55,7 @@ bool ControlLines::checkHeader(const SettingsRead& read, std::int64_t stoppedAt)
 void ControlLines::checkMass(const SettingsRead& read) {
   checkValueLine(read.massLine, 1, "the mass");
   const float mass = read.settings.mass;
-  if (mass != 0.0f && std::fabs(mass) < MassThreshold) {
+  if (mass != 0.0f && massIsLookedUp(mass)) {
     add(read.massLine, "the mass " + number(static_cast<double>(mass)) + " g is below " +
                            massThresholdText() +
                            ": korvenal takes the mass from the first data file's mass line instead");

@@ -55,7 +55,7 @@ class DataFileCheck {
       result.empty = true;
       return ended();
     }
-    if (std::fabs(result.mass) < MassThreshold && !lookUpMass()) return ended();
+    if (massIsLookedUp(result.mass) && !lookUpMass()) return ended();
     if (!skipHeader()) return ended();
     log.keepLinesBeginning({});
     readTheRows();
@@ -103,9 +103,9 @@ class DataFileCheck {
     result.mass = found.grams;
     result.massSource =
         "the mass line of " + shownName(input.name) + " (line " + std::to_string(massLine) + ")";
-    const double milligrams = static_cast<double>(found.grams) * 1000.0;
+    const double milligrams = static_cast<double>(found.grams) * MilligramsPerGram;
     checkMassText(massLine, found, milligrams);
-    if (std::fabs(result.mass) < MassThreshold) {
+    if (massIsLookedUp(result.mass)) {
       find(massLine, "the mass is " + number(milligrams) + " mg, below " + massThresholdText() +
                          ": korvenal reads the next data file's mass line as well, so the mass can change "
                          "during the run");

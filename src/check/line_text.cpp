@@ -271,15 +271,6 @@ std::string shownText(std::string_view text, bool longer) { return shownValue(te
 
 std::string shownLine(const LineFacts& line) { return shownText(line.headText(), line.headCut()); }
 
-std::string shownName(std::string_view name) {
-  std::string shown;
-  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity) {
-    const std::string_view piece = name.substr(at, FaultyText::Capacity);
-    shown += shownText(piece);
-  }
-  return shown;
-}
-
 std::string columnTitleProblem(std::string_view headerLine) {
   const std::vector<std::string_view> titles = columnTitles(headerLine);
   const auto at = [&](std::size_t column) {

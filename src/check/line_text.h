@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/program.h"
 namespace korvenal::check {
+
+// A name as a message shows it (the runtime's wording, the same in every program).
+using korvenal::shownName;
 
 // The first bytes of a line that the check keeps: enough for a shown value
 // (40 bytes), a data file name (50), the mass columns (28) and the first
@@ -102,8 +106,6 @@ bool looksLikeDecimalComma(const LineFacts& line, std::int64_t asked);
 std::string shownText(std::string_view text, bool longer = false);
 // A line's first bytes, shown the same way.
 std::string shownLine(const LineFacts& line);
-// A name as a message shows it: whole, bytes outside printable ASCII as \xHH.
-std::string shownName(std::string_view name);
 
 // What a data file's column header line holds where korvenal takes its
 // values (columns 3, 4 and 7, counted from 1 between commas). Empty when

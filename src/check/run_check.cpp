@@ -33,12 +33,13 @@ std::string refusalOf(const OpenedFile& opened, const std::string& subject, std:
              failureNamed(failure::AccessDenied);
     case os::NameType::Fifo:
     case os::NameType::Device:
-      return subject + "is not a regular file (a FIFO or a device): not read";
+      return subject + whyNotOpened(opened.type, os::Status::Ok, "a regular file") + ": not read";
     default:
       break;
   }
   if (opened.bytes == nullptr)
-    return subject + "cannot be opened for reading, so korvenal's run " + std::string(runEnds);
+    return subject + whyNotOpened(opened.type, os::Status::Other, "") + ", so korvenal's run " +
+           std::string(runEnds);
   return {};
 }
 
@@ -254,7 +255,7 @@ class RunCheck {
       int count = 0;
       for (const IsothermFacts& facts : report.isotherms) {
         if (!facts.read || facts.branchPoints < 2) continue;
-        if (field <= static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance)) continue;
+        if (field <= fieldReach(facts.highestField)) continue;
         if (++count <= IsothermsNamed) {
           named += std::string(count > 1 ? ", " : "") + number(static_cast<double>(facts.nominal)) + " (" +
                    shownName(facts.file) + ", up to " + number(static_cast<double>(facts.lastField)) + " T)";

@@ -18,7 +18,9 @@ std::string number(double value) {
   return text;
 }
 
-std::string massThresholdText() { return number(static_cast<double>(MassThreshold) * 1000.0) + " mg"; }
+std::string massThresholdText() {
+  return number(static_cast<double>(MassThreshold) * MilligramsPerGram) + " mg";
+}
 
 namespace {
 

@@ -18,7 +18,7 @@ double stepBetween(const RawPoint& previous, const RawPoint& current) {
 
 bool stepInSweepDirection(const RawPoint& previous, const RawPoint& current, std::int32_t sweepSign) {
   const float step = roundToSingle(stepBetween(previous, current)).value;
-  return static_cast<double>(sweepSign) * static_cast<double>(step) > 0.0;
+  return stepFollowsSweep(static_cast<double>(step), sweepSign);
 }
 
 bool stepOverflows(const RawPoint& previous, const RawPoint& current) {

@@ -12,7 +12,8 @@ DriverState state;
 
 DriverState& driverState() { return state; }
 
-// Made anew in place: the object is too large for a temporary on the stack.
+// Made anew in place, so that the 64 KiB buffer is cleared where it stands
+// rather than built as a temporary and copied.
 void resetDriverState() {
   std::destroy_at(&state);
   std::construct_at(&state);

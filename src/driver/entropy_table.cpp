@@ -12,13 +12,13 @@ double wide(float value) { return static_cast<double>(value); }
 
 // " T/B    " then, per field, 8 blanks and the field as 5.2.
 void writeHeader(TableWriter& table, const RunSettings& settings) {
-  putText(table, " T/B    ", 8);
-  putBlanks(table, 4);
+  putText(table, TableLabelText, TableTemperatureWidth);
+  putBlanks(table, TableFieldBlanks);
   finishWrite(table, true);
   for (int f = 0; f < settings.fieldCount; ++f) {
-    putBlanks(table, 4);
-    putFixed(table, settings.fields[f], 5, 2);
-    putBlanks(table, 4);
+    putBlanks(table, TableFieldBlanks);
+    putFixed(table, settings.fields[f], TableFieldWidth, TableFieldDecimals);
+    putBlanks(table, TableFieldBlanks);
     finishWrite(table, true);
   }
   finishWrite(table, false);
@@ -40,7 +40,7 @@ std::optional<ArithmeticFault> writeRow(TableWriter& table, const RunTables& tab
   const float t2 = tables.temperatures[i + 1];
   const float mean = storeSingle((wide(t2) + wide(t1)) / 2.0, faults);
   if (faults.first) return faults.first;
-  putFixed(table, mean, 8, 3);
+  putFixed(table, mean, TableTemperatureWidth, TableTemperatureDecimals);
   finishWrite(table, true);
   for (std::int32_t f = 0; f < tables.settings.fieldCount; ++f) {
     const float field = tables.settings.fields[f];
@@ -48,8 +48,8 @@ std::optional<ArithmeticFault> writeRow(TableWriter& table, const RunTables& tab
     const float upper = integrateMoment(tables.isotherms[i + 1], field, faults);
     const float change = entropyChange(lower, upper, t1, t2, tables.settings.mass, faults);
     if (faults.first) return faults.first;
-    putBlanks(table, 2);
-    putFixed(table, change, 11, 3);
+    putBlanks(table, TableValueBlanks);
+    putFixed(table, change, TableValueWidth, TableValueDecimals);
     finishWrite(table, true);
   }
   finishWrite(table, false);
@@ -68,7 +68,7 @@ float interpolateMoment(const Isotherm& isotherm, int k, float field, Arithmetic
 }
 
 float integrateMoment(const Isotherm& isotherm, float field, ArithmeticFaults& faults) {
-  const double reach = wide(field) + wide(FieldTolerance);
+  const double reach = fieldReach(field);
   float sum = 0.0f;
   for (int k = 0; k + 1 < isotherm.count; ++k) {
     const RawPoint& a = isotherm.points[k];

@@ -45,7 +45,7 @@ IsothermFile& lookUpMass(LineSource& data, IsothermFile& file) {
 IsothermFile readIsothermMass(LineSource& data, float knownMass) {
   IsothermFile file;
   file.mass = knownMass;
-  if (std::fabs(knownMass) < MassThreshold) lookUpMass(data, file);
+  if (massIsLookedUp(knownMass)) lookUpMass(data, file);
   return file;
 }
 

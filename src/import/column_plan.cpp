@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "records/layout_limits.h"
 #include "records/letter_case.h"
 #include "runtime/failure.h"
 
@@ -152,7 +153,7 @@ std::optional<double> unitFactor(Quantity quantity, std::string_view unit) {
     case Quantity::Field:
       if (compact == "oe") return 1.0;
       if (compact == "koe") return 1000.0;
-      if (compact == "t") return 10000.0;
+      if (compact == "t") return OerstedPerTesla;
       if (compact == "mt") return 10.0;
       break;
     case Quantity::Moment:
@@ -166,14 +167,6 @@ std::optional<double> unitFactor(Quantity quantity, std::string_view unit) {
 std::string shownText(std::string_view text) {
   char shown[ShownTextCapacity];
   return std::string(shown, static_cast<std::size_t>(showValueText(text, false, shown)));
-}
-
-// Shown a piece at a time, each piece short enough to come back whole.
-std::string shownName(std::string_view name) {
-  std::string shown;
-  for (std::size_t at = 0; at < name.size(); at += FaultyText::Capacity)
-    shown += shownText(name.substr(at, FaultyText::Capacity));
-  return shown;
 }
 
 PlanResult planColumns(const std::vector<std::string>& names, const ColumnChoice& choice) {

@@ -10,7 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/program.h"
 namespace korvenal::import {
+
+// A name as a message shows it (the runtime's wording, the same in every program).
+using korvenal::shownName;
 
 enum class Quantity { Temperature, Field, Moment };
 
@@ -70,9 +74,5 @@ std::string_view trimBlanks(std::string_view text);
 // printable ASCII as \xHH, then "..." when it was longer.
 // "Moment (\xb5emu)" -> "Moment (\xB5emu)".
 std::string shownText(std::string_view text);
-
-// A file or folder name as a message shows it: whole, so that it can be
-// pasted, each byte outside printable ASCII as \xHH.
-std::string shownName(std::string_view name);
 
 }  // namespace korvenal::import

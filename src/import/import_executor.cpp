@@ -50,7 +50,7 @@ class Executor {
     if (!options.split) return true;
     for (std::size_t part = 0; part < plan.parts.size(); ++part) {
       const std::string folder = partFolder(part);
-      if (const os::Status made = system.makeFolder(folder.c_str()); made != os::Status::Ok)
+      if (const os::Status made = staging.makeFolder(folder); made != os::Status::Ok)
         return fail(shownName(plan.parts[part].summary.folder) + ": cannot be made: " + statusText(made));
     }
     return true;

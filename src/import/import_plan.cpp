@@ -52,10 +52,12 @@ std::string Planner::where(std::size_t isotherm) const {
 
 // The kept isotherms closer than the tolerance to `nominal`, the one read first first.
 std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
-  const double apart = options.tolerance - NominalSlack;
+  const double apart = std::max(options.tolerance - NominalSlack, 0.0);
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
-    if (std::fabs(plan.isotherms[index].facts.nominal - nominal) < apart) repeats.push_back(index);
+    const double other = plan.isotherms[index].facts.nominal;
+    // One nominal temperature is one file name, however small the tolerance.
+    if (std::fabs(other - nominal) < apart || other == nominal) repeats.push_back(index);
   }
   return repeats;
 }
@@ -63,8 +65,11 @@ std::vector<std::size_t> Planner::repeatsOf(double nominal) const {
 std::string Planner::repeatText(const IsothermFacts& facts, const IsothermSummary& first) const {
   return "the isotherm at " + isothermName(facts) + " repeats the isotherm at " + isothermName(first.facts) +
          " of " + shownName(plan.files[static_cast<std::size_t>(first.file)]) +
-         ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
-         " K; give --repeat first or --repeat last to keep one of them";
+         (facts.nominal == first.facts.nominal
+              ? ": both round to the same hundredth of a kelvin, one data file name"
+              : ": their temperatures lie closer than the tolerance, " + decimalText(options.tolerance) +
+                    " K") +
+         "; give --repeat first or --repeat last to keep one of them";
 }
 
 std::string Planner::tooManyText(double nominal) const {
@@ -143,9 +148,9 @@ std::string Planner::chooseFields() {
     if (plan.isotherms[index].facts.highestField < plan.isotherms[lowest].facts.highestField) lowest = index;
   }
   const IsothermFacts& facts = plan.isotherms[lowest].facts;
-  const double reach = static_cast<double>(facts.highestField) + static_cast<double>(FieldTolerance);
-  for (float field = 0.5f; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
-       field = field < 1.0f ? 1.0f : field + 1.0f) {
+  const double reach = fieldReach(facts.highestField);
+  for (float field = FirstDefaultField; static_cast<double>(field) <= reach && plan.fields.size() < MaxFields;
+       field = nextDefaultField(field)) {
     plan.fields.push_back(field);
   }
   if (!plan.fields.empty()) return {};

@@ -9,6 +9,7 @@
 #include "import/sample_mass.h"
 #include "import/staging.h"
 #include "import/temperature_group.h"
+#include "runtime/program.h"
 #include "runtime/regular_file_reader.h"
 
 namespace korvenal::import {
@@ -91,6 +92,7 @@ class ImportRun {
     if (!staging.begin(options.out, options.force, problem)) return failed(problem);
     if (const os::Status made = store.create(joinPath(staging.folder(), StoreName)); made != os::Status::Ok)
       return failed(outFolder() + ": cannot write into the folder beside it: " + statusText(made));
+    staging.removeOnStop(joinPath(staging.folder(), StoreName));
     for (const std::string& file : options.files) {
       if (problem = readFile(file); !problem.empty()) return failed(problem);
     }
@@ -114,7 +116,7 @@ class ImportRun {
     store.remove();
     staging.discard();
     RunOutput output;
-    output.status = 1;
+    output.status = exit_status::Failure;
     output.err = message + "\n";
     return output;
   }

@@ -204,67 +204,30 @@ Apply applierOf(const std::string& option) {
 
 }  // namespace
 
-Invocation parseArguments(const std::vector<std::string>& arguments) {
+Invocation parseArguments(const CommandLine& line) {
   Invocation invocation;
   ImportOptions& options = invocation.options;
+  options.files = line.operands;
   std::set<std::string> given;
-  // --help and --version answer whatever else the line holds.
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "--help" || argument == "-h") {
-      invocation.request = Request::Help;
-      return invocation;
-    }
-  }
-  for (const std::string& argument : arguments) {
-    if (argument == "--") break;
-    if (argument == "--version") {
-      invocation.request = Request::Version;
-      return invocation;
-    }
-  }
-  bool optionsEnded = false;
-  bool demagGiven = false;
-  bool densityGiven = false;
-  bool branchGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      options.files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--force") {
+  for (const GivenOption& option : line.options) {
+    if (option.name == "--force") {
       options.force = true;
-    } else if (argument == "--split") {
+    } else if (option.name == "--split") {
       options.split = true;
     } else {
-      const std::size_t equals = argument.find('=');
-      const std::string option = argument.substr(0, equals);
-      const Apply apply = applierOf(option);
-      if (apply == nullptr) return usageError("unknown option " + shownName(option));
-      std::string value;
-      if (equals != std::string::npos) {
-        value = argument.substr(equals + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return usageError(option + " needs a value");
-      }
-      if (!given.insert(option).second) return usageError(option + " is given twice");
-      demagGiven = demagGiven || option == "--demag";
-      densityGiven = densityGiven || option == "--density";
-      branchGiven = branchGiven || option == "--branch";
-      if (std::string problem = apply(option, value, options); !problem.empty()) return usageError(problem);
+      if (!given.insert(option.name).second) return usageError(option.name + " is given twice");
+      const Apply apply = applierOf(option.name);
+      if (std::string problem = apply(option.name, option.value, options); !problem.empty())
+        return usageError(problem);
     }
   }
   if (options.files.empty()) return usageError("no FILE to import");
   if (options.out.empty())
     return usageError("--out DIR is missing: the folder to write korvenal's files into");
-  if (branchGiven && given.count("--segment") > 0)
+  if (given.count("--branch") > 0 && given.count("--segment") > 0)
     return usageError("--branch and --segment exclude each other");
-  if (demagGiven != densityGiven) return usageError("--demag N and --density RHO go together");
+  if ((given.count("--demag") > 0) != (given.count("--density") > 0))
+    return usageError("--demag N and --density RHO go together");
   return invocation;
 }
 
@@ -298,6 +261,17 @@ std::string helpText() {
          "\n"
          "Exit status: 0 written, 1 an input that cannot be converted (nothing is left in DIR),\n"
          "2 a usage error.\n";
+}
+
+const ProgramInfo& programInfo() {
+  static const std::string help = helpText();
+  static const std::vector<OptionSpec> options = [] {
+    std::vector<OptionSpec> all = {{"--force", false}, {"--split", false}};
+    for (const ValueOption& option : ValueOptions) all.push_back({option.name, true});
+    return all;
+  }();
+  static const ProgramInfo program{"korvenal-import", UsageLine, help, options};
+  return program;
 }
 
 }  // namespace korvenal::import

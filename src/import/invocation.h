@@ -8,6 +8,7 @@
 #include "import/column_plan.h"
 #include "import/isotherm.h"
 #include "import/sweep.h"
+#include "runtime/program.h"
 
 namespace korvenal::import {
 
@@ -30,7 +31,7 @@ struct ImportOptions {
   std::optional<Demagnetisation> demag;
 };
 
-enum class Request { Import, Help, Version, UsageError };
+enum class Request { Import, UsageError };
 
 struct Invocation {
   Request request = Request::Import;
@@ -40,11 +41,15 @@ struct Invocation {
 
 inline constexpr char UsageLine[] = "usage: korvenal-import [options] FILE... --out DIR\n";
 
-// The arguments after the program name. An option's value follows it or is
-// joined to it by '=' ("--out DIR", "--out=DIR"); "--" ends the options.
-Invocation parseArguments(const std::vector<std::string>& arguments);
+// The options and operands the shell took from the command line (an
+// option's value follows it or is joined to it by '=': "--out DIR",
+// "--out=DIR"; "--" ends the options).
+Invocation parseArguments(const CommandLine& line);
 
 // The text --help prints.
 std::string helpText();
+
+// korvenal-import as the shell knows it: its options and texts.
+const ProgramInfo& programInfo();
 
 }  // namespace korvenal::import

@@ -1,25 +1,19 @@
 #include "import/isotherm.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <variant>
 
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
 namespace {
 
-constexpr double OerstedPerTesla = 10000.0;
-
-std::string fieldText(double oersted) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", oersted / OerstedPerTesla + 0.0);
-  return text;
-}
+std::string fieldText(double oersted) { return fixedText(oersted / OerstedPerTesla, 3); }
 
 std::string segmentList(const std::vector<Segment>& segments, const std::vector<double>& fields) {
   std::string text;
@@ -86,7 +80,8 @@ bool collectPoints(const std::vector<GroupRow>& rows, const Segment& segment, co
                       row.hasError,
                       row.line};
     const float seen = tableField(point.field);
-    if (!result.points.empty() && !(segment.direction > 0 ? seen > previous : seen < previous)) {
+    if (!result.points.empty() &&
+        !stepFollowsSweep(static_cast<double>(seen) - static_cast<double>(previous), segment.direction)) {
       ++facts.notMoving;
       continue;
     }

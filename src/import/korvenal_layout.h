@@ -25,7 +25,7 @@ inline MassFault massFault(double grams) {
   if (!(grams > 0.0)) return MassFault::NotAboveZero;
   const auto single = static_cast<float>(grams);
   if (!std::isfinite(single)) return MassFault::BeyondSingle;
-  if (single < MassThreshold) return MassFault::BelowThreshold;
+  if (massIsLookedUp(single)) return MassFault::BelowThreshold;
   return MassFault::None;
 }
 

@@ -8,6 +8,7 @@
 
 #include "import/korvenal_layout.h"
 #include "records/real_conversion.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
@@ -38,11 +39,7 @@ std::string countOf(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string temperatureText(double nominal) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", nominal);
-  return text;
-}
+std::string temperatureText(double nominal) { return fixedText(nominal, 2); }
 
 std::string massColumnsText(double milligrams) {
   // As many decimals as korvenal would imply fill the field up to 999999 mg;
@@ -61,7 +58,7 @@ std::string fieldToleranceText() { return numberText(FieldTolerance) + " T"; }
 // 0.0001 g in milligrams, to the digits a float holds for sure: "0.1".
 std::string massThresholdText() {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(MassThreshold) * 1000.0);
+  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(MassThreshold) * MilligramsPerGram);
   return std::string(text) + " mg";
 }
 

@@ -23,7 +23,7 @@ std::string massUnit(const MassRecord& record) {
 }  // namespace
 
 SampleMass::SampleMass(std::optional<double> givenGrams) : given(givenGrams) {
-  if (given) mass = {static_cast<float>(*given), *given, *given * 1000.0, "--mass", false};
+  if (given) mass = {static_cast<float>(*given), *given, *given * MilligramsPerGram, "--mass", false};
 }
 
 std::string SampleMass::take(const std::string& file, const ExportHeader& header) {
@@ -43,7 +43,7 @@ std::string SampleMass::take(const std::string& file, const ExportHeader& header
            ", but " + mass.source + " gives " + numberText(mass.grams) +
            " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS";
   }
-  mass = {static_cast<float>(grams), grams, grams * 1000.0,
+  mass = {static_cast<float>(grams), grams, grams * MilligramsPerGram,
           label + " of " + shownName(file) + ", line " + std::to_string(record->line), true};
   known = true;
   return {};
@@ -60,7 +60,7 @@ std::string SampleMass::readRecord(const std::string& file, const MassRecord& re
     return where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
            "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask;
   }
-  grams = milligrams ? value / 1000.0 : value;
+  grams = milligrams ? value / MilligramsPerGram : value;
   // The record's own number is shown beside the grams, so it too must stay
   // within single precision (1e40 mg is 1e37 g).
   if (!singleFinite(value)) return gives + ask;

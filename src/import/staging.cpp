@@ -54,7 +54,10 @@ bool Staging::begin(const std::string& out, bool force, std::string& problem) {
     temporary = target + ".korvenal-import-" + std::to_string(process) +
                 (attempt > 0 ? "-" + std::to_string(attempt) : std::string());
     const os::Status made = system.makeFolder(temporary.c_str());
-    if (made == os::Status::Ok) return true;
+    if (made == os::Status::Ok) {
+      registered.emplace_back(temporary, true);
+      return true;
+    }
     if (made != os::Status::Exists) {
       problem = shownName(target) + ": cannot make a folder beside it to write into: " + statusText(made);
       temporary.clear();
@@ -69,6 +72,7 @@ bool Staging::begin(const std::string& out, bool force, std::string& problem) {
 os::Status Staging::writeFile(const std::string& path, const std::string& bytes) {
   const os::Opened opened = system.createExclusive(path.c_str(), os::AccessRequest::WriteOnly);
   if (opened.status != os::Status::Ok) return opened.status;
+  registered.emplace_back(path);
   const os::Transfer put = system.write(opened.handle, reinterpret_cast<const unsigned char*>(bytes.data()),
                                         static_cast<std::int64_t>(bytes.size()));
   system.close(opened.handle);
@@ -76,23 +80,26 @@ os::Status Staging::writeFile(const std::string& path, const std::string& bytes)
   return put.count == static_cast<std::int64_t>(bytes.size()) ? os::Status::Ok : os::Status::Other;
 }
 
+os::Status Staging::makeFolder(const std::string& path) {
+  const os::Status made = system.makeFolder(path.c_str());
+  if (made == os::Status::Ok) registered.emplace_back(path, true);
+  return made;
+}
+
+void Staging::removeOnStop(const std::string& path) { registered.emplace_back(path); }
+
+// A DIR that exists, empty or not, keeps its own permissions: the files go
+// into it.
 bool Staging::finish(std::string& problem) {
-  if (state == OutputState::Filled) return mergeInto(problem);
-  if (state == OutputState::Empty) {
-    const os::Status removed = system.removeFolder(target.c_str());
-    if (removed != os::Status::Ok) {
-      problem = shownName(target) + ": the empty folder cannot be replaced: " + statusText(removed);
-      return false;
-    }
-  }
+  if (state != OutputState::Missing) return mergeInto(problem);
   const os::Status moved = system.rename(temporary.c_str(), target.c_str());
   if (moved != os::Status::Ok) {
-    if (state == OutputState::Empty) system.makeFolder(target.c_str());
     problem = shownName(target) + ": the folder written as " + shownName(temporary) +
               " cannot be put in its place: " + statusText(moved);
     return false;
   }
   temporary.clear();
+  unregisterNewestFirst(registered);
   return true;
 }
 
@@ -127,30 +134,34 @@ bool Staging::checkMerge(const std::string& from, const std::string& to, std::st
   return true;
 }
 
-bool Staging::moveEntries(const std::string& from, const std::string& to, std::string& problem) {
+bool Staging::placeEntries(const std::string& from, const std::string& to, OutputSet& outputs,
+                           std::string& problem) {
   std::vector<EntryPaths> entries;
   if (!entriesOf(from, to, entries, problem)) return false;
   for (const auto& [source, destination] : entries) {
     if (system.typeOfName(source.c_str()) == os::NameType::Folder &&
         system.typeOfName(destination.c_str()) == os::NameType::Folder) {
-      if (!moveEntries(source, destination, problem)) return false;
-      system.removeFolder(source.c_str());
+      if (!placeEntries(source, destination, outputs, problem)) return false;
       continue;
     }
-    const os::Status moved = system.rename(source.c_str(), destination.c_str());
-    if (moved != os::Status::Ok) {
-      problem = shownName(destination) + ": cannot be put in place: " + statusText(moved);
-      return false;
-    }
+    outputs.place(source, destination);
   }
   return true;
 }
 
 bool Staging::mergeInto(std::string& problem) {
   if (!checkMerge(temporary, target, problem)) return false;
-  if (!moveEntries(temporary, target, problem)) return false;
-  system.removeFolder(temporary.c_str());
+  OutputSet outputs("korvenal-import", system);
+  if (!placeEntries(temporary, target, outputs, problem)) return false;
+  if (!outputs.commit()) {
+    problem = shownName(outputs.failedPath()) + ": cannot be put in place: " + statusText(outputs.failure()) +
+              "; the folder is left as it was";
+    return false;
+  }
+  // What is left is the temporary folder and the empty folders merged.
+  removeTree(temporary);
   temporary.clear();
+  unregisterNewestFirst(registered);
   return true;
 }
 
@@ -158,6 +169,7 @@ void Staging::discard() {
   if (temporary.empty()) return;
   removeTree(temporary);
   temporary.clear();
+  unregisterNewestFirst(registered);
 }
 
 void Staging::removeTree(const std::string& path) {

@@ -1,13 +1,18 @@
 // The folder the import writes into first: a new folder beside DIR, put in
-// DIR's place at the end (or, with --force into a folder that holds files,
-// its files moved into DIR one by one), and removed with everything in it
-// when the import fails.
+// DIR's place at the end when there is no DIR; into a DIR that exists (empty,
+// or holding files with --force) its files are moved as one output set, all
+// or none, so DIR keeps its own permissions and never holds a mix of old and
+// new files. The folder is removed with everything in it when the import
+// fails, and by the stop handler when a signal ends the program.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "runtime/os.h"
+#include "runtime/output_set.h"
+#include "runtime/stop_removal.h"
 
 namespace korvenal::import {
 
@@ -33,6 +38,10 @@ class Staging {
   const std::string& folder() const { return temporary; }
   // Writes a whole new file; the system's reason when it fails.
   os::Status writeFile(const std::string& path, const std::string& bytes);
+  // Makes a folder inside the temporary one.
+  os::Status makeFolder(const std::string& path);
+  // A file the caller makes inside the temporary folder, to be removed on a stop.
+  void removeOnStop(const std::string& path);
   // Puts what was written in DIR's place; false with `problem` set.
   bool finish(std::string& problem);
   // Removes the temporary folder and everything in it, when it exists.
@@ -51,7 +60,9 @@ class Staging {
                  std::string& problem);
   bool mergeInto(std::string& problem);
   bool checkMerge(const std::string& from, const std::string& to, std::string& problem);
-  bool moveEntries(const std::string& from, const std::string& to, std::string& problem);
+  // Hands every entry of `from` to `outputs` to go to its name in `to`,
+  // going into the folders both hold.
+  bool placeEntries(const std::string& from, const std::string& to, OutputSet& outputs, std::string& problem);
   // Removes a file, or a folder with everything in it.
   void removeTree(const std::string& path);
 
@@ -59,6 +70,7 @@ class Staging {
   std::string target;
   std::string temporary;
   OutputState state = OutputState::Missing;
+  std::deque<StopRemoval> registered;
 };
 
 }  // namespace korvenal::import

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "import/column_plan.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "runtime/number_text.h"
 
 namespace korvenal::import {
 
@@ -131,9 +131,9 @@ std::string fieldsLine(const ImportReport& report) {
   if (!report.fieldsGiven) {
     text += " (0.5 T and every whole tesla every branch reaches within " + fieldToleranceText() +
             "; the lowest branch top is " + threeDecimals(static_cast<double>(lowestTop)) + " T";
-    const float next = report.fields.size() < 2 ? 1.0f : report.fields.back() + 1.0f;
+    const float next = report.fields.empty() ? FirstDefaultField : nextDefaultField(report.fields.back());
     if (report.fields.size() == static_cast<std::size_t>(MaxFields) &&
-        static_cast<double>(next) <= static_cast<double>(lowestTop) + static_cast<double>(FieldTolerance)) {
+        static_cast<double>(next) <= fieldReach(lowestTop)) {
       text += "; korvenal takes at most " + countText(MaxFields) + " fields";
     }
     return text + ")" + LineEnd;
@@ -145,8 +145,7 @@ std::string fieldsLine(const ImportReport& report) {
   int shortCount = 0;
   for (const IsothermSummary& isotherm : report.isotherms) {
     if (isotherm.fate != Fate::Kept) continue;
-    if (static_cast<double>(highest) <=
-        static_cast<double>(isotherm.facts.highestField) + static_cast<double>(FieldTolerance)) {
+    if (static_cast<double>(highest) <= fieldReach(isotherm.facts.highestField)) {
       continue;
     }
     if (++shortCount <= ListedShortBranches) {
@@ -174,19 +173,7 @@ std::string sweepLine(int sweepSign) {
 
 }  // namespace
 
-std::string threeDecimals(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  std::string shown = text;
-  if (shown == "-0.000") shown = "0.000";
-  return shown;
-}
-
-std::string summaryText(const ImportReport& report) {
-  std::string text;
-  writeSummary(report, [&](const std::string& piece) { text += piece; });
-  return text;
-}
+std::string threeDecimals(double value) { return fixedText(value, 3); }
 
 void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write) {
   for (const FileSummary& file : report.files) writeFileSection(file, report, write);

@@ -78,8 +78,6 @@ struct ImportReport {
 // isotherm's lines), so that the whole text is never held at once.
 void writeSummary(const ImportReport& report, const std::function<void(const std::string&)>& write);
 
-std::string summaryText(const ImportReport& report);
-
 // Fixed three decimals: 4.99997 -> "5.000"; never "-0.000".
 std::string threeDecimals(double value);
 

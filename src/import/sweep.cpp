@@ -4,10 +4,13 @@
 #include <cstddef>
 
 #include "import/number_text.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::import {
 
-std::string reversalText() { return numberText(static_cast<float>(ReversalOersted / 10000.0)) + " T"; }
+std::string reversalText() {
+  return numberText(static_cast<float>(ReversalOersted / OerstedPerTesla)) + " T";
+}
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Fixed-column fields of one line, and the text comparison and assignment.
+// Fixed-column fields of one line, and the text comparison.
 #include "records/fixed_field_reader.h"
 
 #include <cassert>
@@ -113,12 +113,6 @@ bool sameText(const char* a, std::int32_t aLength, const char* b, std::int32_t b
     if (rest[i] != ' ') return false;
   }
   return true;
-}
-
-void assignText(char* target, std::int32_t targetLength, const char* source, std::int32_t sourceLength) {
-  const std::int32_t copied = sourceLength < targetLength ? sourceLength : targetLength;
-  std::memmove(target, source, static_cast<std::size_t>(copied));
-  std::memset(target + copied, ' ', static_cast<std::size_t>(targetLength - copied));
 }
 
 }  // namespace korvenal

@@ -1,6 +1,6 @@
 // One line read as fixed-width fields counted from its first column: text
 // fields copied byte for byte, number fields with implied decimal places.
-// Also the two text operations on blank-padded text variables.
+// Also the comparison of blank-padded text variables.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,5 @@ ReadOutcome endFixedRead(FixedRead& read);
 
 // Equal over the shorter length, and the longer text's rest all blanks.
 bool sameText(const char* a, std::int32_t aLength, const char* b, std::int32_t bLength);
-// Copies `source` into `target`, blank-padded or cut to the target's length.
-void assignText(char* target, std::int32_t targetLength, const char* source, std::int32_t sourceLength);
 
 }  // namespace korvenal

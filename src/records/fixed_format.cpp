@@ -58,8 +58,6 @@ FieldText composeFixed(DecimalDigits form, int decimals) {
   return text;
 }
 
-FieldText composeFixed(float value, int decimals) { return composeFixed(toDecimalDigits(value), decimals); }
-
 FieldText editSpecial(const DecimalDigits& form, int width) {
   assert(!form.finite && width >= 0 && width <= MaxFieldText);
   // "1#INF" at width 8 -> "1#INF...", at width 3 -> "1#I".

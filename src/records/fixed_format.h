@@ -21,10 +21,8 @@ struct FieldText {
   char bytes[MaxFieldText] = {};
 };
 
-// The fixed-point text of `value` with `decimals` places, no leading blanks.
-// Requires a finite value.
-FieldText composeFixed(float value, int decimals);
-// The same from a value's decimal form. Requires a finite form.
+// The fixed-point text of a value's decimal form with `decimals` places, no
+// leading blanks. Requires a finite form.
 FieldText composeFixed(DecimalDigits form, int decimals);
 
 // The fixed-point field, exactly `width` characters: right-aligned text,

@@ -12,10 +12,4 @@ IntegerResult convertInteger(const IntegerForm& form) {
   return {static_cast<std::int32_t>(pattern), 0};
 }
 
-IntegerResult integerFromText(std::string_view text) {
-  IntegerForm form;
-  for (const char c : text) addIntegerCharacter(form, static_cast<unsigned char>(c));
-  return convertInteger(form);
-}
-
 }  // namespace korvenal

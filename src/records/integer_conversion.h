@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "records/failure_catalogue.h"
 
@@ -108,8 +107,5 @@ struct IntegerResult {
 // The summary's value. In a base other than 10 the digits give a 32-bit
 // pattern read as signed ("16#FFFFFFFF" is -1); a leading minus negates.
 IntegerResult convertInteger(const IntegerForm& form);
-
-// The whole text summarised and converted.
-IntegerResult integerFromText(std::string_view text);
 
 }  // namespace korvenal

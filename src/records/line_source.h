@@ -36,10 +36,13 @@ struct DeviceMode {
   bool interactiveBoth = false;   // standard input and output both are
 };
 
-// nextByte's answer: a byte 0..255, or one of these.
-inline constexpr int EndOfInput = -1;
-inline constexpr int ReadFailed = -2;
-inline constexpr int TypedLineOverflow = -3;  // a typed line longer than the device buffer
+// Why the line source delivered no byte. nextByte answers a byte 0..255 or
+// one of these, all below 0, so a caller tells them apart with `c < 0`.
+enum SourceAnswer : int {
+  EndOfInput = -1,
+  ReadFailed = -2,
+  TypedLineOverflow = -3,  // a typed line longer than the device buffer
+};
 
 inline constexpr unsigned char LineFeed = 10;
 

@@ -85,14 +85,17 @@ const char* addDigits(const char* at, const char* end, std::uint64_t& digits) {
 
 }  // namespace
 
+// In four steps: 1. the sign, 2. the mantissa's digits, 3. the exponent,
+// 4. the value from the exact digits and an exact power of ten.
 std::int32_t readShortDecimal(std::string_view text, std::int32_t impliedDecimals, RealResult& result) {
   constexpr std::int32_t NotShort = 0;
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* at = begin;
+  // 1. The sign.
   bool negative = false;
   if (at != end && (*at == '+' || *at == '-')) negative = *at++ == '-';
-  // The significant digits as an integer, and the decimal exponent of 0.ddd
+  // 2. The significant digits as an integer, and the decimal exponent of 0.ddd
   // as the summary counts it: +1 per significant integer digit, -1 per zero
   // between the point and the first significant digit. "0012.50" gives
   // 1250 and 2, "-.005" gives 5 and -2.
@@ -117,8 +120,8 @@ std::int32_t readShortDecimal(std::string_view text, std::int32_t impliedDecimal
   }
   if (at - mantissa == (pointSeen ? 1 : 0)) return NotShort;  // no mantissa digit
   if (digitCount > ExactDigitLimit) return NotShort;
-  // The exponent: a letter with an optional sign, or a sign alone; then at
-  // most four digits here.
+  // 3. The exponent: a letter with an optional sign, or a sign alone; then
+  // at most four digits here.
   std::int64_t exponent = 0;
   if (at != end) {
     const char c = *at;
@@ -136,6 +139,7 @@ std::int32_t readShortDecimal(std::string_view text, std::int32_t impliedDecimal
       if (exponentNegative) exponent = -exponent;
     }
   }
+  // 4. The value: the digits times an exactly held power of ten.
   const auto length = static_cast<std::int32_t>(at - begin);
   double magnitude = 0.0;
   if (digitCount > 0) {

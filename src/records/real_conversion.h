@@ -48,19 +48,28 @@ struct RealForm {
   char digits[KeptMantissaDigits] = {};
 };
 
-// Takes one more character of the text into the summary.
+// Takes one more character of the text into the summary. The steps by state:
+//   1. Start: a sign is taken, anything else is read as after a sign.
+//   2. Sign, Integer: a digit goes to the mantissa, a point opens the fraction.
+//   3. Point, Fraction: a digit goes to the mantissa (zeros before the first
+//      significant digit only move the point).
+//   4. ExpLetter, ExpSign, ExpDigits: a digit goes to the exponent, a sign
+//      follows a letter; anything else stops the form.
+//   5. Stopped: nothing more is taken.
+//   6. After a mantissa digit, a letter E e D d or a sign begins the
+//      exponent ("1.5E3", "1.5-3"); any other character stops the form.
 inline void addRealCharacter(RealForm& form, unsigned char c) {
   const bool isDigit = c >= '0' && c <= '9';
   const bool isSign = c == '+' || c == '-';
   switch (form.state) {
-    case RealState::Start:
+    case RealState::Start:  // 1.
       if (isSign) {
         form.negative = c == '-';
         form.state = RealState::Sign;
         return;
       }
       [[fallthrough]];
-    case RealState::Sign:
+    case RealState::Sign:  // 2.
     case RealState::Integer:
       if (isDigit) {
         form.state = RealState::Integer;
@@ -75,7 +84,7 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
         return;
       }
       break;
-    case RealState::Point:
+    case RealState::Point:  // 3.
     case RealState::Fraction:
       if (isDigit) {
         form.state = RealState::Fraction;
@@ -90,7 +99,7 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
         return;
       }
       break;
-    case RealState::ExpLetter:
+    case RealState::ExpLetter:  // 4.
     case RealState::ExpSign:
     case RealState::ExpDigits:
       if (isDigit) {
@@ -108,10 +117,10 @@ inline void addRealCharacter(RealForm& form, unsigned char c) {
       }
       form.state = RealState::Stopped;
       return;
-    case RealState::Stopped:
+    case RealState::Stopped:  // 5.
       return;
   }
-  // After a mantissa digit: an exponent letter or a sign starts the exponent.
+  // 6. After a mantissa digit: an exponent letter or a sign starts the exponent.
   if (form.state == RealState::Integer || form.state == RealState::Fraction) {
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       form.state = RealState::ExpLetter;

@@ -191,8 +191,33 @@ QuickScan scanBufferedValue(ValueRead& read, Target target, int& answer) {
   return QuickScan::Given;
 }
 
-// Scans the next value into read.value. Returns Ok when a value (maybe
-// null) has ended, or the failure.
+// Whether a blank or a line end met now ends the value: not before it (blanks
+// lead into a value) and not inside parentheses, where it is part of it.
+bool blankEndsValue(const ValueRead& read) {
+  if (read.value.length == 0 && read.repeatLeft == 0) return false;
+  return read.value.kind != ValueKind::Parenthesised;
+}
+
+// Ends the value at the separator `separator`.
+ReadOutcome endValue(ValueRead& read, unsigned char separator) {
+  read.lastSeparator = separator;
+  return ReadOutcome::ok();
+}
+
+// A star: what came before it is a repeat count, and the value follows it.
+//   "3*1.5" -> 1.5 three times; "0*1.5" and "2*3*1.5" fail.
+ReadOutcome takeRepeatCount(ValueRead& read) {
+  if (read.repeatLeft > 0) return valueFailure(read, failure::RepeatOnRepeat);
+  const IntegerResult count = tokenAsInteger(read.value);
+  if (count.failure != 0) return valueFailure(read, count.failure);
+  if (count.value < 1) return valueFailure(read, failure::RepeatBelowOne);
+  read.repeatLeft = count.value - 1;
+  clearToken(read.value);
+  return ReadOutcome::ok();
+}
+
+// Scans the next value into read.value, byte by byte. Returns Ok when a
+// value (maybe null) has ended, or the failure.
 ReadOutcome scanValue(ValueRead& read, Target target) {
   LineSource& line = *read.line;
   ValueToken& value = read.value;
@@ -210,73 +235,47 @@ ReadOutcome scanValue(ValueRead& read, Target target) {
       read.valueLine = currentLine(line);
     }
     switch (kind) {
-      case ByteClass::Value:
-        addToToken(value, byte);
-        continue;
-      case ByteClass::LineEnd: {
+      case ByteClass::LineEnd:
         // A CR hides the rest of its line; the line end then acts as a blank.
         unread(line);
         if (const int done = finishLine(line); done < 0) return sourceFailure(line, done);
-        if (value.length == 0 && read.repeatLeft == 0) continue;
-        if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = BlankByte;
+        if (!blankEndsValue(read)) continue;
         read.lineEndTaken = true;
-        return ReadOutcome::ok();
-      }
+        return endValue(read, BlankByte);
       case ByteClass::Blank:
-        if (value.length == 0 && read.repeatLeft == 0) continue;
-        if (value.kind == ValueKind::Parenthesised) continue;
-        read.lastSeparator = BlankByte;
-        return ReadOutcome::ok();
+        if (!blankEndsValue(read)) continue;
+        return endValue(read, BlankByte);
       case ByteClass::Open:
-        if (value.length == 0) {
-          value.kind = ValueKind::Parenthesised;
-        } else {
-          addToToken(value, byte);
-        }
+        // "(" opens a parenthesised value only as its first byte.
+        if (value.length != 0) break;
+        value.kind = ValueKind::Parenthesised;
         continue;
       case ByteClass::Close:
-        if (value.kind == ValueKind::Parenthesised) {
-          read.lastSeparator = BlankByte;
-          return ReadOutcome::ok();
-        }
-        addToToken(value, byte);
-        continue;
+        if (value.kind == ValueKind::Parenthesised) return endValue(read, BlankByte);
+        break;
       case ByteClass::Quote:
-        if (value.length != 0) {
-          addToToken(value, byte);
-          continue;
-        }
+        // A quote opens a quoted value only as its first byte.
+        if (value.length != 0) break;
         value.kind = ValueKind::Quoted;
-        if (const int done = scanQuoted(read, byte, target.bytes()); done < 0) {
+        if (const int done = scanQuoted(read, byte, target.bytes()); done < 0)
           return sourceFailure(line, done);
-        }
         return ReadOutcome::ok();
-      case ByteClass::Star: {
-        // What came before is a repeat count.
-        if (read.repeatLeft > 0) return valueFailure(read, failure::RepeatOnRepeat);
-        const IntegerResult count = tokenAsInteger(value);
-        if (count.failure != 0) return valueFailure(read, count.failure);
-        if (count.value < 1) return valueFailure(read, failure::RepeatBelowOne);
-        read.repeatLeft = count.value - 1;
-        clearToken(value);
+      case ByteClass::Star:
+        if (const ReadOutcome counted = takeRepeatCount(read); !counted.isOk()) return counted;
         continue;
-      }
       case ByteClass::Comma:
         if (value.length == 0 && read.lastSeparator == BlankByte && read.repeatLeft == 0) {
           read.lastSeparator = CommaByte;  // "1 , 2": the comma joins the blanks
           continue;
         }
-        if (value.kind == ValueKind::Parenthesised) {
-          addToToken(value, byte);
-          continue;
-        }
-        read.lastSeparator = CommaByte;
-        return ReadOutcome::ok();
+        if (value.kind != ValueKind::Parenthesised) return endValue(read, CommaByte);
+        break;
       case ByteClass::Slash:
-        read.lastSeparator = SlashByte;
-        return ReadOutcome::ok();
+        return endValue(read, SlashByte);
+      case ByteClass::Value:
+        break;
     }
+    addToToken(value, byte);  // a value character, or one that is part of the value here
   }
 }
 

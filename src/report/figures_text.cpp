@@ -134,11 +134,4 @@ void writeConsoleReport(std::string_view tableName, const ReportSummary& summary
   if (summary.uncertaintyFile) take("u table: " + summary.uncertaintyFile->string() + "\n");
 }
 
-std::string consoleReport(std::string_view tableName, const ReportSummary& summary,
-                          const OutputPaths& paths) {
-  std::string text;
-  writeConsoleReport(tableName, summary, paths, [&](std::string_view piece) { text += piece; });
-  return text;
-}
-
 }  // namespace korvenal::report

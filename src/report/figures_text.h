@@ -59,7 +59,4 @@ using TextSink = std::function<void(std::string_view)>;
 void writeConsoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths,
                         const TextSink& take);
 
-// The same as one text.
-std::string consoleReport(std::string_view tableName, const ReportSummary& summary, const OutputPaths& paths);
-
 }  // namespace korvenal::report

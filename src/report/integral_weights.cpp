@@ -16,7 +16,7 @@ double wide(float value) { return static_cast<double>(value); }
 std::vector<double> integralWeights(std::span<const float> fields, float field) {
   std::vector<double> weights(fields.size(), 0.0);
   const double top = wide(field);
-  const double reach = top + wide(FieldTolerance);
+  const double reach = fieldReach(field);
   for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
     const double a = wide(fields[k]);
     const double b = wide(fields[k + 1]);

@@ -1,6 +1,5 @@
 #include "report/invocation.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -18,22 +17,6 @@ Invocation usageError(std::string message) {
   invocation.usageError = std::move(message);
   return invocation;
 }
-
-// "unknown option -v", the option shown as korvenal shows a value: cut at
-// 40 bytes, bytes outside printable ASCII as \xHH, so that no terminal
-// control reaches the terminal.
-Invocation unknownOption(std::string_view option) {
-  char shown[ShownTextCapacity];
-  const std::int32_t length = showValueText(option, false, shown);
-  return usageError("unknown option " + std::string(shown, static_cast<std::size_t>(length)));
-}
-
-// The value of an option, "--copies 400" or "--copies=400": taken from the
-// argument after '=' or from the next one (advancing `next`).
-struct OptionValue {
-  bool found = false;
-  std::string_view text;
-};
 
 // A count or a seed: decimal digits only, at most `largest`.
 bool readWhole(std::string_view text, std::uint64_t largest, std::uint64_t& value) {
@@ -63,28 +46,28 @@ std::string shownOption(std::string_view text) {
   return std::string(shown, static_cast<std::size_t>(length));
 }
 
-// Sets the option `name` from `text`; the usage error when the text is no
-// value for it.
+// Sets the option `name` ("--copies") from `text`; the usage error when the
+// text is no value for it.
 std::optional<std::string> applyOption(std::string_view name, std::string_view text, Invocation& invocation) {
   UncertaintyOptions& options = invocation.uncertainty;
   std::uint64_t whole = 0;
-  const std::string bad = "--" + std::string(name) + " takes ";
-  if (name == "copies") {
+  const std::string bad = std::string(name) + " takes ";
+  if (name == "--copies") {
     if (!readWhole(text, static_cast<std::uint64_t>(MaxCopies), whole) || whole < 2) {
       return bad + "a whole number of copies from 2 to " + std::to_string(MaxCopies) + ", not " +
              shownOption(text);
     }
     options.copies.copies = static_cast<int>(whole);
-  } else if (name == "seed") {
+  } else if (name == "--seed") {
     if (!readWhole(text, std::numeric_limits<std::uint64_t>::max(), whole))
       return bad + "a whole number, not " + shownOption(text);
     options.copies.seed = whole;
-  } else if (name == "moment-error") {
+  } else if (name == "--moment-error") {
     if (!readStated(text, options.stated.moment)) return bad + "emu, 0 or above, not " + shownOption(text);
     options.stated.momentGiven = true;
-  } else if (name == "temperature-error") {
+  } else if (name == "--temperature-error") {
     if (!readStated(text, options.stated.temperature)) return bad + "K, 0 or above, not " + shownOption(text);
-  } else if (name == "mass-error") {
+  } else if (name == "--mass-error") {
     if (!readStated(text, options.stated.mass)) return bad + "grams, 0 or above, not " + shownOption(text);
     options.stated.massGiven = true;
   } else if (text.empty()) {
@@ -95,61 +78,22 @@ std::optional<std::string> applyOption(std::string_view name, std::string_view t
   return std::nullopt;
 }
 
-constexpr std::string_view ValueOptions[] = {"copies",     "seed", "moment-error", "temperature-error",
-                                             "mass-error", "out"};
-
-// The option's name when `argument` is one of ValueOptions ("--seed" or
-// "--seed=7"), else "".
-std::string_view valueOptionName(std::string_view argument) {
-  if (argument.substr(0, 2) != "--") return "";
-  std::string_view name = argument.substr(2);
-  name = name.substr(0, name.find('='));
-  for (const std::string_view option : ValueOptions) {
-    if (name == option) return option;
-  }
-  return "";
-}
-
 }  // namespace
 
-Invocation parseArguments(const std::vector<std::string_view>& arguments) {
+Invocation parseArguments(const CommandLine& line) {
   Invocation invocation;
-  bool tableGiven = false;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const std::string_view option = optionsEnded ? std::string_view() : valueOptionName(argument);
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && argument == "--help") {
-      invocation.request = Request::Help;
-    } else if (!optionsEnded && argument == "--version") {
-      if (invocation.request != Request::Help) invocation.request = Request::Version;
-    } else if (!option.empty()) {
-      const std::size_t equals = argument.find('=');
-      std::string_view text;
-      if (equals != std::string_view::npos) {
-        text = argument.substr(equals + 1);
-      } else if (i + 1 < arguments.size()) {
-        text = arguments[++i];
-      } else {
-        return usageError("--" + std::string(option) + " needs a value");
-      }
-      if (const auto problem = applyOption(option, text, invocation)) return usageError(*problem);
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return unknownOption(argument);
-    } else if (argument.empty()) {
-      return usageError("the table's name is empty");
-    } else if (tableGiven) {
-      invocation.joined.emplace_back(argument);
-    } else {
-      invocation.table = std::filesystem::path(argument);
-      tableGiven = true;
-    }
+  for (const GivenOption& option : line.options) {
+    if (const auto problem = applyOption(option.name, option.value, invocation)) return usageError(*problem);
   }
-  if (invocation.request == Request::Report && !invocation.joined.empty() && invocation.outFolder.empty()) {
+  for (const std::string& operand : line.operands) {
+    if (operand.empty()) return usageError("the table's name is empty");
+  }
+  if (line.operands.size() > 1 && invocation.outFolder.empty()) {
     return usageError("more than one table given: joining tables needs --out DIR");
   }
+  if (line.operands.empty()) return invocation;
+  invocation.table = std::filesystem::path(line.operands.front());
+  for (std::size_t t = 1; t < line.operands.size(); ++t) invocation.joined.emplace_back(line.operands[t]);
   return invocation;
 }
 
@@ -190,6 +134,15 @@ std::string helpText() {
          "  --out DIR              write the files in DIR (needed to join tables)\n"
          "  --help                 show this text\n"
          "  --version              show the version\n";
+}
+
+const ProgramInfo& programInfo() {
+  static const std::string help = helpText();
+  static constexpr OptionSpec Options[] = {{"--copies", true},       {"--seed", true},
+                                           {"--moment-error", true}, {"--temperature-error", true},
+                                           {"--mass-error", true},   {"--out", true}};
+  static const ProgramInfo program{"korvenal-report", UsageLine, help, Options};
+  return program;
 }
 
 std::filesystem::path uncertaintyPath(const std::filesystem::path& table) {

@@ -10,12 +10,13 @@
 #include "records/layout_limits.h"
 #include "report/measured_run.h"
 #include "report/monte_carlo.h"
+#include "runtime/program.h"
 
 namespace korvenal::report {
 
 constexpr char UsageLine[] = "usage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n";
 
-enum class Request { Report, Help, Version, UsageError };
+enum class Request { Report, UsageError };
 
 // How the uncertainties are worked out, from the options.
 struct UncertaintyOptions {
@@ -32,13 +33,16 @@ struct Invocation {
   std::string usageError;  // what was wrong, for Request::UsageError
 };
 
-// The arguments after the program name: table paths (more than one only with
-// --out), "--help", "--version", the options that take a value (as the next
-// argument or after '='), and "--" before a table path that begins with '-'.
-Invocation parseArguments(const std::vector<std::string_view>& arguments);
+// The command line once the shell has taken its part: the options of the
+// uncertainties and --out with their values, and the table paths (more than
+// one only with --out; "--" before one that begins with '-').
+Invocation parseArguments(const CommandLine& line);
 
 // The text --help prints.
 std::string helpText();
+
+// korvenal-report as the shell knows it.
+const ProgramInfo& programInfo();
 
 // The report's files beside the table, named after its stem:
 // "data/run3.dat" -> "data/run3.svg", "data/run3.csv", "data/run3-figures.csv",

@@ -9,7 +9,6 @@
 #include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/figures_text.h"
-#include "report/output_files.h"
 #include "report/quality_flags.h"
 #include "report/report_inputs.h"
 #include "report/report_table.h"
@@ -20,6 +19,8 @@
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/os.h"
+#include "runtime/output_set.h"
+#include "runtime/program.h"
 
 namespace korvenal::report {
 
@@ -27,16 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char Program[] = "korvenal-report";
-constexpr std::size_t SummaryBlock = 64 * 1024;
-
-int fail(const std::string& message) {
-  writeStandard(os::StandardStream::Error, std::string(Program) + ": " + message + "\n");
-  return 1;
-}
+int fail(const std::string& message) { return failWith(programInfo(), message); }
 
 // The reason is given for the two failures a user can mend.
-std::string whyNotWritten(const OutputFiles& files) {
+std::string whyNotWritten(const OutputSet& files) {
   const os::Status status = files.failure();
   if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
   return " (" + std::string(statusText(status)) + ")";
@@ -59,16 +54,9 @@ bool isTheTable(const fs::path& table, const fs::path& output) {
 
 // The console text goes out in blocks as it is made, never held whole.
 bool writeSummary(std::string_view name, const ReportSummary& summary, const OutputPaths& paths) {
-  std::string block;
-  bool written = true;
-  const auto take = [&](std::string_view piece) {
-    block += piece;
-    if (block.size() < SummaryBlock) return;
-    written = written && writeStandard(os::StandardStream::Output, block);
-    block.clear();
-  };
-  writeConsoleReport(name, summary, paths, take);
-  return written && writeStandard(os::StandardStream::Output, block);
+  StandardOutputBlocks blocks;
+  writeConsoleReport(name, summary, paths, [&](std::string_view piece) { blocks.add(piece); });
+  return blocks.finish();
 }
 
 }  // namespace
@@ -146,7 +134,7 @@ int runReport(const Invocation& invocation) {
       return fail(output.path.string() + ": cannot be written (a folder has that name)");
     }
   }
-  OutputFiles written;
+  OutputSet written(programInfo().name);
   for (const Output& output : files) {
     if (!written.write(output.path.string(), output.bytes())) {
       return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
@@ -159,7 +147,12 @@ int runReport(const Invocation& invocation) {
     summary.uncertainties = &results.uncertainty->spread.figures;
     summary.uncertaintyFile = &uncertaintyFile;
   }
-  return writeSummary(inputs.name, summary, paths) ? 0 : 1;
+  // The files are in place by now; a summary that cannot be written still
+  // fails the run, so that a script sees it.
+  if (!writeSummary(inputs.name, summary, paths)) {
+    return fail("the summary cannot be written to standard output");
+  }
+  return exit_status::Success;
 }
 
 int runReport(const fs::path& table) {
@@ -181,21 +174,9 @@ RunOrder decideRunOrder(const fs::path& table, const UncertaintyOptions& options
   return run;
 }
 
-int runInvocation(const Invocation& invocation) {
-  switch (invocation.request) {
-    case Request::Help:
-      return writeStandard(os::StandardStream::Output, helpText()) ? 0 : 1;
-    case Request::Version:
-      return writeStandard(os::StandardStream::Output, std::string(Program) + " " + KORVENAL_VERSION + "\n")
-                 ? 0
-                 : 1;
-    case Request::UsageError:
-      writeStandard(os::StandardStream::Error,
-                    std::string(Program) + ": " + invocation.usageError + "\n" + UsageLine);
-      return 2;
-    case Request::Report:
-      break;
-  }
+int runCommandLine(const CommandLine& line) {
+  const Invocation invocation = parseArguments(line);
+  if (invocation.request == Request::UsageError) return refuseUsage(programInfo(), invocation.usageError);
   return runReport(invocation);
 }
 

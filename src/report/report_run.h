@@ -59,7 +59,8 @@ std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& tab
 
 // The exit status: 0 when every file is written, 1 when a table cannot be
 // read or a file cannot be written (one line on standard error, nothing on
-// standard output, no file left behind).
+// standard output, the folder as it was), or the summary cannot be written
+// (the files are in place; one line on standard error).
 int runReport(const Invocation& invocation);
 
 // The same for the table at `table`, with the default options.
@@ -77,8 +78,8 @@ struct RunOrder {
 };
 RunOrder decideRunOrder(const std::filesystem::path& table, const UncertaintyOptions& options = {});
 
-// The program's whole work for `invocation`, --help and --version included;
+// The program's whole work for the command line the shell hands over;
 // returns the exit status (2 for a usage error).
-int runInvocation(const Invocation& invocation);
+int runCommandLine(const CommandLine& line);
 
 }  // namespace korvenal::report

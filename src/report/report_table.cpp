@@ -12,7 +12,7 @@ namespace korvenal::report {
 namespace {
 
 constexpr unsigned char CarriageReturn = 13;
-constexpr std::string_view HeaderWord = "T/B";
+constexpr std::string_view HeaderWord = TableLabel;
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
@@ -168,7 +168,7 @@ void TableReader::takeWordByte(unsigned char c) {
   // line.
   if (wordsOnLine == 0 && (wordFullLength > static_cast<std::int64_t>(HeaderWord.size()) ||
                            c != static_cast<unsigned char>(HeaderWord[wordLength - 1]))) {
-    fail("not a korvenal table: the first line must begin with \"T/B\"");
+    fail("not a korvenal table: the first line must begin with \"" + std::string(HeaderWord) + "\"");
   } else if (wordFullLength > static_cast<std::int64_t>(MaxWordLength)) {
     endWord();
   }
@@ -190,7 +190,8 @@ void TableReader::endWord() {
 
 void TableReader::headerWord(std::string_view text, bool longer) {
   if (wordsOnLine == 0) {
-    if (text != HeaderWord) fail("not a korvenal table: the first line must begin with \"T/B\"");
+    if (text != HeaderWord)
+      fail("not a korvenal table: the first line must begin with \"" + std::string(HeaderWord) + "\"");
     return;
   }
   if (table.fields.size() == static_cast<std::size_t>(MaxFields)) {
@@ -234,7 +235,8 @@ void TableReader::rowWord(std::string_view text, bool longer) {
 
 void TableReader::endLine() {
   if (line == 1) {
-    if (wordsOnLine == 0) fail("not a korvenal table: the first line must begin with \"T/B\"");
+    if (wordsOnLine == 0)
+      fail("not a korvenal table: the first line must begin with \"" + std::string(HeaderWord) + "\"");
   } else if (wordsOnLine > 0) {
     endRow();
   }

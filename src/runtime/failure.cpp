@@ -222,6 +222,4 @@ void exitRun(int status) {
   endProcess(status);
 }
 
-bool runIsEnding() { return runEnd().begun; }
-
 }  // namespace korvenal

@@ -1,6 +1,9 @@
-// How the run ends: the failure report on standard error and the exit.
+// How korvenal's run ends: the failure report on standard error and the exit.
 // One function writes the report; one path releases the units and ends the
-// process. Nothing else writes to standard error or ends the process.
+// process. Nothing else in a run ends the process, and only a unit connected
+// to ERR writes to standard error besides the report. A companion's help,
+// usage and messages go out through writeStandard (console.h), and the
+// companion ends by returning from its main.
 #pragma once
 
 #include <string>
@@ -98,8 +101,5 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
 // Called again while the release runs (from a report made during it), it
 // ends the process with the status the run was already ending with.
 [[noreturn]] void exitRun(int status);
-
-// True once exitRun has started.
-bool runIsEnding();
 
 }  // namespace korvenal

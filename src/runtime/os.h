@@ -1,8 +1,8 @@
 // The operating-system seam: every call the tool makes to the system goes
-// through the `Os` interface below. The POSIX implementation lives in
-// os_posix.cpp; a Windows one can sit beside it. No other file includes an
-// operating-system header. Tests replace the active `Os` to make a write come
-// back short, an open be denied or a spawn fail.
+// through the `Os` interface below, with one implementation per platform:
+// os_posix.cpp and os_win32.cpp, of which the build compiles the one for the
+// platform built for. No other file includes an operating-system header. Tests replace the active `Os` to
+// make a write come back short, an open be denied or a spawn fail.
 #pragma once
 
 #include <cstdint>
@@ -126,6 +126,10 @@ class Os {
   // with the process's environment, handles and directory, and waits for it.
   virtual SpawnStatus runAndWait(const char* program, const char* const* arguments) = 0;
   [[noreturn]] virtual void exitProcess(int status) = 0;
+  // From now on a stop (interrupt, terminate or hang-up signal; a console's
+  // Ctrl+C, Ctrl+Break or close) first removes the temporaries registered
+  // in stop_removal.h, then ends the process as it would have.
+  virtual void catchStopSignals() = 0;
 };
 
 // Platform facts: what differs between systems beyond the calls above. Each

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "runtime/os.h"
+#include "runtime/stop_removal.h"
 
 extern char** environ;
 
@@ -107,6 +108,24 @@ NameType typeOfMode(mode_t mode) {
   if (S_ISFIFO(mode)) return NameType::Fifo;
   if (S_ISCHR(mode) || S_ISBLK(mode)) return NameType::Device;
   return NameType::Other;
+}
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void unlinkNow(const char* name) { ::unlink(name); }
+void rmdirNow(const char* name) { ::rmdir(name); }
+
+// Removes the temporaries, then lets the signal end the process with its
+// default action, so that the parent sees what stopped it.
+void stopNow(int signal) {
+  removeRegisteredNow(unlinkNow, rmdirNow);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void onStopSignal(int signal) {
+  if (holdStop(signal)) return;
+  stopNow(signal);
 }
 
 Status statusOf(int result) { return result == 0 ? Status::Ok : openStatus(errno); }
@@ -276,6 +295,20 @@ class PosixOs final : public Os {
   }
 
   [[noreturn]] void exitProcess(int status) override { ::_exit(status); }
+
+  // A signal ignored when the program started (nohup) stays ignored.
+  void catchStopSignals() override {
+    setStopNow(stopNow);
+    for (const int signal : StopSignals) {
+      struct sigaction action {};
+      if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+      action = {};
+      action.sa_handler = onStopSignal;
+      sigemptyset(&action.sa_mask);
+      for (const int other : StopSignals) sigaddset(&action.sa_mask, other);
+      ::sigaction(signal, &action, nullptr);
+    }
+  }
 };
 
 // Stateless: what the seam keeps is in its SystemState.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/os.h"
+#include "runtime/stop_removal.h"
 #include "runtime/win32_rules.h"
 
 namespace korvenal::os {
@@ -316,7 +317,30 @@ class Win32Os final : public Os {
 
   [[noreturn]] void exitProcess(int status) override { ExitProcess(static_cast<UINT>(status)); }
 
+  // The console runs the handler on a thread of its own; during a commit
+  // the stop is noted and carried out when the commit ends.
+  void catchStopSignals() override {
+    setStopNow(stopNow);
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  }
+
  private:
+  static void deleteFileNow(const char* name) { DeleteFileA(name); }
+  static void deleteFolderNow(const char* name) { RemoveDirectoryA(name); }
+
+  // The status a console stop gives: the one the system's default handler gives.
+  static void stopNow(int) {
+    removeRegisteredNow(deleteFileNow, deleteFolderNow);
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
+
+  static BOOL WINAPI onConsoleControl(DWORD event) {
+    const int signal = static_cast<int>(event) + 1;
+    if (holdStop(signal)) return TRUE;
+    stopNow(signal);
+    return TRUE;
+  }
+
   EnvironmentValues environmentValues;
 };
 

@@ -1,14 +1,12 @@
 // The unit table: connecting numbered units to files and devices by name,
-// the first-write cut, writing a unit's blocks, and releasing units.
+// and releasing them.
 #include "runtime/units.h"
 
 #include <array>
 #include <cassert>
-#include <limits>
 
 #include "records/console_writer.h"
 #include "records/integer_text.h"
-#include "records/letter_case.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/runtime_state.h"
@@ -17,39 +15,6 @@ namespace korvenal {
 namespace {
 
 UnitTable& table() { return runtimeState().units; }
-
-struct ReservedName {
-  std::string_view name;
-  DeviceName device;
-  os::SystemDevice systemDevice = os::SystemDevice::Null;  // for Null and System
-};
-
-// PRN is the system's own printer name (the first port unless the system
-// says otherwise); COM1, AUX and LINE all reach the first serial port.
-constexpr std::array<ReservedName, 15> ReservedNames{{
-    {"CON", DeviceName::Console},
-    {"USER", DeviceName::Console},
-    {"ERR", DeviceName::StandardError},
-    {"NUL", DeviceName::Null, os::SystemDevice::Null},
-    {"PRN", DeviceName::System, os::SystemDevice::Printer},
-    {"LPT1", DeviceName::System, os::SystemDevice::Printer1},
-    {"LPT2", DeviceName::System, os::SystemDevice::Printer2},
-    {"LPT3", DeviceName::System, os::SystemDevice::Printer3},
-    {"LPT4", DeviceName::System, os::SystemDevice::Printer4},
-    {"COM1", DeviceName::System, os::SystemDevice::Serial1},
-    {"AUX", DeviceName::System, os::SystemDevice::Serial1},
-    {"LINE", DeviceName::System, os::SystemDevice::Serial1},
-    {"COM2", DeviceName::System, os::SystemDevice::Serial2},
-    {"COM3", DeviceName::System, os::SystemDevice::Serial3},
-    {"COM4", DeviceName::System, os::SystemDevice::Serial4},
-}};
-
-// The system's name for the device a reserved name reaches; nullptr for the
-// console and standard error, which are reached through standard handles.
-const char* devicePathOf(const ReservedName& reserved) {
-  const bool opensByName = reserved.device == DeviceName::Null || reserved.device == DeviceName::System;
-  return opensByName ? os::systemDevicePath(reserved.systemDevice) : nullptr;
-}
 
 // Connection causes -> failure numbers.
 int openFailure(os::Status status) {
@@ -66,18 +31,6 @@ int openFailure(os::Status status) {
       return failure::InvalidArgument;
     default:
       return failure::OpenFailed;
-  }
-}
-
-// Write causes -> failure numbers: every failed or short write of a file is reported.
-int writeFailure(os::Status status) {
-  switch (status) {
-    case os::Status::NoSpace:
-      return failure::DiskFull;
-    case os::Status::AccessDenied:
-      return failure::WriteRefused;
-    default:
-      return failure::WriteFailed;
   }
 }
 
@@ -175,23 +128,17 @@ std::int32_t obtainName(int number, const char* field, std::int32_t fieldLength,
 }
 
 // Writes out the buffered text, closes the handle and frees the slot. A
-// failed write ends the run (see reportWrite).
+// failed write ends the run (see UnitIo::writeBytes). A file never written
+// keeps its bytes.
 void releaseSlot(Unit& unit) {
   unit.releasing = true;
-  if (unit.endAtWritePosition && !unit.writeFailed) close(unit.output);
+  if (!unit.cutAtFirstWrite && !unit.writeFailed) close(unit.output);
   if (unit.device != DeviceName::Console && unit.device != DeviceName::StandardError) {
     os::system().close(unit.handle);
   }
   unit.connected = false;
   unit.releasing = false;
   unit.handle = os::InvalidHandle;
-}
-
-// The failed text is given up, so the end-of-run release closes the unit
-// without writing it again (and without a second report).
-[[noreturn]] void reportWrite(Unit& unit, os::Status status) {
-  unit.writeFailed = true;
-  failUnhandled(writeFailure(status), unit.releasing ? Statement::Close : Statement::Write, unit.name());
 }
 
 // Opens the handle of a connection: standard handles for the console and
@@ -248,8 +195,8 @@ void fillUnit(Unit& unit, int number, std::string_view name, const DeviceMatch& 
   unit.device = device.device;
   unit.devicePath = device.path != nullptr ? device.path : "";
   unit.access = connection.access;
-  // A device has nothing to cut; its text goes out at release like a created file's.
-  unit.endAtWritePosition = connection.created || unit.kind == UnitKind::Device;
+  // A created file and a device have nothing to cut.
+  unit.cutAtFirstWrite = unit.kind == UnitKind::File && !connection.created;
   unit.io.unit = &unit;
   attachTableWriter(unit.output, &unit.io);
   if (device.device == DeviceName::Console) {
@@ -267,86 +214,6 @@ void fillUnit(Unit& unit, int number, std::string_view name, const DeviceMatch& 
 }
 
 }  // namespace
-
-std::int32_t prepareName(const char* field, std::int32_t length, char* into) {
-  std::int32_t end = 0;
-  while (end < length && end < MaxNameLength && field[end] != '\0') ++end;
-  std::int32_t begin = 0;
-  while (begin < end && field[begin] == ' ') ++begin;
-  while (end > begin && field[end - 1] == ' ') --end;
-  for (std::int32_t i = begin; i < end; ++i) into[i - begin] = field[i];
-  return end - begin;
-}
-
-NameChoice chooseName(const char* field, std::int32_t fieldLength, const char* argument, char* into) {
-  const std::int32_t length = prepareName(field, fieldLength, into);
-  if (length > 0 || argument == nullptr) return {length, false};
-  return {prepareName(argument, std::numeric_limits<std::int32_t>::max(), into), true};
-}
-
-// "CON.TXT" -> Console, name "CON"; "COM2.LOG" -> the second serial port;
-// "ERR.DAT" -> a file (a name beginning with E, L or U that has an extension
-// stays a file); "ERR" -> standard error; "nul" -> Null.
-DeviceMatch reservedDevice(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
-  if (base.size() != 3 && base.size() != 4) return {};
-  // ERR, LINE and USER with an extension are ordinary files.
-  if (dot != std::string_view::npos && dot + 1 < name.size()) {
-    const char first = upperCase(name[0]);
-    if (first == 'E' || first == 'L' || first == 'U') return {};
-  }
-  for (const ReservedName& reserved : ReservedNames) {
-    if (sameIgnoringCase(base, reserved.name)) {
-      return {reserved.device, devicePathOf(reserved), static_cast<std::int32_t>(base.size())};
-    }
-  }
-  return {};
-}
-
-BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
-  if (unit->sharesConsole) flushConsole();
-  const os::Transfer got = os::system().read(unit->handle, into, capacity);
-  if (got.status != os::Status::Ok) return {0, true};
-  return {static_cast<std::int32_t>(got.count), false};
-}
-
-// The first write statement on a file opened (not created) by its connection
-// cuts the file at the write position, so an older, longer table leaves no
-// tail behind. Only a regular file is cut: a device or a pipe has no end.
-bool UnitIo::beginStatement() {
-  Unit& self = *unit;
-  self.written = true;
-  if (self.sharesConsole) flushConsole();
-  if (self.kind == UnitKind::File && !self.endAtWritePosition) {
-    os::Os& system = os::system();
-    if (system.isRegularFile(self.handle)) {
-      const os::Status cut =
-          self.access == Access::ReadOnly ? os::Status::AccessDenied : system.truncateAtPosition(self.handle);
-      if (cut != os::Status::Ok) reportWrite(self, cut);
-    }
-    self.endAtWritePosition = true;
-  }
-  return true;
-}
-
-// A file's failed or short write always ends the run; a device (other than a
-// full or refusing one) takes a short write silently, like the console.
-bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
-  const os::Transfer put = os::system().write(unit->handle, bytes, count);
-  if (put.status == os::Status::Ok && put.count == count) return true;
-  if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace &&
-      put.status != os::Status::AccessDenied) {
-    return true;
-  }
-  reportWrite(*unit, put.status == os::Status::Ok ? os::Status::Other : put.status);
-}
-
-void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
-  os::system().write(unit->handle, bytes, count);
-}
 
 void resetUnitTable(UnitTable& units) {
   for (Unit& unit : units.slots) unit.connected = false;

@@ -1,5 +1,6 @@
 // Numbered units connected to files and devices by name, the console
-// connection, and the end-of-run release.
+// connection, and the end-of-run release (units.cpp); a unit's reads and
+// writes (unit_io.cpp).
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,14 @@
 #include "records/line_source.h"
 #include "records/table_writer.h"
 #include "runtime/os.h"
+#include "runtime/unit_names.h"
 
 namespace korvenal {
 
 inline constexpr int UnitSlots = 61;
-inline constexpr int MaxNameLength = 259;
 
 enum class UnitKind { File, Device };
 enum class Access { ReadWrite, ReadOnly, WriteOnly };
-
-// Which device a reserved name reached.
-enum class DeviceName { None, Console, StandardError, Null, System };
 
 // A connection's own block source and sink over its handle.
 class UnitIo final : public BlockSource, public ByteSink {
@@ -40,12 +38,12 @@ struct Unit {
   DeviceName device = DeviceName::None;
   const char* devicePath = "";  // the device file of a Null or System device
   Access access = Access::ReadWrite;
-  bool endAtWritePosition = false;
-  bool written = false;        // a write statement has begun on this unit
-  bool releasing = false;      // the unit is being released: failures are CLOSE failures
-  bool writeFailed = false;    // a failed write was reported: its text is lost, never written again
-  bool sharesConsole = false;  // reaches standard output or error: the console's gathered text goes first
-  bool identityKnown = false;  // `identity` holds the open file's identity
+  bool cutAtFirstWrite = false;  // an existing file: the first write statement cuts it at the write position
+  bool written = false;          // a write statement has begun on this unit
+  bool releasing = false;        // the unit is being released: failures are CLOSE failures
+  bool writeFailed = false;      // a failed write was reported: its text is lost, never written again
+  bool sharesConsole = false;    // reaches standard output or error: the console's gathered text goes first
+  bool identityKnown = false;    // `identity` holds the open file's identity
   os::FileIdentity identity;
   LineSource* input = nullptr;  // own line source, or the console's
   LineSource ownInput;
@@ -63,37 +61,6 @@ struct UnitTable {
   int nextArgument = 0;
   bool allReleased = false;
 };
-
-// Name preparation: the field's characters up to `length`, at most
-// MaxNameLength of them and up to a NUL, without leading and trailing spaces
-// (only the space character; a tab stays). Writes them to `into` (room for
-// MaxNameLength characters) and returns how many.
-std::int32_t prepareName(const char* field, std::int32_t length, char* into);
-
-// Where a connection's name comes from.
-struct NameChoice {
-  std::int32_t length = 0;    // characters of the name written to `into`; 0: it must be asked for
-  bool argumentUsed = false;  // the next command-line argument was taken, blank or not
-};
-
-// The name for a name field (`fieldLength` characters): the field, prepared,
-// when it is not blank; else the next command-line argument not yet used
-// (`argument`, nullptr when none is left), prepared, which is used up even
-// when it is blank too; else nothing, and the console must ask for it.
-//   "a.dat", any     -> "a.dat", argument not used
-//   blank,   "b.dat" -> "b.dat", argument used
-//   blank,   " "     -> ask,     argument used
-//   blank,   none    -> ask
-NameChoice chooseName(const char* field, std::int32_t fieldLength, const char* argument, char* into);
-
-// What a name reaches when its base part (before the last ".") is a reserved
-// device name. `nameLength` is the name's length without its extension.
-struct DeviceMatch {
-  DeviceName device = DeviceName::None;
-  const char* path = nullptr;  // the system device opened by name (Null, System)
-  std::int32_t nameLength = 0;
-};
-DeviceMatch reservedDevice(std::string_view name);
 
 // Puts `units` back as a fresh process has it: every slot free, no argument
 // taken. A slot is made whole when it is next connected, so its bytes stay.

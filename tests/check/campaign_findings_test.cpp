@@ -334,7 +334,7 @@ TEST_F(TableCannotBeWritten, AnUnreadableDataFile) {
   const RunResult result = runCheck(setup);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
-            "KORVENAL.inp:5: \"a.dat\" cannot be opened for reading, so korvenal's run will end here\r\n"
+            "KORVENAL.inp:5: \"a.dat\" cannot be read, so korvenal's run will end here\r\n"
             "isotherm 1 at 300 (a.dat): not read\r\n" +
                 FactsB + MassLine1 + "1 finding\r\n");
   const RunResult run = runTool(setup);

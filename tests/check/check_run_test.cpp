@@ -418,10 +418,8 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
       {{"--hepl"}, "--hepl"},
       {{"-?"}, "-?"},
       {{"-"}, "-"},
-      {{"--"}, "--"},
       {{"a.dat", "-x"}, "-x"},
-      {{"--help", "a.dat"}, "--help"},
-      {{"-h", "-h"}, "-h"},
+      {{"a.dat", "-x", "--help"}, "-x"},
       // shown as korvenal shows it: cut at 40 bytes, other bytes as \xHH
       {{"-\x1b[31mred"}, "-\\x1B[31mred"},
       {{"-" + std::string(50, 'y')}, "-" + std::string(39, 'y') + "..."},
@@ -435,12 +433,13 @@ TEST(CheckCommandLine, HelpVersionAndUsageErrors) {
     const RunResult result = runTool(setup);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "korvenal-check: unknown option or misplaced " + c.refused + "\r\n" + usage);
+    EXPECT_EQ(result.err,
+              "korvenal-check: unknown option " + c.refused + "\r\nUsage: korvenal-check [NAME...]\r\n");
     EXPECT_EQ(result.files, setup.files);
   }
   RunSetup helpAlone;
   helpAlone.program = checkExecutable();
-  // a lone argument is taken as korvenal takes it: "/?" is the usage too
+  // "/?" is the usage too, as for korvenal
   for (const char* word : {"-h", "/?"}) {
     helpAlone.arguments = {word};
     EXPECT_EQ(runTool(helpAlone).out, usage) << word;

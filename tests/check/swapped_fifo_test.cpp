@@ -54,7 +54,7 @@ TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {
   testing::writeFile(folder + "/KORVENAL.inp", "0.01\r\n1 1\r\n1\r\n300\r\npipe.dat\r\n");
   ASSERT_EQ(mkfifo((folder + "/pipe.dat").c_str(), 0666), 0);
   EXPECT_EQ(checkInChild(folder),
-            "KORVENAL.inp:5: \"pipe.dat\" is not a regular file (a FIFO or a device): not read\r\n"
+            "KORVENAL.inp:5: \"pipe.dat\" is a FIFO, not a regular file: not read\r\n"
             "isotherm 1 at 300 (pipe.dat): not read\r\n"
             "mass 0.01 g, from the control file (line 1)\r\n"
             "1 finding\r\n");
@@ -63,7 +63,7 @@ TEST_F(SwappedFifo, ADataFileThatIsAFifoIsNotRead) {
 TEST_F(SwappedFifo, AControlFileThatIsAFifoIsNotRead) {
   ASSERT_EQ(mkfifo((folder + "/KORVENAL.inp").c_str(), 0666), 0);
   EXPECT_EQ(checkInChild(folder),
-            "KORVENAL.inp: is not a regular file (a FIFO or a device): not read\r\n"
+            "KORVENAL.inp: is a FIFO, not a regular file: not read\r\n"
             "1 finding\r\n");
 }
 

@@ -163,46 +163,20 @@ TEST(WholeRun, MassFromTheFirstDataFileIsKeptForTheRest) {
   EXPECT_NE(result.out.find(massLine, first + 1), std::string::npos);
 }
 
-RunResult runOneFile(const std::string& data, int sweepSign = 1) {
-  RunSetup setup;
-  setup.files = {{"KORVENAL.inp", "1\r\n1 " + std::to_string(sweepSign) + "\r\n1.0\r\n300\r\nd.dat\r\n"},
-                 {"d.dat", data}};
-  setup.input = "\n\n";
-  return runTool(setup);
+// The console line of a kept row at 300 K: field and moment as shown.
+std::string keptRow(const std::string& field, const std::string& moment) {
+  return "     300.000000" + blanks(16 - field.size()) + field + blanks(16 - moment.size()) + moment + "\r\n";
 }
 
-TEST(WholeRun, RowsWithinAQuarterDegreeAreKept) {
-  RunResult result = runOneFile(dataFile({
-      row("300.25", "100", "1"),    // kept: exactly 0.25 above
-      row("299.75", "200", "2"),    // kept: exactly 0.25 below
-      row("300.2501", "300", "3"),  // dropped
-      row("299.7499", "400", "4"),  // dropped
-  }));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\r\nNo puntos totales:           2\r\n"), std::string::npos) << result.out;
-}
-
-TEST(WholeRun, AtMostOneHundredRowsAreKept) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < 150; ++i) rows.push_back(row("300", std::to_string(1000 + 10 * i), "1"));
-  RunResult result = runOneFile(dataFile(rows));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\r\nNo puntos totales:         100\r\n"), std::string::npos) << result.out;
-}
-
-TEST(WholeRun, FieldsBelowOneHundredOerstedAreZeroed) {
-  RunResult result = runOneFile(dataFile({
-      row("300", "99.99", "5"),  // field and moment become 0
-      row("300", "100", "6"),    // field 0.01, moment kept
-      row("300", "10000", "7"),  // field 1.0
-  }));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\r\n"
-                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
-                            "     300.000000    1.000000E-02        6.000000\r\n"
-                            "     300.000000        1.000000        7.000000\r\n"),
-            std::string::npos)
-      << result.out;
+// 150 rows at 1000 Oe, 1010 Oe, 1020 Oe, ...: the first hundred are kept,
+// 1000 Oe showing as the float nearest 0.1 T.
+std::string firstHundredRows() {
+  std::string rows = keptRow("9.999999E-02", "1.000000");
+  for (int i = 1; i < 100; ++i) {
+    const std::string digits = std::to_string(100 + i);
+    rows += keptRow(digits.substr(0, 1) + "." + digits.substr(1) + "0000E-01", "1.000000");
+  }
+  return rows;
 }
 
 // A file swept up, down and up again.
@@ -214,70 +188,96 @@ const std::vector<std::string> UpDownUp = {
 };
 // clang-format on
 
-TEST(WholeRun, RisingBranchKeepsTheFirstRowAndEveryRisingStep) {
-  RunResult result = runOneFile(dataFile(UpDownUp), 1);
-  EXPECT_NE(result.out.find("\r\n"
-                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
-                            "     300.000000        1.000000        1.000000\r\n"
-                            "     300.000000        2.000000        2.000000\r\n"
-                            "     300.000000        1.000000        5.000000\r\n"
-                            "     300.000000        2.000000        6.000000\r\n"
-                            "No de puntos para T =      300.000000           5\r\n"
-                            " Puntos ordenados por el campo\r\n"),
-            std::string::npos)
-      << result.out;
-}
-
-TEST(WholeRun, FallingBranchStartsAtTheFirstRowAndIsNotReversedFromZero) {
-  RunResult result = runOneFile(dataFile(UpDownUp), -1);
-  EXPECT_NE(result.out.find("\r\n"
-                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
-                            "     300.000000        1.000000        3.000000\r\n"
-                            "     300.000000    0.000000E+00    0.000000E+00\r\n"
-                            "No de puntos para T =      300.000000           3\r\n"
-                            " Puntos ordenados por el campo\r\n"),
-            std::string::npos)
-      << result.out;
-}
-
-TEST(WholeRun, FallingSweepFromTheTopIsReversedAndListedAgain) {
-  RunResult result =
-      runOneFile(dataFile({row("300", "20000", "2"), row("300", "10000", "1"), row("300", "0", "0")}), -1);
-  EXPECT_NE(result.out.find("\r\n"
-                            "No de puntos para T =      300.000000           3\r\n"
-                            " Puntos ordenados por el campo\r\n"
-                            "   0.000000E+00    0.000000E+00\r\n"
-                            "       1.000000        1.000000\r\n"
-                            "       2.000000        2.000000\r\n"),
-            std::string::npos)
-      << result.out;
-}
-
-// A comment row is dropped whole: its field cannot stand in for a
-// temperature on a shifted re-read.
-TEST(WholeRun, FaultyRowIsDroppedWithTheRestOfItsLine) {
-  RunResult result = runOneFile(dataFile({
-      "note,1,2,300,4,5,6,7,8,9",
-      row("300", "10000", "1"),
-  }));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find("\r\nNo puntos totales:           1\r\n"), std::string::npos) << result.out;
-}
-
-// A row whose temperature, field or moment position is empty is dropped:
-// nothing of an earlier row fills the gap.
-TEST(WholeRun, RowWithAnEmptyNeededPositionIsDropped) {
-  RunResult result = runOneFile(dataFile({
-      row("300", "10000", "1"),
-      ",12.5,,20000,1.5,2.5,2,7,8,9",    // no temperature
-      ",12.5,300,,1.5,2.5,3,7,8,9",      // no field
-      ",12.5,300,30000,1.5,2.5,,7,8,9",  // no moment
-      ",12.5,300,40000/",                // slash before the moment
-      row("300", "50000", "5"),
-  }));
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("\r\nNo puntos totales:           2\r\n"), std::string::npos) << result.out;
+// One data file at 300 K, mass 1 g, the table's field 1 T: what the console
+// lists of its rows, exactly, from the mass to the count of temperatures.
+// Each case is a rule of reading rows: the quarter-degree window, the limit
+// of a hundred rows, the smallest field, the branch of either sweep
+// direction, and the rows dropped whole.
+TEST(WholeRun, RowsOfOneFileAsTheConsoleListsThem) {
+  const std::string head =
+      "Leyendo fichero: d.dat                                             \r\n"
+      "Temperatura:      300.000000\r\n"
+      "\r\n"
+      "d.dat                                             \r\n"
+      "=============\r\n" +
+      PausePrompt + "\r\n masa(g):        1.000000\r\n";
+  const std::string tail = " No temperaturas           1\r\n" + PausePrompt + "\r\n";
+  std::vector<std::string> hundredAndFifty;
+  for (int i = 0; i < 150; ++i) hundredAndFifty.push_back(row("300", std::to_string(1000 + 10 * i), "1"));
+  struct Case {
+    std::string what;
+    std::vector<std::string> rows;
+    int sweepSign;
+    std::string listed;  // the console between the mass line and the count of temperatures
+  };
+  const Case cases[] = {
+      {"rows within a quarter degree are kept, a hair beyond is dropped",
+       {row("300.25", "100", "1"), row("299.75", "200", "2"), row("300.2501", "300", "3"),
+        row("299.7499", "400", "4")},
+       1,
+       "No puntos totales:           2\r\n" + keptRow("1.000000E-02", "1.000000") +
+           keptRow("2.000000E-02", "2.000000") +
+           "No de puntos para T =      300.000000           2\r\n"
+           " Puntos ordenados por el campo\r\n"},
+      {"at most a hundred rows are kept", hundredAndFifty, 1,
+       "No puntos totales:         100\r\n" + firstHundredRows() +
+           "No de puntos para T =      300.000000         100\r\n"
+           " Puntos ordenados por el campo\r\n"},
+      {"a field below 100 Oe is zeroed with its moment",
+       {row("300", "99.99", "5"), row("300", "100", "6"), row("300", "10000", "7")},
+       1,
+       "No puntos totales:           3\r\n" + keptRow("0.000000E+00", "0.000000E+00") +
+           keptRow("1.000000E-02", "6.000000") + keptRow("1.000000", "7.000000") +
+           "No de puntos para T =      300.000000           3\r\n"
+           " Puntos ordenados por el campo\r\n"},
+      {"the rising branch keeps the first row and every rising step", UpDownUp, 1,
+       "No puntos totales:           7\r\n" + keptRow("0.000000E+00", "0.000000E+00") +
+           keptRow("1.000000", "1.000000") + keptRow("2.000000", "2.000000") +
+           keptRow("1.000000", "5.000000") + keptRow("2.000000", "6.000000") +
+           "No de puntos para T =      300.000000           5\r\n"
+           " Puntos ordenados por el campo\r\n"},
+      {"the falling branch starts at the first row and is not reversed from zero", UpDownUp, -1,
+       "No puntos totales:           7\r\n" + keptRow("0.000000E+00", "0.000000E+00") +
+           keptRow("1.000000", "3.000000") + keptRow("0.000000E+00", "0.000000E+00") +
+           "No de puntos para T =      300.000000           3\r\n"
+           " Puntos ordenados por el campo\r\n"},
+      {"a falling sweep from the top is reversed and listed again",
+       {row("300", "20000", "2"), row("300", "10000", "1"), row("300", "0", "0")},
+       -1,
+       "No puntos totales:           3\r\n" + keptRow("2.000000", "2.000000") +
+           keptRow("1.000000", "1.000000") + keptRow("0.000000E+00", "0.000000E+00") +
+           "No de puntos para T =      300.000000           3\r\n"
+           " Puntos ordenados por el campo\r\n"
+           "   0.000000E+00    0.000000E+00\r\n"
+           "       1.000000        1.000000\r\n"
+           "       2.000000        2.000000\r\n"},
+      // Its field cannot stand in for a temperature on a shifted re-read.
+      {"a comment row is dropped with the rest of its line",
+       {"note,1,2,300,4,5,6,7,8,9", row("300", "10000", "1")},
+       1,
+       "No puntos totales:           1\r\n"
+       "No de puntos para T =      300.000000           0\r\n"
+       " Puntos ordenados por el campo\r\n"},
+      // Nothing of an earlier row fills the gap.
+      {"a row with an empty temperature, field or moment is dropped",
+       {row("300", "10000", "1"), ",12.5,,20000,1.5,2.5,2,7,8,9", ",12.5,300,,1.5,2.5,3,7,8,9",
+        ",12.5,300,30000,1.5,2.5,,7,8,9", ",12.5,300,40000/", row("300", "50000", "5")},
+       1,
+       "No puntos totales:           2\r\n" + keptRow("1.000000", "1.000000") +
+           keptRow("5.000000", "5.000000") +
+           "No de puntos para T =      300.000000           2\r\n"
+           " Puntos ordenados por el campo\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunSetup setup;
+    setup.files = {{"KORVENAL.inp", "1\r\n1 " + std::to_string(c.sweepSign) + "\r\n1.0\r\n300\r\nd.dat\r\n"},
+                   {"d.dat", dataFile(c.rows)}};
+    setup.input = "\n\n";
+    const RunResult result = runTool(setup);
+    EXPECT_EQ(result.out, head + c.listed + tail);
+    expectSucceeds(result, " T/B             1.00\r\n");
+  }
 }
 
 // Pause replies: Enter goes on, one letter is never run, a longer reply is

@@ -4,7 +4,9 @@
 // message, and nothing left: neither DIR nor the folder written beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "import/import_run.h"
@@ -41,12 +43,15 @@ class FailingOs final : public DelegatingOs {
   }
   os::Status rename(const char* from, const char* to) override {
     if (!failingTarget.empty() && std::string(to).ends_with(failingTarget)) return os::Status::AccessDenied;
+    if (renames++ == failingRename) return os::Status::AccessDenied;
     return DelegatingOs::rename(from, to);
   }
 
   std::string failingName;
   std::string failingTarget;
   int readsAllowed = 1000;
+  int failingRename = -1;  // the rename of this number (from 0) is refused
+  int renames = 0;
 
  private:
   std::map<os::Handle, std::string> names;
@@ -108,6 +113,59 @@ TEST(ImportFailures, NothingIsLeftBehind) {
     }
     EXPECT_EQ(outcome.left.files, (std::map<std::string, std::string>{{"run.dat", Export}})) << c.what;
     EXPECT_TRUE(outcome.left.folders.empty()) << c.what;
+  }
+}
+
+// --force into a folder that holds files (with --split, into a part folder
+// that is there already), the k-th rename of the move refused, for every
+// k: DIR holds its old files, byte for byte, and nothing else; once k lies
+// past the last rename, the new files beside the ones the import does not
+// write.
+TEST(ImportFailures, ForceMovesAllFilesOrNone) {
+  for (const bool split : {false, true}) {
+    const std::string part = split ? "out/part1/" : "out/";
+    const std::map<std::string, std::string> before = {{"run.dat", Export},
+                                                       {"out/notes.txt", "mine\n"},
+                                                       {part + "KORVENAL.inp", "old control\r\n"},
+                                                       {part + "T300.00K.dat", "old data\r\n"}};
+    bool written = false;
+    for (int k = 0; !written; ++k) {
+      SCOPED_TRACE("rename " + std::to_string(k) + (split ? " with --split" : ""));
+      ASSERT_LT(k, 20);
+      const ScratchDirectory directory;
+      testing::writeFile(directory.path() + "/run.dat", Export);
+      for (const auto& [name, bytes] : before) {
+        std::filesystem::create_directories(
+            std::filesystem::path(directory.path() + "/" + name).parent_path());
+        testing::writeFile(directory.path() + "/" + name, bytes);
+      }
+      ImportOptions options;
+      options.files = {directory.path() + "/run.dat"};
+      options.out = directory.path() + "/out";
+      options.force = true;
+      options.split = split;
+      FailingOs system;
+      system.failingRename = k;
+      const RunOutput output = runImport(options, system);
+      const testing::DirectoryContents left = testing::contentsOf(directory.path());
+      written = output.status == 0;
+      if (written) {
+        // Three files, each moved in after its old one is moved aside.
+        EXPECT_EQ(k, 6);
+        EXPECT_EQ(left.files.at("out/notes.txt"), "mine\n");
+        EXPECT_NE(left.files.at(part + "KORVENAL.inp"), "old control\r\n");
+        EXPECT_EQ(left.files.count(part + "T302.00K.dat"), 1u);
+        EXPECT_EQ(left.files.size(), 5u);
+        continue;
+      }
+      EXPECT_EQ(output.status, 1);
+      EXPECT_TRUE(
+          output.err.ends_with(": cannot be put in place: access denied; the folder is left as it was\n"))
+          << output.err;
+      EXPECT_EQ(left.files, before);
+      EXPECT_EQ(left.folders,
+                split ? (std::set<std::string>{"out", "out/part1"}) : std::set<std::string>{"out"});
+    }
   }
 }
 

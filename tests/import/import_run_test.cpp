@@ -3,6 +3,8 @@
 // convert, each with its message and nothing left in DIR; --split and
 // --force; --help, --version and usage errors.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +286,62 @@ TEST(ImportRun, RepeatedTemperatures) {
                                                                 "T300.10K.dat", "302.00", "T302.00K.dat"})},
                                      {"out/T300.10K.dat", branchFile("300.10", "15 to 19", "300.1")},
                                      {"out/T302.00K.dat", branchFile("302.00", "10 to 14", "302")}}));
+}
+
+// However small the tolerance, two isotherms of one nominal temperature
+// (300.000 K and 300.001 K both round to 300.00 K) are a repeat, never two
+// files of one name.
+TEST(ImportRun, OneNominalTemperatureIsARepeatWhateverTheTolerance) {
+  RunSetup setup;
+  setup.files = {{"run.dat", exportOf({fiveRows("300.000"), fiveRows("302.00"), fiveRows("300.001")})}};
+  setup.arguments = {"run.dat", "--out", "out", "--tolerance", "1e-10"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.err,
+      "run.dat:15: the isotherm at 300.00 K, lines 15 to 19 repeats the isotherm at 300.00 K, lines 5 to 9 "
+      "of run.dat: both round to the same hundredth of a kelvin, one data file name; give --repeat first "
+      "or --repeat last to keep one of them\n");
+  EXPECT_EQ(result.files, setup.files);
+  EXPECT_TRUE(result.folders.empty());
+  setup.arguments.insert(setup.arguments.end(), {"--repeat", "last"});
+  EXPECT_EQ(runImportTool(setup).status, 0);
+}
+
+// A field of 1e34 T is shown with all its digits (the exact value of the
+// double 1e34), never cut to a number a thousand times too small.
+TEST(ImportRun, HugeFieldsAreShownWhole) {
+  RunSetup setup;
+  setup.files = {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
+                                   "Comment,Temperature (K),Magnetic Field (T),Moment (emu)", ",300,1e34,2",
+                                   ",300,5e33,1", ",300,0,0", ",300,5e33,1.1", ",300,1e34,2.1"})}};
+  setup.arguments = {"run.dat", "--out", "out", "--branch", "falling"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string huge = "9999999999999999455752309870428160.000";
+  EXPECT_NE(result.out.find("; 2 segments: " + huge + " to 0.000 T, 0.000 to " + huge + " T\n"),
+            std::string::npos)
+      << result.out;
+}
+
+// An empty folder given as DIR stays that folder: its permissions (here
+// private, with the set-group-ID bit) are kept, not replaced by a new
+// folder's.
+TEST(ImportRun, AnEmptyFolderKeepsItsPermissions) {
+  if (testingWindowsImport()) GTEST_SKIP() << "permission bits are a POSIX case";
+  const ScratchDirectory directory;
+  ASSERT_EQ(mkdir((directory.path() + "/out").c_str(), 0700), 0);
+  ASSERT_EQ(chmod((directory.path() + "/out").c_str(), 02700), 0);
+  RunSetup setup;
+  setup.directory = directory.path();
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.arguments = {"run.dat", "--out", "out"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.files, withInputs(setup.files, TwoIsothermsWritten));
+  struct stat info {};
+  ASSERT_EQ(stat((directory.path() + "/out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 02700u);
 }
 
 // Demagnetisation: N 0.25, 5 g/cm3, 0.02 g, so H_int = H - 250 pi m (m in
@@ -606,6 +664,45 @@ TEST(ImportRun, ForceWritesIntoAFolderThatHoldsFiles) {
   Files expected = withInputs({{"run.dat", TwoIsotherms}, {"out/notes.txt", "mine\n"}}, TwoIsothermsWritten);
   EXPECT_EQ(result.files, expected);
   EXPECT_EQ(result.folders, Folders{"out"});
+}
+
+// For real: --force into a shared folder with the sticky bit (mode 1777,
+// root's) where user nobody owns the old files but root owns the old
+// T302.00K.dat; the import runs as nobody. The system refuses to move root's
+// file, and the folder keeps its old files, byte for byte.
+TEST(ImportRun, ForceIntoAFolderWhereOneOldFileIsAnotherUsersKeepsTheOldFiles) {
+  if (testingWindowsImport()) GTEST_SKIP() << "permission bits are a POSIX case";
+  if (getuid() != 0) GTEST_SKIP() << "needs root to give the old files two owners and run as user nobody";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  // Outside the run's directory, which is made user nobody's: the folder
+  // beside DIR is written by anyone, DIR itself is root's.
+  const ScratchDirectory shared;
+  ASSERT_EQ(chmod(shared.path().c_str(), 0777), 0);
+  const std::string out = shared.path() + "/out";
+  ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(out.c_str(), 01777), 0);
+  const Files old = {{"out/KORVENAL.inp", "old control\r\n"},
+                     {"out/T300.00K.dat", "old 300\r\n"},
+                     {"out/T302.00K.dat", "old 302\r\n"}};
+  for (const auto& [name, bytes] : old) {
+    const std::string path = shared.path() + "/" + name;
+    testing::writeFile(path, bytes);
+    if (!name.ends_with("T302.00K.dat")) {
+      ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+  RunSetup setup;
+  setup.files = {{"run.dat", TwoIsotherms}};
+  setup.runAsUser = "nobody";
+  setup.arguments = {"run.dat", "--out", out, "--force"};
+  const RunResult result = runImportTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            out + "/T302.00K.dat: cannot be put in place: access denied; the folder is left as it was\n");
+  const testing::DirectoryContents left = testing::contentsOf(shared.path());
+  EXPECT_EQ(left.files, old);
+  EXPECT_EQ(left.folders, Folders{"out"});
 }
 
 // 101 isotherms of five rows, 300 K to 400 K: two parts of 100 and 2,

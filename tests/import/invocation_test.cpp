@@ -9,6 +9,15 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// The words as the program takes them: the shell first, then the import's
+// own reading of its options; a refusal of the shell as a usage error.
+Invocation parseArguments(const Arguments& words) {
+  const ParsedCommandLine parsed = parseCommandLine(programInfo(), words);
+  if (parsed.request == ShellRequest::Refuse) return {Request::UsageError, {}, parsed.refusal};
+  EXPECT_EQ(parsed.request, ShellRequest::Run);
+  return import::parseArguments(parsed.line);
+}
+
 TEST(Invocation, OptionsAndTheirValues) {
   const Invocation invocation = parseArguments({"a.dat",
                                                 "--out",
@@ -62,14 +71,24 @@ TEST(Invocation, OptionsAndTheirValues) {
             BranchKind::Falling);
 }
 
-TEST(Invocation, HelpAndVersionWin) {
-  EXPECT_EQ(parseArguments({"--help"}).request, Request::Help);
-  EXPECT_EQ(parseArguments({"-h", "--out"}).request, Request::Help);
-  EXPECT_EQ(parseArguments({"--version", "--bogus"}).request, Request::Version);
+// The first of --help, --version and an unknown option decides; an
+// option's value is never one of them, and after "--" all are files.
+TEST(Invocation, HelpAndVersionInTheirPlace) {
+  const struct {
+    ShellRequest expected;
+    Arguments words;
+  } cases[] = {
+      {ShellRequest::Help, {"-h", "--out"}},
+      {ShellRequest::Help, {"a.dat", "/?", "--bogus"}},
+      {ShellRequest::Version, {"--version", "--bogus"}},
+      {ShellRequest::Version, {"--version", "--help"}},
+      {ShellRequest::Refuse, {"--bogus", "--help"}},
+      {ShellRequest::Run, {"a.dat", "--out", "--help"}},
+      {ShellRequest::Run, {"a.dat", "--out", "o", "--", "--help"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseCommandLine(programInfo(), c.words).request, c.expected);
   EXPECT_EQ(parseArguments({"a.dat", "--out", "o", "--", "--help"}).options.files.back(), "--help");
-  EXPECT_EQ(parseArguments({"a.dat", "-h"}).request, Request::Help);
-  EXPECT_EQ(parseArguments({"--version"}).request, Request::Version);
-  EXPECT_EQ(parseArguments({"--version", "--help"}).request, Request::Help);
+  EXPECT_EQ(parseArguments({"a.dat", "--out", "--help"}).options.out, "--help");
 }
 
 TEST(Invocation, UsageErrors) {
@@ -82,6 +101,8 @@ TEST(Invocation, UsageErrors) {
       {{"a.dat", "--out"}, "--out needs a value"},
       {{"a.dat", "--out", ""}, "--out needs a folder name"},
       {{"a.dat", "--out", "o", "--outdir", "p"}, "unknown option --outdir"},
+      {{"a.dat", "--out", "o", "--force=yes"}, "unknown option --force=yes"},
+      {{"-", "--out", "o"}, "unknown option -"},
       {{"a.dat", "--out", "o", "-x"}, "unknown option -x"},
       {{"a.dat", "--out", "o", "--out", "p"}, "--out is given twice"},
       {{"a.dat", "--out", "o", "--mass", "0"}, "--mass 0: the mass must be a number of grams above 0"},

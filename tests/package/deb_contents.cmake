@@ -1,7 +1,8 @@
 # The .deb holds what it promises, and nothing else: each program in
-# /usr/bin, its manual page gzipped in /usr/share/man/man1, the README, the
-# licence, the changelog and the example in /usr/share/doc/korvenal, and the
-# note to lintian that korvenal is linked statically on purpose.
+# /usr/bin, its manual page gzipped in /usr/share/man/man1, the README (with
+# the user's guide and the development notes in its docs/), the licence, the
+# changelog and the example in /usr/share/doc/korvenal, and the note to
+# lintian that korvenal is linked statically on purpose.
 include(${CMAKE_CURRENT_LIST_DIR}/package_support.cmake)
 require_package("${DEB}")
 run_command(contents "${DPKG_DEB}" --contents "${DEB}")
@@ -10,7 +11,8 @@ set(expected)
 foreach(program IN LISTS PROGRAMS)
   list(APPEND expected usr/bin/${program} usr/share/man/man1/${program}.1.gz)
 endforeach()
-list(APPEND expected usr/share/doc/korvenal/README.md usr/share/doc/korvenal/copyright
+list(APPEND expected usr/share/doc/korvenal/README.md usr/share/doc/korvenal/docs/guide.md
+     usr/share/doc/korvenal/docs/development.md usr/share/doc/korvenal/copyright
      usr/share/doc/korvenal/changelog.gz usr/share/lintian/overrides/korvenal)
 example_files(examples)
 foreach(file IN LISTS examples)
@@ -41,3 +43,6 @@ foreach(file IN LISTS examples)
   require_same_bytes("${SOURCE_DIR}/examples/${file}" "${SCRATCH}/deb/usr/share/doc/korvenal/examples/${file}")
 endforeach()
 require_same_bytes("${SOURCE_DIR}/LICENSE" "${SCRATCH}/deb/usr/share/doc/korvenal/copyright")
+foreach(file IN ITEMS README.md docs/guide.md docs/development.md)
+  require_same_bytes("${SOURCE_DIR}/${file}" "${SCRATCH}/deb/usr/share/doc/korvenal/${file}")
+endforeach()

@@ -1,12 +1,20 @@
 # Every program's manual page, as the .deb installs it, renders with man
-# and with groff's warnings on without a word on standard error.
+# and with groff's warnings on without a word on standard error, and shows
+# what manual_page_rules.cmake asks of every page (each option an item of
+# its own, SEE ALSO naming the other programs, exit status 2). With
+# -DPAGES=<folder> -DBIN=<folder>, the pages <program>.1.gz and the programs
+# of a build folder instead of the .deb's.
 include(${CMAKE_CURRENT_LIST_DIR}/package_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/manual_page_rules.cmake)
 require_tool("${MAN}" "man (package man-db)")
 require_tool("${GROFF}" "groff (package groff-base)")
-set(pages "${SCRATCH}/deb/usr/share/man/man1")
+if(NOT DEFINED PAGES)
+  set(PAGES "${SCRATCH}/deb/usr/share/man/man1")
+  set(BIN "${SCRATCH}/deb/usr/bin")
+endif()
 fresh_folder("${SCRATCH}/pages")
 foreach(program IN LISTS PROGRAMS)
-  set(page "${pages}/${program}.1.gz")
+  set(page "${PAGES}/${program}.1.gz")
   if(NOT EXISTS "${page}")
     message(FATAL_ERROR "${page} is missing")
   endif()
@@ -23,5 +31,7 @@ foreach(program IN LISTS PROGRAMS)
   if(NOT groff_output STREQUAL "" OR NOT groff_output_errors STREQUAL "")
     message(FATAL_ERROR "groff -ww -z -man on ${program}.1 warns:\n${groff_output}${groff_output_errors}")
   endif()
+  run_command(help "${BIN}/${program}" --help)
+  check_manual_page("${program}" "${rendered}" "${help}" "${PROGRAMS}")
   message("${program}.1: clean")
 endforeach()

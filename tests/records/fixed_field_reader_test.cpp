@@ -17,7 +17,7 @@ using test::restOf;
 
 constexpr ReadOutcome ReadOk = ReadOutcome::ok();
 
-TEST(TextOperations, SameTextAndAssignText) {
+TEST(TextOperations, SameText) {
   EXPECT_TRUE(sameText("INFO,HARMONICS", 14, "INFO,HARMONICS", 14));
   EXPECT_FALSE(sameText("info,harmonics", 14, "INFO,HARMONICS", 14));
   EXPECT_TRUE(sameText("ABC           ", 14, "ABC", 3));
@@ -25,13 +25,6 @@ TEST(TextOperations, SameTextAndAssignText) {
   EXPECT_FALSE(sameText("ABC\t          ", 14, "ABC", 3));
   EXPECT_FALSE(sameText("ABCD", 4, "ABC", 3));
   EXPECT_TRUE(sameText("", 0, "  ", 2));
-
-  char variable[14];
-  assignText(variable, 14, "x", 1);
-  assignText(variable, 14, " ", 1);
-  EXPECT_EQ(std::string(14, ' '), std::string(variable, 14));
-  assignText(variable, 3, "Comment,Time S", 14);
-  EXPECT_EQ("Com", std::string(variable, 3));
 }
 
 struct MassLine {

@@ -110,7 +110,8 @@ TEST(FixedFormatTest, ComposeFixedText) {
       {"-1.0000000000", -1.0f, 10},
       {"340282300000000000000000000000000000000.000", 3.4028235e38f, 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, textOf(composeFixed(c.value, c.decimals))) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, textOf(composeFixed(toDecimalDigits(c.value), c.decimals))) << c.value;
 }
 
 // The fields the table uses, at values next to their rounding boundaries:

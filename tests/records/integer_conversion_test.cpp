@@ -7,6 +7,13 @@
 namespace korvenal {
 namespace {
 
+// The whole text summarised and converted, as the readers do a character at a time.
+IntegerResult integerFromText(std::string_view text) {
+  IntegerForm form;
+  for (const char c : text) addIntegerCharacter(form, static_cast<unsigned char>(c));
+  return convertInteger(form);
+}
+
 // Decimal and base notation, their limits, and the first fault from the left.
 TEST(IntegerConversion, ValuesAndFailures) {
   struct Case {

@@ -13,6 +13,7 @@
 #include "../../tools/table_reference.h"
 #include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/parsed_table.h"
 #include "report/quality_flags.h"
 #include "report/report_run.h"
 #include "report/report_table.h"
@@ -23,6 +24,7 @@
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 namespace ex = korvenal::example;
 
 struct Outcome {
@@ -31,9 +33,7 @@ struct Outcome {
 };
 
 Outcome orderOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const Results results = workOut(parse.table);
+  const Results results = workOut(parsedTable(text));
   return {results.order, results.flags};
 }
 

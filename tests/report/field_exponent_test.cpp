@@ -8,21 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "report/parsed_table.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 using Expected = std::optional<double>;
 constexpr std::nullopt_t NoValue = std::nullopt;
-
-ReportTable tableOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  return parse.table;
-}
 
 void expectRow(const std::vector<Expected>& expected, const ExponentTable& exponents, std::size_t row) {
   ASSERT_EQ(expected.size(), exponents.fieldCount);
@@ -43,13 +39,13 @@ void expectRow(const std::vector<Expected>& expected, const ExponentTable& expon
 // count; a missing or zero value empties every n that needs it.
 TEST(FieldExponent, ThreePointRuleOnUnevenFieldSteps) {
   const ReportTable table =
-      tableOf(tableText({"1.00", "2.00", "8.00"}, {{"300.000", {"1.000", "2.000", "16.000"}},
-                                                   {"301.000", {"3.000", "6.000", "24.000"}},
-                                                   {"302.000", {"-1.000", "-2.000", "-16.000"}},
-                                                   {"303.000", {"***********", "2.000", "16.000"}},
-                                                   {"304.000", {"1.000", ".000", "16.000"}},
-                                                   {"305.000", {"1.000", "2.000", "***********"}},
-                                                   {"********", {"1.000", "2.000", "16.000"}}}));
+      parsedTable(tableText({"1.00", "2.00", "8.00"}, {{"300.000", {"1.000", "2.000", "16.000"}},
+                                                       {"301.000", {"3.000", "6.000", "24.000"}},
+                                                       {"302.000", {"-1.000", "-2.000", "-16.000"}},
+                                                       {"303.000", {"***********", "2.000", "16.000"}},
+                                                       {"304.000", {"1.000", ".000", "16.000"}},
+                                                       {"305.000", {"1.000", "2.000", "***********"}},
+                                                       {"********", {"1.000", "2.000", "16.000"}}}));
   const ExponentTable exponents = fieldExponents(table);
   expectRow({1.0, 7.0 / 6.0, 1.5}, exponents, 0);
   expectRow({1.0, 1.0, 1.0}, exponents, 1);
@@ -66,13 +62,13 @@ TEST(FieldExponent, ThreePointRuleOnUnevenFieldSteps) {
 // in the order of their fields, and each n stays in its own column.
 TEST(FieldExponent, FieldsInAnyOrderAndFieldsLeftOut) {
   const ReportTable shuffled =
-      tableOf(tableText({"8.00", ".00", "1.00", "*****", "2.00"},
-                        {{"300.000", {"16.000", ".000", "1.000", "5.000", "2.000"}}}));
+      parsedTable(tableText({"8.00", ".00", "1.00", "*****", "2.00"},
+                            {{"300.000", {"16.000", ".000", "1.000", "5.000", "2.000"}}}));
   expectRow({1.5, NoValue, 1.0, NoValue, 7.0 / 6.0}, fieldExponents(shuffled), 0);
 
   // 2 T twice leaves 1 T alone: no n anywhere.
   const ReportTable repeated =
-      tableOf(tableText({"1.00", "2.00", "2.00"}, {{"300.000", {"1.000", "2.000", "3.000"}}}));
+      parsedTable(tableText({"1.00", "2.00", "2.00"}, {{"300.000", {"1.000", "2.000", "3.000"}}}));
   expectRow({NoValue, NoValue, NoValue}, fieldExponents(repeated), 0);
 }
 
@@ -80,16 +76,16 @@ TEST(FieldExponent, FieldsInAnyOrderAndFieldsLeftOut) {
 // field: no n.
 TEST(FieldExponent, TwoFieldsShareTheLineAndOneFieldHasNone) {
   expectRow({0.5, 0.5},
-            fieldExponents(tableOf(tableText({"1.00", "4.00"}, {{"300.000", {"1.000", "2.000"}}}))), 0);
-  expectRow({NoValue}, fieldExponents(tableOf(tableText({"1.00"}, {{"300.000", {"1.000"}}}))), 0);
-  EXPECT_TRUE(fieldExponents(tableOf(tableText({"1.00", "2.00"}, {}))).cells.empty());
+            fieldExponents(parsedTable(tableText({"1.00", "4.00"}, {{"300.000", {"1.000", "2.000"}}}))), 0);
+  expectRow({NoValue}, fieldExponents(parsedTable(tableText({"1.00"}, {{"300.000", {"1.000"}}}))), 0);
+  EXPECT_TRUE(fieldExponents(parsedTable(tableText({"1.00", "2.00"}, {}))).cells.empty());
 }
 
 // No n is infinite: a subnormal value beside the largest single-precision
 // one gives ln(3e38 / 1e-310) / ln 2, as a difference of logarithms.
 TEST(FieldExponent, ExtremeValuesGiveFiniteExponents) {
   const ExponentTable exponents =
-      fieldExponents(tableOf(tableText({"1.00", "2.00"}, {{"300.000", {"1e-310", "3e38"}}})));
+      fieldExponents(parsedTable(tableText({"1.00", "2.00"}, {{"300.000", {"1e-310", "3e38"}}})));
   ASSERT_TRUE(exponents.at(0, 1));
   EXPECT_NEAR((std::log(3e38) - std::log(1e-310)) / std::log(2.0), *exponents.at(0, 1), 1e-9);
 }

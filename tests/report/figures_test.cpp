@@ -11,25 +11,23 @@
 #include <string>
 
 #include "report/curve.h"
+#include "report/parsed_table.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 using Expected = std::optional<double>;
 constexpr std::nullopt_t None = std::nullopt;
 
-ReportFigures figuresOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  return computeFigures(parse.table);
-}
+ReportFigures figuresOf(const std::string& text) { return computeFigures(parsedTable(text)); }
 
 std::vector<std::string> notesOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  return noteTexts(parse.table, computeFigures(parse.table));
+  const ReportTable table = parsedTable(text);
+  return noteTexts(table, computeFigures(table));
 }
 
 // Every figure in file order; a value within 1e-12 of the expected one (of

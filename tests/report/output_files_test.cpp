@@ -2,9 +2,10 @@
 // a write, a creation, a rename or a read fail, and every failure must leave
 // the folder as it was (no output, no temporary file), say which file failed
 // on standard error and print nothing else.
-#include "report/output_files.h"
-
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "report/report_run.h"
 #include "report/table_text.h"
+#include "runtime/output_set.h"
 #include "support/delegating_os.h"
 #include "support/run_harness.h"
 #include "tool_run.h"
@@ -115,22 +117,92 @@ TEST(OutputFiles, AFailedCreationOrWriteLeavesNothing) {
   }
 }
 
-// All files are written before the first takes its place; a rename that
-// fails then leaves the files renamed before it, and no temporary file.
-TEST(OutputFiles, ARenameThatFailsLeavesNoTemporaryFile) {
-  const testing::ScratchDirectory scratch;
-  const fs::path folder(scratch.path());
-  writeBytes(folder / "t.dat", Table);
-  FailingOs fake;
-  fake.failRename = 2;
-  {
-    FakeSystem installed(fake);
-    EXPECT_EQ(1, runReport(folder / "t.dat"));
+const char* const ReportOutputs[] = {"t.svg",           "t.csv",   "t-figures.csv", "t-n.svg",
+                                     "t-universal.svg", "t-n.csv", "t-order.csv"};
+
+std::map<std::string, std::string> filesInFolder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
-  EXPECT_EQ(
-      "korvenal-report: " + (folder / "t-figures.csv").string() + ": cannot be written (access denied)\n",
-      fake.err);
-  EXPECT_EQ((std::set<std::string>{"t.csv", "t.dat", "t.svg"}), namesIn(folder));
+  return files;
+}
+
+// The k-th rename of the commit refused, for every k: the folder holds the
+// old set (or none, when there was none) with the table, and no temporary
+// file; once k lies past the commit's last rename, the new set. Each
+// output moves its old file aside and then the new one in: two renames each.
+TEST(OutputFiles, ARefusedRenameLeavesTheOldSetWhole) {
+  for (const bool oldSet : {true, false}) {
+    std::map<std::string, std::string> before = {{"t.dat", Table}};
+    if (oldSet) {
+      for (const char* name : ReportOutputs) before[name] = std::string("old ") + name;
+    }
+    bool committed = false;
+    for (int k = 0; !committed; ++k) {
+      SCOPED_TRACE("rename " + std::to_string(k) + (oldSet ? " over the old set" : ""));
+      ASSERT_LT(k, 20);
+      const testing::ScratchDirectory scratch;
+      const fs::path folder(scratch.path());
+      for (const auto& [name, bytes] : before) writeBytes(folder / name, bytes);
+      FailingOs fake;
+      fake.failRename = k;
+      int status = 0;
+      {
+        FakeSystem installed(fake);
+        status = runReport(folder / "t.dat");
+      }
+      const std::map<std::string, std::string> after = filesInFolder(folder);
+      committed = status == 0;
+      if (committed) {
+        EXPECT_EQ(2 * 7, k);
+        EXPECT_EQ(8u, after.size());
+        EXPECT_EQ("", fake.err);
+        for (const char* name : ReportOutputs) EXPECT_NE(std::string("old ") + name, after.at(name)) << name;
+        continue;
+      }
+      EXPECT_EQ(1, status);
+      EXPECT_EQ("", fake.out);
+      EXPECT_EQ("korvenal-report: " + (folder / ReportOutputs[k / 2]).string() +
+                    ": cannot be written (access denied)\n",
+                fake.err);
+      EXPECT_EQ(before, after);
+    }
+  }
+}
+
+// For real: a shared folder with the sticky bit (mode 1777, root's), where
+// user nobody owns the table and the old outputs but root owns the old
+// t-order.csv; the report runs as nobody. The system refuses to move root's
+// file, and the folder keeps its old set, byte for byte.
+TEST(OutputFiles, AFolderWhereOneOldFileIsAnotherUsersKeepsTheOldSet) {
+  testing::RunSetup setup;
+  if (const auto skip = testing::asUnprivileged(setup)) GTEST_SKIP() << *skip;
+  if (setup.runAsUser.empty()) GTEST_SKIP() << "needs root to give the old files two owners";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  const testing::ScratchDirectory scratch;
+  const fs::path folder = fs::path(scratch.path()) / "shared";
+  fs::create_directory(folder);
+  chmod(scratch.path().c_str(), 0755);
+  chmod(folder.c_str(), 01777);
+  std::map<std::string, std::string> before = {{"t.dat", Table}};
+  for (const char* name : ReportOutputs) before[name] = std::string("old ") + name;
+  for (const auto& [name, bytes] : before) {
+    writeBytes(folder / name, bytes);
+    if (name != "t-order.csv") {
+      ASSERT_EQ(chown((folder / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  }
+  setup.program = KORVENAL_REPORT_EXE;
+  setup.arguments = {(folder / "t.dat").string()};
+  const testing::RunResult result = testing::runTool(setup);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "korvenal-report: " + (folder / "t-order.csv").string() +
+                            ": cannot be written (access denied)\n");
+  EXPECT_EQ(filesInFolder(folder), before);
 }
 
 // A temporary name already taken (left by a run that was killed, say) is
@@ -139,8 +211,8 @@ TEST(OutputFiles, TakenTemporaryNamesArePassedBy) {
   const testing::ScratchDirectory scratch;
   const fs::path folder(scratch.path());
   writeBytes(folder / "t.dat", Table);
-  writeBytes(folder / temporaryName("", 4242, 0), "stale");
-  EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", 4242, 0));
+  writeBytes(folder / temporaryName("", "korvenal-report", 4242, 0, ".tmp"), "stale");
+  EXPECT_EQ(".korvenal-report-4242-0.tmp", temporaryName("", "korvenal-report", 4242, 0, ".tmp"));
   FailingOs fake;
   {
     FakeSystem installed(fake);

@@ -9,22 +9,23 @@
 
 #include "report/figures.h"
 #include "report/figures_text.h"
+#include "report/parsed_table.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 
 // (line, column, kind) of every flag.
 using FlagList = std::vector<std::tuple<std::int64_t, std::size_t, FlagKind>>;
 
 FlagList flagsOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
+  const ReportTable table = parsedTable(text);
   FlagList list;
-  for (const QualityFlag& flag : qualityFlags(parse.table, computeFigures(parse.table))) {
+  for (const QualityFlag& flag : qualityFlags(table, computeFigures(table))) {
     list.emplace_back(flag.line, flag.field, flag.kind);
   }
   return list;
@@ -61,9 +62,8 @@ TEST(QualityFlags, OrderOfFlagsAndZeroPeaks) {
 // at 290, 292, 294 K: no cold side, half the peak at 292 + 2 x 1.5 / 3 =
 // 293 K; the best 3 K window is the first, (2 x 4.5 + 3.25) / 3 = 4.083.
 TEST(QualityFlags, FiguresLineSaysPeakAtTheEdge) {
-  const TableParse parse = parseTable(
-      tableText({"1.00"}, {{"290.000", {"5.000"}}, {"292.000", {"4.000"}}, {"294.000", {"1.000"}}}));
-  const ReportFigures figures = computeFigures(parse.table);
+  const ReportFigures figures = computeFigures(parsedTable(
+      tableText({"1.00"}, {{"290.000", {"5.000"}}, {"292.000", {"4.000"}}, {"294.000", {"1.000"}}})));
   EXPECT_TRUE(figures.fields[0].peakAtEdge);
   EXPECT_EQ(
       "field_T   peak  T_peak  T_cold   T_hot  FWHM  RCP  RC   TEC3  TEC10  n_step\n"

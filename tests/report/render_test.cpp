@@ -10,6 +10,7 @@
 
 #include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/parsed_table.h"
 #include "report/report_run.h"
 #include "report/report_table.h"
 #include "report/svg_plot.h"
@@ -81,13 +82,12 @@ struct ExamplePictures {
 };
 
 ExamplePictures examplePictures() {
-  const TableParse parse = parseTable(fileText(ExampleTable));
-  EXPECT_FALSE(parse.failure);
-  const Results results = workOut(parse.table);
+  const ReportTable table = testing::parsedTable(fileText(ExampleTable));
+  const Results results = workOut(table);
   const OutputPaths paths = outputPaths("KORVENAL.dat");
   ExamplePictures pictures;
-  pictures.fields = parse.table.fields.size();
-  for (const Output& output : reportFiles(paths, parse.table, results, "KORVENAL.dat")) {
+  pictures.fields = table.fields.size();
+  for (const Output& output : reportFiles(paths, table, results, "KORVENAL.dat")) {
     if (output.path == paths.svg) pictures.plot = output.bytes();
     if (output.path == paths.exponentPlot) pictures.exponent = output.bytes();
     if (output.path == paths.universalPlot) pictures.universal = output.bytes();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "report/table_text.h"
 #include "support/run_harness.h"
@@ -324,6 +326,49 @@ TEST(ReportRun, UnwritableOutputLeavesNothing) {
                 {{"KORVENAL.dat", Triangle}});
 }
 
+// A summary that cannot be written fails the run, and says so: the files
+// are in place by then, so a script that reads only the status still sees
+// that something went wrong, and a user sees what.
+TEST(ReportRun, SummaryToAFullDevice) {
+  if (testingWindowsTool()) GTEST_SKIP() << "/dev/full is a Linux device";
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  RunSetup setup;
+  setup.program = KORVENAL_REPORT_EXE;
+  setup.files = {{"KORVENAL.dat", Triangle}};
+  setup.output = OutputTo::FullDevice;
+  const RunResult result = runTool(setup);
+  EXPECT_EQ(1, result.status);
+  EXPECT_EQ("korvenal-report: the summary cannot be written to standard output\n", result.err);
+  EXPECT_EQ(8u, result.files.size());
+}
+
+// Out of memory (the address space held to 20 MB, a table of 20 000 rows
+// and 20 fields) ends the report with one line and status 1, never an
+// abort, and leaves no file.
+TEST(ReportRun, OutOfMemoryEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot start in a small address space";
+#endif
+  if (testingWindowsTool()) GTEST_SKIP() << "the address space is held back through prlimit, natively";
+  if (!std::filesystem::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit on this machine";
+  std::vector<std::string> fields;
+  for (int field = 0; field < 20; ++field) fields.push_back(std::to_string(field + 1) + ".00");
+  std::string table = headerLine(fields);
+  const char* const quarters[] = {".000", ".250", ".500", ".750"};
+  for (int row = 0; row < 20000; ++row) {
+    table += rowLine(std::to_string(1000 + row / 4) + quarters[row % 4],
+                     std::vector<std::string>(20, std::to_string(row % 7) + ".000"));
+  }
+  RunSetup setup;
+  setup.program = "/usr/bin/prlimit";
+  setup.files = {{"KORVENAL.dat", table}};
+  setup.arguments = {"--as=20000000", KORVENAL_REPORT_EXE};
+  expectFailure(runTool(setup), 1, "korvenal-report: out of memory\n", setup.files);
+  // The same table is read whole when memory is not held back.
+  setup.arguments = {"--as=4000000000", KORVENAL_REPORT_EXE};
+  EXPECT_EQ(runTool(setup).status, 0);
+}
+
 // --help and --version print on standard output with status 0; anything else
 // the program does not know is a usage error with status 2 and no files.
 TEST(ReportRun, HelpVersionAndUsageErrors) {
@@ -356,6 +401,7 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
       {{"--temperature-error=nan"}, "--temperature-error takes K, 0 or above, not nan"},
       {{"--mass-error"}, "--mass-error needs a value"},
       {{""}, "the table's name is empty"},
+      {{"-"}, "unknown option -"},
   };
   for (const auto& [arguments, message] : usage) {
     expectFailure(

@@ -16,6 +16,7 @@
 
 #include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/parsed_table.h"
 #include "report/quality_flags.h"
 #include "report/report_run.h"
 #include "report/report_table.h"
@@ -27,12 +28,12 @@
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 
 std::string plotOf(const std::string& text, std::string_view title = "t.dat") {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure);
-  return plotSvg(parse.table, computeFigures(parse.table), title);
+  const ReportTable table = parsedTable(text);
+  return plotSvg(table, computeFigures(table), title);
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -80,12 +81,11 @@ void expectNoInfinityOrNan(const std::string& svg, const std::string& what) {
 // All three pictures of a table, as the program makes them: the plot, the
 // field exponent's and the universal curve's.
 std::vector<std::string> picturesOf(const std::string& text, const std::string& title = "t.dat") {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const Results results = workOut(parse.table);
+  const ReportTable table = parsedTable(text);
+  const Results results = workOut(table);
   const OutputPaths paths = outputPaths("t.dat");
   std::vector<std::string> pictures;
-  for (const Output& output : reportFiles(paths, parse.table, results, title)) {
+  for (const Output& output : reportFiles(paths, table, results, title)) {
     if (output.path == paths.svg || output.path == paths.exponentPlot || output.path == paths.universalPlot) {
       pictures.push_back(output.bytes());
     }

@@ -12,6 +12,7 @@
 #include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/figures_text.h"
+#include "report/parsed_table.h"
 #include "report/quality_flags.h"
 #include "report/report_run.h"
 #include "report/report_table.h"
@@ -21,6 +22,7 @@
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 
 struct Worked {
@@ -30,9 +32,7 @@ struct Worked {
 };
 
 Worked workedOrderOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  const Results results = workOut(parse.table);
+  const Results results = workOut(parsedTable(text));
   return {results.order, transitionLine(results.order, results.flags),
           orderCsv(results.order, results.flags.size())};
 }

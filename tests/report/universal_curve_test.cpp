@@ -7,12 +7,14 @@
 #include <string>
 
 #include "report/figures.h"
+#include "report/parsed_table.h"
 #include "report/report_table.h"
 #include "report/table_text.h"
 
 namespace korvenal::report {
 namespace {
 
+using testing::parsedTable;
 using testing::tableText;
 
 // Three fields on rows 290, 300, 305 and 320 K, each peaking at 300 K and 0
@@ -34,9 +36,8 @@ const std::string ThreeTriangles =
                                          {"320.000", {".000", ".000", ".000"}}});
 
 UniversalCurves curvesOf(const std::string& text) {
-  const TableParse parse = parseTable(text);
-  EXPECT_FALSE(parse.failure) << parse.failure->message;
-  return universalCurves(parse.table, computeFigures(parse.table));
+  const ReportTable table = parsedTable(text);
+  return universalCurves(table, computeFigures(table));
 }
 
 void expectCurve(const std::vector<std::pair<double, double>>& expected,

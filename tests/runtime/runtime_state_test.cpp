@@ -1,5 +1,5 @@
-// The runtime's state object: a reset leaves the runtime as a fresh process
-// has it, whatever the run before did.
+// The runtime's state object: after the reset, a run made again in the same
+// process does what the first run did, whatever state the first one left.
 #include "runtime/runtime_state.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +11,58 @@ namespace {
 
 class RuntimeStateTest : public testing::InTempDir {};
 
-TEST_F(RuntimeStateTest, ResetForgetsUnitsConsoleEndAndSystem) {
-  DelegatingOs fake;
-  os::replaceSystem(&fake);
+// A short run through every part of the runtime's state: the command line
+// names the data file of a blank name field, the unit writes a line, the
+// console shows a message whose line end is still pending, and the run ends
+// with status 3 through the release of its units.
+[[noreturn]] void shortRun() {
   char program[] = "korvenal";
-  char name[] = "x.dat";
+  char name[] = "b.dat";
   char* arguments[] = {program, name, nullptr};
   os::setCommandLine(2, arguments);
-  connectUnit(10, "a.dat", 5);
-  const os::Handle held = connectedUnit(10).handle;
-  console().linePending = true;
-  runtimeState().end = {true, 1};
+  connectUnit(10, "          ", 10);
+  TableWriter& table = connectedUnit(10).output;
+  putText(table, "row", 3);
+  finishWrite(table, false);
+  beginMessage(console());
+  addText(console(), "shown");
+  endMessage(console());
+  exitRun(3);
+}
 
-  resetRuntimeState();
-  fake.close(held);  // a reset leaves files open
+// The first run's end is taken over: the state is reset and the run made
+// again, and the second run's end is the process's real end. A part of the
+// state the reset leaves as the first run left it (a unit still connected, an
+// argument taken, the release done, the run ending, this seam installed)
+// makes the second run differ: another name, a lost line, another status.
+struct RunAgainAtTheEnd : DelegatingOs {
+  [[noreturn]] void exitProcess(int status) override {
+    if (ended) DelegatingOs::exitProcess(99);  // still installed after the reset
+    ended = true;
+    firstStatus = status;
+    resetRuntimeState();
+    shortRun();
+  }
+  bool ended = false;
+  int firstStatus = -1;
+};
 
-  for (const Unit& unit : runtimeState().units.slots) EXPECT_FALSE(unit.connected);
-  EXPECT_EQ(runtimeState().units.nextArgument, 0);
-  EXPECT_FALSE(runtimeState().units.allReleased);
-  EXPECT_FALSE(runtimeState().console.connected);
-  EXPECT_FALSE(runIsEnding());
-  EXPECT_NE(&os::system(), &fake);
-  EXPECT_EQ(os::system().argumentCount(), 0);
-  EXPECT_FALSE(console().linePending);  // connected anew on first use
+TEST_F(RuntimeStateTest, ARunAfterTheResetDoesWhatTheFirstDid) {
+  const testing::ChildRun once = runInChild([] { shortRun(); });
+  ASSERT_EQ(once.status, 3);
+  ASSERT_EQ(once.out, "shown\r\n");
+  ASSERT_EQ(testing::readFile(dir / "b.dat"), "row\r\n");
+
+  std::filesystem::remove(dir / "b.dat");
+  const testing::ChildRun twice = runInChild([] {
+    RunAgainAtTheEnd again;
+    os::replaceSystem(&again);
+    shortRun();
+  });
+  EXPECT_EQ(twice.status, 3);
+  EXPECT_EQ(twice.err, "");
+  EXPECT_EQ(twice.out, once.out + once.out);
+  EXPECT_EQ(testing::readFile(dir / "b.dat"), "row\r\n");
 }
 
 }  // namespace

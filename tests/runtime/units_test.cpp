@@ -149,7 +149,7 @@ TEST_F(Units, MissingFileIsCreatedEmpty) {
   EXPECT_EQ(unit.name(), "KORVENAL.inp");
   EXPECT_EQ(unit.kind, UnitKind::File);
   EXPECT_EQ(unit.access, Access::ReadWrite);
-  EXPECT_TRUE(unit.endAtWritePosition);
+  EXPECT_FALSE(unit.cutAtFirstWrite);
   releaseUnit(10);
   releaseUnit(10);
   releaseUnit(33);
@@ -164,7 +164,7 @@ TEST_F(Units, NamesWithBlanks) {
   connect(12, "   run1.dat" + std::string(39, ' '));
   Unit& unit = connectedUnit(12);
   EXPECT_EQ(unit.name(), "run1.dat");
-  EXPECT_FALSE(unit.endAtWritePosition);
+  EXPECT_TRUE(unit.cutAtFirstWrite);
   EXPECT_EQ(unit.input, &unit.ownInput);
   unsigned char block[16];
   const BlockRead got = unit.io.readBlock(block, 16);
@@ -216,7 +216,7 @@ TEST_F(Units, ReconnectingAUnit) {
 TEST_F(Units, FirstWriteCutsAnExistingFile) {
   testing::writeFile(dir / "KORVENAL.dat", "an older and much longer table\r\n");
   connect(11, "KORVENAL.dat");
-  EXPECT_FALSE(connectedUnit(11).endAtWritePosition);
+  EXPECT_TRUE(connectedUnit(11).cutAtFirstWrite);
   write(11, "ab");
   EXPECT_EQ(testing::readFile(dir / "KORVENAL.dat"), "ab");
   write(11, "cd");

@@ -62,6 +62,7 @@ class DelegatingOs : public os::Os {
     real.exitProcess(status);
     std::abort();  // the real exit does not return
   }
+  void catchStopSignals() override { real.catchStopSignals(); }
 
  protected:
   os::Os& real;

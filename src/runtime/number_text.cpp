@@ -1,4 +1,4 @@
-#include "report/number_text.h"
+#include "runtime/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace korvenal::report {
+namespace korvenal {
 
 namespace {
 
@@ -28,7 +28,7 @@ void appendSignificant(std::string& text, double value) {
   if (!std::isfinite(value)) return;
   NumberBuffer buffer;
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::general, CsvSignificantDigits);
+                                    std::chars_format::general, SignificantDigits);
   if (result.ec != std::errc()) return;
   appendWithoutNegativeZero(
       text, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
@@ -60,4 +60,4 @@ std::string fixedText(double value, int decimals) {
   return text;
 }
 
-}  // namespace korvenal::report
+}  // namespace korvenal
