@@ -82,7 +82,8 @@ std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& tab
       {paths.svg,
        [&, title] {
          return plotSvg(table, results.figures, title, results.flags,
-                        results.uncertainty ? &results.uncertainty->cells : nullptr);
+                        results.uncertainty ? &results.uncertainty->cells : nullptr,
+                        results.uncertainty ? &results.uncertainty->spread.figures : nullptr);
        }},
       {paths.csv, [&] { return tableCsv(table); }},
       {paths.figures,

@@ -17,7 +17,7 @@ constexpr std::string_view Dashed = "6 4";
 constexpr std::string_view Dotted = "2 3";
 
 ChartSeries entropySeries(const ReportTable& table, std::size_t field, const FieldFigures& figures,
-                          const std::vector<Cell>* cellErrors) {
+                          const std::vector<Cell>* cellErrors, const double* peakError) {
   ChartSeries series;
   series.field = field;
   for (const CurvePoint& point : fieldCurve(table, field)) {
@@ -30,8 +30,11 @@ ChartSeries entropySeries(const ReportTable& table, std::size_t field, const Fie
   series.legend = fieldLabel(table, field);
   if (figures.peak && figures.peakTemperature) {
     series.ringed = ChartPoint{*figures.peakTemperature, *figures.peak};
-    series.legend +=
-        ": peak " + fixedText(*figures.peak, 3) + " at " + significantText(*figures.peakTemperature) + " K";
+    // With its u the peak drops the word "peak" (the legend's title names
+    // it), so that the entry keeps to the legend's width.
+    series.legend += peakError ? ": " + fixedText(*figures.peak, 3) + " \xc2\xb1 " + fixedText(*peakError, 3)
+                               : ": peak " + fixedText(*figures.peak, 3);
+    series.legend += " at " + significantText(*figures.peakTemperature) + " K";
   }
   return series;
 }
@@ -97,14 +100,17 @@ std::string leftOutNote(const ReportTable& table, const UniversalCurves& curves,
 }
 
 std::string plotSvg(const ReportTable& table, const ReportFigures& figures, std::string_view title,
-                    const std::vector<QualityFlag>& flags, const std::vector<Cell>* cellErrors) {
+                    const std::vector<QualityFlag>& flags, const std::vector<Cell>* cellErrors,
+                    const std::vector<FigureUncertainties>* peakErrors) {
   Chart chart;
   chart.title = std::string(MinusDeltaS) + " against temperature: " + std::string(title);
   chart.xLabel = "T (K)";
   chart.yLabel = std::string(MinusDeltaS) + " (J/(kg K))";
   chart.legendTitle = "field (peak " + std::string(MinusDeltaS) + " in J/(kg K))";
   for (std::size_t f = 0; f < table.fields.size() && f < figures.fields.size(); ++f) {
-    chart.series.push_back(entropySeries(table, f, figures.fields[f], cellErrors));
+    const Cell* peakError = peakErrors && f < peakErrors->size() ? &(*peakErrors)[f][0] : nullptr;
+    chart.series.push_back(entropySeries(table, f, figures.fields[f], cellErrors,
+                                         peakError && *peakError ? &**peakError : nullptr));
   }
   for (const QualityFlag& flag : flags) {
     const Cell& temperature = table.rows[flag.row].temperature;

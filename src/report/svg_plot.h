@@ -16,6 +16,7 @@
 
 #include "report/field_exponent.h"
 #include "report/figures.h"
+#include "report/monte_carlo.h"
 #include "report/quality_flags.h"
 #include "report/report_table.h"
 #include "report/svg_chart.h"
@@ -24,10 +25,12 @@
 namespace korvenal::report {
 
 // `title` names the table; any bytes, escaped for XML.
-// `cellErrors`: u of every cell as the table keeps its cells.
+// `cellErrors`: u of every cell as the table keeps its cells; `peakErrors`:
+// u of each field's peak, shown in the legend ("5.00 T: 10.008 ± 0.056 at
+// 293 K").
 std::string plotSvg(const ReportTable& table, const ReportFigures& figures, std::string_view title,
-                    const std::vector<QualityFlag>& flags = {},
-                    const std::vector<Cell>* cellErrors = nullptr);
+                    const std::vector<QualityFlag>& flags = {}, const std::vector<Cell>* cellErrors = nullptr,
+                    const std::vector<FigureUncertainties>* peakErrors = nullptr);
 
 // `exponentErrors`: u(n) of every cell as the table keeps its cells.
 std::string exponentPlotSvg(const ReportTable& table, const ReportFigures& figures,

@@ -62,6 +62,16 @@ TEST(UncertaintyRun, ExampleNotesOptionsAndFiles) {
       lineWith(run.out, "  all values"));
   EXPECT_EQ("   5.00  10.008 \xc2\xb1 0.0", lineWith(run.out, "   5.00").substr(0, 22));
   EXPECT_EQ("u table: KORVENAL-uncertainty.csv", lineWith(run.out, "u table:"));
+  // The plots: the peak's u in the legend, a path of error bars per curve.
+  const std::string& plot = run.files.at("KORVENAL.svg");
+  EXPECT_NE(std::string::npos, plot.find(">5.00 T: 10.008 \xc2\xb1 0.0")) << plot.substr(0, 300);
+  for (const char* picture : {"KORVENAL.svg", "KORVENAL-n.svg"}) {
+    const std::string& svg = run.files.at(picture);
+    const std::string bar = "<path fill=\"none\" stroke-width=\"1\" d=\"M";
+    std::size_t bars = 0;
+    for (std::size_t at = svg.find(bar); at != std::string::npos; at = svg.find(bar, at + 1)) ++bars;
+    EXPECT_EQ(6u, bars) << picture;
+  }
   ASSERT_EQ(1u, run.files.count("KORVENAL-uncertainty.csv"));
 
   // With the moments exact, only the temperatures move a cell:
