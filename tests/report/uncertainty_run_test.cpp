@@ -3,13 +3,16 @@
 // table cannot be used.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "../../tools/table_reference.h"
+#include "report/normal_draws.h"
 #include "report/report_run.h"
+#include "report/tool_run.h"
 #include "support/run_harness.h"
 
 namespace korvenal::report {
@@ -129,6 +132,64 @@ TEST(UncertaintyRun, OrderOfARunForACompanion) {
   const RunOrder missing = decideRunOrder(fs::path(directory.path()) / "none.dat");
   EXPECT_EQ(directory.path() + "/none.dat: no such file", missing.failure);
   EXPECT_EQ(Verdict::Undecided, missing.order.verdict);
+}
+
+// The analytic u of every cell against an independent reference
+// (uncertainty_reference.py: the definitions worked out again in Python from
+// the files themselves), on the example and on the example's model with 1 %
+// moment noise. korvenal holds the readings in single precision, the
+// reference in double: a temperature's rounding (1.5e-5 K at 250 K) against
+// the readings' spread (0.03 K) leaves them apart by up to about 1e-4.
+TEST(UncertaintyRun, AgreesWithAnIndependentReference) {
+  const std::string python = testing::findProgram({"/usr/bin/python3", "/usr/local/bin/python3"});
+  KORVENAL_REQUIRE_TOOL(!python.empty(), "python3");
+  ExampleFiles noisy = exampleFolder();
+  NormalDraws draws(41);
+  for (auto& [name, bytes] : noisy) {
+    if (name.rfind("isotherm_", 0) != 0) continue;
+    // The moment is the seventh cell of every data row (a row starts with ',').
+    std::string text;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      std::size_t end = bytes.find("\r\n", start);
+      end = end == std::string::npos ? bytes.size() : end + 2;
+      std::string line = bytes.substr(start, end - start);
+      if (line[0] == ',' && line.find(",up") != std::string::npos) {
+        std::size_t cell = 0;
+        for (int k = 0; k < 6; ++k) cell = line.find(',', cell) + 1;
+        const std::size_t cellEnd = line.find(',', cell);
+        const double moment = std::stod(line.substr(cell, cellEnd - cell)) * (1.0 + 0.01 * draws.next());
+        char written[32];
+        std::snprintf(written, sizeof written, "%.8e", moment);
+        line.replace(cell, cellEnd - cell, written);
+      }
+      text += line;
+      start = end;
+    }
+    bytes = text;
+  }
+  for (const ExampleFiles& files : {exampleFolder(), noisy}) {
+    const testing::ScratchDirectory directory;
+    testing::RunSetup setup;
+    setup.program = KORVENAL_EXE;
+    setup.directory = directory.path();
+    setup.files = files;
+    setup.files.erase("KORVENAL.dat");
+    ASSERT_EQ(0, testing::runTool(setup).status);
+    setup.program = KORVENAL_REPORT_EXE;
+    setup.files.clear();
+    ASSERT_EQ(0, testing::runTool(setup).status);
+    const std::string reference = std::string(KORVENAL_SOURCE_DIR) + "/tests/report/uncertainty_reference.py";
+    const std::string command = python + " " + testing::quotedPath(reference) + " " +
+                                testing::quotedPath(directory.path()) + " > " +
+                                testing::quotedPath(directory.path() + "/reference.txt");
+    ASSERT_EQ(0, testing::shellStatus(command));
+    const std::string said = example::readWholeFile(directory.path() + "/reference.txt");
+    const std::size_t at = said.find("difference ");
+    ASSERT_NE(std::string::npos, at) << said;
+    EXPECT_EQ(0u, said.find("300 cells")) << said;
+    EXPECT_LT(std::stod(said.substr(at + 11)), 1e-4) << said;
+  }
 }
 
 }  // namespace
