@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,10 @@ void countFile(benchmark::State& state) {
 }
 
 // (1) The tool: header lines read as 14-character labels up to
-// "Comment,Time S", then readRows until the end of the file.
+// "Comment,Time S", then readRows in large blocks until the end of the file.
 void ToolRows(benchmark::State& state) {
   int kept = 0;
+  const auto blocks = std::make_unique<RowBlocks>();
   for (auto _ : state) {
     RegularFileReader file = dataFile();
     LineSource line;
@@ -69,6 +71,7 @@ void ToolRows(benchmark::State& state) {
     while (std::memcmp(label, HeaderEnd, LabelWidth) != 0) {
       readTextLine(line, label, LabelWidth, LabelWidth);
     }
+    readInLargeBlocks(line, *blocks);
     const RowsRead rows = readRows(line, bench::AbsentTemperature);
     kept = rows.kept.count;
     benchmark::DoNotOptimize(rows);

@@ -2,14 +2,15 @@
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
 // input by the marker "~~~~". Each input runs in this process, as main runs
 // it, so libFuzzer sees its coverage directly:
-// - the runtime's and the driver's state objects, which hold everything the
-//   product keeps between calls, are put back as a fresh process has them,
-//   so each run starts fresh;
-// - the run's end reaches the system seam's exitProcess, which jumps back here
-//   instead of ending the process; the exit path has already released every
-//   unit, and any file the run still holds is closed after it. The jump skips
-//   the run's frames without running destructors: the run keeps its data in
-//   fixed global tables and allocates nothing, so there is nothing to free;
+// - the runtime's state object, which holds everything the product keeps
+//   between calls (the driver's run keeps its own data in run()), is put back
+//   as a fresh process has it, so each run starts fresh;
+// - the run's end reaches the system seam's exitProcess, which hands the
+//   status back here as a RunEnded thrown instead of ending the process: the
+//   run's frames unwind with their destructors, as after any return (the
+//   product neither throws nor catches, and nothing on the way is noexcept);
+//   the exit path has already released every unit, and any file the run still
+//   holds is closed after it;
 // - the run's files live in a directory of their own: the seam puts its path
 //   before every plain name, just as a change of directory would, while the
 //   fuzzer's own current directory stays as it is;
@@ -44,7 +45,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +55,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "fuzz_support.h"
 #include "runtime/arithmetic.h"
@@ -71,8 +70,11 @@ namespace {
 constexpr int MaxHeldFiles = 64;
 
 std::string runDirectory;  // where the run's files are
-std::jmp_buf runEnd;       // where exitProcess goes back to
-int endStatus = -1;        // the status the run ended with
+
+// The end of a run, carried from exitProcess back to runOnce.
+struct RunEnded {
+  int status = -1;
+};
 
 // The run's standard input, output and error: in-memory files, emptied
 // before each run.
@@ -95,8 +97,8 @@ std::string outputWritten;  // what standard output has taken in this run
 // The real system, with everything that could leave the run's directory or
 // start a program taken away, the run's directory in front of every plain
 // name, the standard files in place of the process's, standard output as
-// `outputMode` says, and the end of the run turned into a jump back to the
-// fuzz target.
+// `outputMode` says, and the end of the run turned into a RunEnded thrown
+// back to the fuzz target.
 class ConfinedOs final : public DelegatingOs {
  public:
   explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {
@@ -160,10 +162,7 @@ class ConfinedOs final : public DelegatingOs {
   const char* environment(const char*) override { return nullptr; }
   bool isExecutableFile(const char*) override { return false; }
   os::SpawnStatus runAndWait(const char*, const char* const*) override { return os::SpawnStatus::NotFound; }
-  [[noreturn]] void exitProcess(int status) override {
-    endStatus = status;
-    std::longjmp(runEnd, 1);
-  }
+  [[noreturn]] void exitProcess(int status) override { throw RunEnded{status}; }
 
   // Closes whatever the run left open.
   void closeHeldFiles() {
@@ -292,17 +291,16 @@ Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mo
   prepare(parts);
   outputMode = mode;
   resetRuntimeState();
-  resetDriverState();
   os::replaceSystem(&confined);
-  endStatus = -1;
-  if (setjmp(runEnd) == 0) {
+  Outcome outcome;
+  try {
     setUpArithmetic();
     connectConsole();
     exitRun(run());
+  } catch (const RunEnded& ended) {
+    outcome.status = ended.status;
   }
   confined.closeHeldFiles();
-  Outcome outcome;
-  outcome.status = endStatus;
   outcome.out = std::move(outputWritten);
   outcome.err = contentOf(standard.err);
   outcome.files = filesLeft();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/letter_case.h"
+
 namespace korvenal::check {
 
 LineLog::LineLog(std::unique_ptr<BlockSource> source, LineDetail gathered)
@@ -47,6 +49,13 @@ BlockRead LineLog::readBlock(unsigned char* into, std::int32_t capacity) {
 bool LineLog::isEmpty() {
   if (bytesRead_ == 0 && position_ == length_) fill();
   return atEnd_ && bytesRead_ == 0;
+}
+
+bool LineLog::beginsWith(std::string_view text) {
+  if (isEmpty() || bytesRead_ != length_ || position_ != 0) return false;
+  std::string_view start(reinterpret_cast<const char*>(block_.get()), static_cast<std::size_t>(length_));
+  if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+  return start.size() >= text.size() && sameIgnoringCase(start.substr(0, text.size()), text);
 }
 
 void LineLog::scan(const unsigned char* bytes, std::size_t count) {

@@ -57,6 +57,9 @@ class LineLog final : public BlockSource {
   bool atEnd() const { return atEnd_; }
   // True when the input holds no byte at all (reads its first block to know).
   bool isEmpty();
+  // True when the file begins with `text`, whatever the case, after a UTF-8
+  // byte order mark if it has one; asked before anything is handed over.
+  bool beginsWith(std::string_view text);
 
   // From now on keeps the contents of the last line that begins with
   // `prefix` (nothing when it is empty).

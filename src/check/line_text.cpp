@@ -1,13 +1,13 @@
 #include "check/line_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "driver/data_file_reader.h"
 #include "driver/run_tables.h"
 #include "records/letter_case.h"
-#include "records/text_blocks.h"
-#include "records/value_reader.h"
+#include "records/value_count.h"
 #include "runtime/failure.h"
 
 namespace korvenal::check {
@@ -75,28 +75,66 @@ std::string titleOf(const std::vector<std::string_view>& titles, std::size_t col
   return "\"" + shownText(titles[column - 1]) + "\"";
 }
 
-// The non-null values korvenal's free-form reader finds in `text` as a line
-// of its own; -1 when it meets a value that is no number. A repeat count is
-// added at once, however large.
-std::int64_t valuesReadFrom(std::string_view text) {
-  const std::string line = std::string(text) + "\n";
-  TextBlocks bytes(line);
-  LineSource source;
-  attachLineSource(source, &bytes, DeviceMode{});
-  ValueRead read;
-  beginRead(read, source);
+// The values of `text` by the plain rule: runs of bytes other than blanks,
+// TABs and commas, up to a slash; with `decimalCommas`, a comma between two
+// digits belongs to its value.
+std::int64_t valuesByRule(std::string_view text, bool decimalCommas) {
   std::int64_t values = 0;
-  // Every read but the last takes a byte at least.
-  for (std::size_t reads = 0; reads <= line.size(); ++reads) {
-    float value = 0.0f;
-    const ReadOutcome outcome = readReal(read, value);
-    if (outcome.kind == ReadOutcome::Kind::EndOfFile) break;
-    if (!outcome.isOk()) return -1;
-    if (read.lastTargetAssigned) values += 1 + read.repeatLeft;
-    read.repeatLeft = 0;
-    if (read.lastSeparator == '/') break;
+  bool inValue = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '/') break;
+    const bool point = decimalCommas && c == ',' && i > 0 && i + 1 < text.size() &&
+                       isDigit(static_cast<unsigned char>(text[i - 1])) &&
+                       isDigit(static_cast<unsigned char>(text[i + 1]));
+    if (isSeparator(c) && !point) {
+      inValue = false;
+    } else {
+      values += !inValue;
+      inValue = true;
+    }
   }
   return values;
+}
+
+// True when blanks alone (no comma next to them, no slash after them)
+// separate two values: "0,5 1"; not "274, 5" nor "1 /".
+bool blanksSeparate(std::string_view text) {
+  bool seen = false;
+  bool blankRun = false;
+  unsigned char lastNonBlank = 0;
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (isBlank(c)) {
+      blankRun = blankRun || seen;
+      continue;
+    }
+    if (blankRun && lastNonBlank != ',' && c != ',' && c != '/') return true;
+    blankRun = false;
+    lastNonBlank = c;
+    seen = true;
+  }
+  return false;
+}
+
+// True when a character no number has stands in `text`.
+bool holdsNameCharacter(std::string_view text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (!isBlank(c) && !mayStandInNumbers(c)) return true;
+  }
+  return false;
+}
+
+// True when a value stands after the first FileNameWidth characters, before
+// a slash there.
+bool holdsValueAfterName(std::string_view text) {
+  for (std::size_t i = FileNameWidth; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '/') return false;
+    if (!isSeparator(c)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -116,78 +154,12 @@ void LineScanner::begin(std::int64_t number) {
   line_.valueAfterName = false;
   line_.ended = true;
   line_.headLength = 0;
+  text_.clear();
   complete_ = false;
   started_ = false;
   hidden_ = false;
   previous_ = 0;
-  inValue_ = false;
-  listEnded_ = false;
-  inDecimalValue_ = false;
-  decimalListEnded_ = false;
   commaAfterDigit_ = false;
-  blankRun_ = false;
-  lastNonBlank_ = 0;
-  nameListEnded_ = false;
-}
-
-// One byte of the line's contents, for every fact at once.
-void LineScanner::takeContent(unsigned char c) {
-  const std::int64_t index = line_.length++;
-  if (line_.headLength < LineHeadCapacity) line_.head[line_.headLength++] = static_cast<char>(c);
-  const bool blank = isBlank(c);
-  const bool separator = blank || c == ',';
-  line_.commas += c == ',';
-
-  if (!listEnded_) {
-    if (c == '/') {
-      listEnded_ = true;
-    } else if (separator) {
-      inValue_ = false;
-    } else {
-      line_.values += !inValue_;
-      inValue_ = true;
-    }
-  }
-
-  // A comma after a digit is a decimal point when a digit follows it.
-  bool commaIsPoint = false;
-  if (commaAfterDigit_) {
-    commaAfterDigit_ = false;
-    commaIsPoint = isDigit(c);
-    line_.commaBetweenDigits = line_.commaBetweenDigits || commaIsPoint;
-    if (!commaIsPoint && !decimalListEnded_) inDecimalValue_ = false;
-  }
-  if (c == ',' && isDigit(previous_)) {
-    commaAfterDigit_ = true;
-  } else if (!decimalListEnded_) {
-    if (c == '/') {
-      decimalListEnded_ = true;
-    } else if (separator) {
-      inDecimalValue_ = false;
-    } else {
-      line_.valuesWithDecimalCommas += !inDecimalValue_;
-      inDecimalValue_ = true;
-    }
-  }
-
-  if (blank) {
-    blankRun_ = blankRun_ || !line_.onlyBlanks;
-  } else {
-    if (blankRun_ && lastNonBlank_ != ',' && c != ',' && c != '/') line_.blankSeparated = true;
-    blankRun_ = false;
-    lastNonBlank_ = c;
-    line_.onlyBlanks = false;
-    line_.nameLike = line_.nameLike || !mayStandInNumbers(c);
-  }
-
-  if (index >= FileNameWidth && !nameListEnded_) {
-    if (c == '/') {
-      nameListEnded_ = true;
-    } else if (!separator) {
-      line_.valueAfterName = true;
-    }
-  }
-  previous_ = c;
 }
 
 // The line's contents in this piece: up to its LF, and only up to a CR.
@@ -198,11 +170,9 @@ std::size_t LineScanner::take(const unsigned char* bytes, std::size_t count) {
   if (!hidden_) {
     const auto* cr = static_cast<const unsigned char*>(std::memchr(bytes, CarriageReturn, piece));
     const std::size_t content = cr != nullptr ? static_cast<std::size_t>(cr - bytes) : piece;
-    if (detail_ == LineDetail::Full) {
-      for (std::size_t i = 0; i < content; ++i) takeContent(bytes[i]);
-    } else {
-      takeRowContent(bytes, content);
-    }
+    takeRowContent(bytes, content);
+    if (detail_ == LineDetail::Full && text_.size() < LineTextCapacity)
+      text_.append(reinterpret_cast<const char*>(bytes), std::min(content, LineTextCapacity - text_.size()));
     hidden_ = cr != nullptr;
   }
   if (lf == nullptr) return count;
@@ -211,11 +181,17 @@ std::size_t LineScanner::take(const unsigned char* bytes, std::size_t count) {
   return piece + 1;
 }
 
-// The line is whole: its values as korvenal's reader counts them, where it can.
+// The line is whole: for Full, the facts of its contents.
 void LineScanner::closeLine() {
   complete_ = true;
-  if (detail_ != LineDetail::Full || line_.headCut()) return;
-  if (const std::int64_t read = valuesReadFrom(line_.headText()); read >= 0) line_.values = read;
+  if (detail_ != LineDetail::Full) return;
+  const bool whole = static_cast<std::size_t>(line_.length) == text_.size();
+  const std::int64_t read = whole ? countValues(text_) : -1;
+  line_.values = read >= 0 ? read : valuesByRule(text_, false);
+  line_.valuesWithDecimalCommas = valuesByRule(text_, true);
+  line_.blankSeparated = blanksSeparate(text_);
+  line_.nameLike = holdsNameCharacter(text_);
+  line_.valueAfterName = holdsValueAfterName(text_);
 }
 
 // The row facts of a piece of contents, a pass for each.

@@ -24,15 +24,15 @@ inline constexpr std::int32_t LineHeadCapacity = 200;
 struct LineFacts {
   std::int64_t number = 0;  // counting from 1
   std::int64_t length = 0;  // bytes of its contents
-  // Non-null values a free-form read finds on it: values are separated by
-  // blanks, TABs and commas, a slash ends the list, and a repeat count gives
-  // its value that many times. Counted by korvenal's own reader; a line
-  // longer than its head, or one with a value that is no number, by that
-  // rule alone, without repeat counts.
+  // Non-null values a free-form read finds on it, counted by korvenal's own
+  // reader (countValues): values are separated by blanks, TABs and commas, a
+  // slash ends the list, and a repeat count gives its value that many times.
+  // A line longer than LineTextCapacity, or one with a value that is no
+  // number, is counted by that rule alone, without repeat counts.
   // "274, 5" -> 2; "0.5 1 2" -> 3; "1,,2" -> 2; "3/ 4" -> 1; "0.5 2*1" -> 3.
   std::int64_t values = 0;
-  // The values when each comma that stands between two digits is a decimal
-  // point: "274,5" -> 1; "0,5 1 2" -> 3.
+  // The values by the rule alone when each comma that stands between two
+  // digits is a decimal point: "274,5" -> 1; "0,5 1 2" -> 3.
   std::int64_t valuesWithDecimalCommas = 0;
   std::int64_t commas = 0;          // a column header's titles are its commas + 1
   bool onlyBlanks = true;           // nothing but blanks and TABs, or nothing at all
@@ -48,13 +48,19 @@ struct LineFacts {
   bool headCut() const { return length > headLength; }
 };
 
+// The bytes of a line's contents that the full facts are worked out from;
+// a longer line's facts come from its first this many bytes.
+inline constexpr std::size_t LineTextCapacity = 64 * 1024;
+
 // What a scanner gathers of each line. A data file's rows need only the
 // length, the head, the commas, whether a comma stands between digits and
 // whether the line is blank: `Rows` gathers those alone (every other fact
-// stays as for an empty line), in a few passes over each piece of bytes.
+// stays as for an empty line), in a few passes over each piece of bytes;
+// `Full` also keeps the line's contents and works out the rest from them.
 enum class LineDetail { Full, Rows };
 
-// Gathers one line's facts from its bytes, in pieces of any size.
+// Divides bytes, in pieces of any size, into lines and gathers each line's
+// facts.
 class LineScanner {
  public:
   explicit LineScanner(LineDetail gathered = LineDetail::Full) : detail_(gathered) {}
@@ -71,24 +77,17 @@ class LineScanner {
   const LineFacts& facts() const { return line_; }
 
  private:
-  void takeContent(unsigned char c);
   void takeRowContent(const unsigned char* bytes, std::size_t count);
   void closeLine();
 
   LineDetail detail_;
   LineFacts line_;
+  std::string text_;  // the contents, for Full, up to LineTextCapacity bytes
   bool complete_ = false;
   bool started_ = false;
   bool hidden_ = false;  // after a CR: the rest of the line is no content
   unsigned char previous_ = 0;
-  bool inValue_ = false;
-  bool listEnded_ = false;
-  bool inDecimalValue_ = false;
-  bool decimalListEnded_ = false;
   bool commaAfterDigit_ = false;  // the last byte was a comma after a digit: a point if a digit follows
-  bool blankRun_ = false;         // in blanks that follow a non-blank
-  unsigned char lastNonBlank_ = 0;
-  bool nameListEnded_ = false;  // a slash after the name's width
 };
 
 // The facts of a line whose contents are `text` (no line end in it).

@@ -78,12 +78,22 @@ bool isNoteRow(std::string_view text) {
   return holdsNoFaultyValue(values, RowValues - 1);
 }
 
-RowLog::RowLog(const LineSource& source, LineLog& lines, float nominalTemperature, std::int64_t columnsNamed)
-    : line(source),
-      log(lines),
-      nominal(nominalTemperature),
-      headerColumns(columnsNamed),
-      startLine(currentLine(source)) {}
+RowLog::RowLog(const LineSource& source, LineLog& lines, float nominalTemperature)
+    : line(source), log(lines), nominal(nominalTemperature) {}
+
+// The header line is the one just read; the line kept whole is it, unless a
+// later line that begins the same has already gone past.
+void RowLog::rowsBegin() {
+  startLine = currentLine(line);
+  headerLine = startLine - 1;
+  const WholeLine titles = log.keptLine();
+  if (titles.number == headerLine) {
+    const LineFacts* titleLine = log.line(headerLine);
+    headerColumns = titleLine != nullptr ? titleLine->commas + 1 : 0;
+    headerProblem = columnTitleProblem(titles.text);
+  }
+  log.keepLinesBeginning({});
+}
 
 void RowLog::rowRead(RowRead row, float temperature, const RawPoint&, bool kept) {
   const std::int64_t last = currentLine(line) - 1;  // the line the row's last value (or its fault) stood on

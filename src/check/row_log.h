@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +51,10 @@ struct KeptRow {
 
 class RowLog final : public RowWatcher {
  public:
-  // `headerColumns`: the columns the column header names (0 when not known).
-  RowLog(const LineSource& source, LineLog& lines, float nominalTemperature, std::int64_t headerColumns);
+  RowLog(const LineSource& source, LineLog& lines, float nominalTemperature);
+  // The column header is read: takes it from the lines kept, and keeps no
+  // more lines whole.
+  void rowsBegin() override;
   void rowRead(RowRead row, float temperature, const RawPoint& point, bool kept) override;
 
   // The number of columns that more rows have than any other (the smaller
@@ -62,6 +65,13 @@ class RowLog final : public RowWatcher {
   // of the kept ones are noted, in `batchLines`.
   bool beyondLimit = false;
   std::vector<std::int64_t> batchLines;
+
+  // The column header: the line it stands on, what it says korvenal takes
+  // from which column (empty when its titles fit), and the columns it names
+  // (0 when not known).
+  std::int64_t headerLine = 0;
+  std::string headerProblem;
+  std::int64_t headerColumns = 0;
 
   std::int64_t rowsRead = 0;  // note rows are not among them
   std::int64_t faulty = 0;
@@ -99,7 +109,6 @@ class RowLog final : public RowWatcher {
   const LineSource& line;
   LineLog& log;
   float nominal;
-  std::int64_t headerColumns;
   std::int64_t startLine = 0;  // where the reading of the next row starts
   KeptRow next;                // what the next kept row will say of the rows before it
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "driver/driver_state.h"
 #include "records/fixed_field_reader.h"
 #include "records/read_failure.h"
 #include "records/value_reader.h"
@@ -113,12 +112,11 @@ bool labelIs(const DataHeader& header, const char (&marker)[LabelWidth + 1]) {
   return sameText(header.label, LabelWidth, marker, LabelWidth);
 }
 
-// The data file is read in large blocks: it may hold a whole measurement
-// campaign, and one system call per 1024 bytes would cost more than the rows.
-void readInLargeBlocks(LineSource& line) { readInBlocksOf(line, driverState().rowBlocks, LargeBlockSize); }
+void readInLargeBlocks(LineSource& line, RowBlocks& blocks) {
+  readInBlocksOf(line, blocks.bytes, LargeBlockSize);
+}
 
 RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher) {
-  readInLargeBlocks(line);
   if (watcher != nullptr) return readRowsWatched(line, nominal, *watcher);
   RowsRead rows;
   RowCells cells;

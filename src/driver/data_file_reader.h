@@ -69,20 +69,31 @@ enum class RowRead { Complete, Faulty, EndOfData };
 
 // Told of every row read, for a caller that wants to know what the rows were
 // (korvenal-check): the row's temperature, its point (scaled when kept, the
-// raw field and moment otherwise) and whether it was kept.
+// raw field and moment otherwise) and whether it was kept. readIsothermFile
+// also tells it, first, that the column header is read and the rows begin
+// on the next line.
 class RowWatcher {
  public:
   virtual ~RowWatcher() = default;
+  virtual void rowsBegin() {}
   virtual void rowRead(RowRead row, float temperature, const RawPoint& point, bool kept) = 0;
 };
 
-// From now on reads `line` in large blocks (one buffer serves every data
-// file, one at a time); readRows does so in any case.
-void readInLargeBlocks(LineSource& line);
+// Room for reading a data file in large blocks: a campaign's file may hold
+// hundreds of megabytes, and one system call per 1024 bytes would cost more
+// than the rows. Each reader has its own (korvenal's run owns one), lent to
+// one line source at a time.
+struct RowBlocks {
+  unsigned char bytes[LargeBlockSize] = {};
+};
 
-// Reads data rows of seven free-form values from `line`; keeps the rows
-// measured within the tolerance of `nominal` as points. A watcher, when
-// given, sees each row as it is read.
+// From now on reads `line` in large blocks into `blocks`, which stay lent to
+// it until it is attached anew.
+void readInLargeBlocks(LineSource& line, RowBlocks& blocks);
+
+// Reads data rows of seven free-form values from `line`, in the blocks it is
+// read in; keeps the rows measured within the tolerance of `nominal` as
+// points. A watcher, when given, sees each row as it is read.
 RowsRead readRows(LineSource& line, float nominal, RowWatcher* watcher = nullptr);
 
 }  // namespace korvenal

@@ -50,12 +50,14 @@ IsothermFile readIsothermMass(LineSource& data, float knownMass) {
 }
 
 IsothermFile readIsothermRows(LineSource& data, IsothermFile file, float nominal, std::int32_t sweepSign,
-                              RowWatcher* watcher) {
+                              RowWatcher* watcher, RowBlocks* blocks) {
   if (!file.ok()) return file;
   if (const ReadOutcome skipped = skipToRows(data, file.header); !skipped.isOk())
     return failedRead(file, IsothermStep::Header, skipped);
   file.headerLine = lineJustRead(data);
+  if (watcher != nullptr) watcher->rowsBegin();
 
+  if (blocks != nullptr) readInLargeBlocks(data, *blocks);
   file.rows = readRows(data, nominal, watcher);
   if (!file.rows.outcome.isOk()) return failedRead(file, IsothermStep::Rows, file.rows.outcome);
 
@@ -69,8 +71,8 @@ IsothermFile readIsothermRows(LineSource& data, IsothermFile file, float nominal
 }
 
 IsothermFile readIsothermFile(LineSource& data, float knownMass, float nominal, std::int32_t sweepSign,
-                              RowWatcher* watcher) {
-  return readIsothermRows(data, readIsothermMass(data, knownMass), nominal, sweepSign, watcher);
+                              RowWatcher* watcher, RowBlocks* blocks) {
+  return readIsothermRows(data, readIsothermMass(data, knownMass), nominal, sweepSign, watcher, blocks);
 }
 
 }  // namespace korvenal

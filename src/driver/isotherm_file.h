@@ -66,20 +66,22 @@ struct IsothermFile {
 // the mass from the file when `knownMass` is below the threshold in
 // magnitude, else `knownMass`; the rows within the window of `nominal`; the
 // branch that `sweepSign` chooses, ordered by field magnitude. A watcher,
-// when given, sees every row as it is read. Stops at the first failure.
+// when given, sees every row as it is read. `blocks`, when given, are lent
+// to `data` for the rows, which are then read in large blocks (korvenal
+// does so; a large file is read much faster). Stops at the first failure.
 // After a full MaxPoints of rows, `data` stands where the rows stopped.
 IsothermFile readIsothermFile(LineSource& data, float knownMass, float nominal, std::int32_t sweepSign,
-                              RowWatcher* watcher = nullptr);
+                              RowWatcher* watcher = nullptr, RowBlocks* blocks = nullptr);
 
 // The same in two parts, for a caller that shows the mass before the rows
 // are read (korvenal, whose data file may be the console, where the rows
 // are typed after the mass is shown): readIsothermFile is
-//   readIsothermRows(data, readIsothermMass(data, knownMass), nominal, sweepSign, watcher)
+//   readIsothermRows(data, readIsothermMass(data, knownMass), nominal, sweepSign, watcher, blocks)
 // The first part: the mass, looked up when `knownMass` is below the threshold.
 IsothermFile readIsothermMass(LineSource& data, float knownMass);
 // The rest, after `file`'s mass part: the header, the rows, the branch.
 // A `file` that failed comes back as it is.
 IsothermFile readIsothermRows(LineSource& data, IsothermFile file, float nominal, std::int32_t sweepSign,
-                              RowWatcher* watcher = nullptr);
+                              RowWatcher* watcher = nullptr, RowBlocks* blocks = nullptr);
 
 }  // namespace korvenal

@@ -65,9 +65,10 @@ void endOnFailure(const IsothermFile& file, const Unit& data) {
 }
 
 // The data file of `entry` on its unit, from its connection to its release,
-// read with the known `settings`: the heading and the pause, the mass, the
-// rows at the entry's temperature, the branch. A failure ends the run.
-IsothermFile readDataFile(const IsothermEntry& entry, const RunSettings& settings) {
+// read with the known `settings` in the run's `blocks`: the heading and the
+// pause, the mass, the rows at the entry's temperature, the branch. A
+// failure ends the run.
+IsothermFile readDataFile(const IsothermEntry& entry, const RunSettings& settings, RowBlocks& blocks) {
   const std::string_view name(entry.dataFileName, FileNameWidth);
   showMessage("Leyendo fichero: ", name);
   showMessage("Temperatura: ", entry.nominalTemperature);
@@ -79,14 +80,14 @@ IsothermFile readDataFile(const IsothermEntry& entry, const RunSettings& setting
   pausePrompt();
   // The header too, so a campaign's data file takes a single read; not when
   // the file is also standard output, which grows as the run shows messages.
-  if (!data.sharesConsole) readInLargeBlocks(*data.input);
+  if (!data.sharesConsole) readInLargeBlocks(*data.input, blocks);
 
   // The mass is shown before the rows are read: a console's are typed then.
   const IsothermFile massPart = readIsothermMass(*data.input, settings.mass);
   endOnFailure(massPart, data);
   showMessage(" masa(g): ", massPart.mass);
   const IsothermFile file =
-      readIsothermRows(*data.input, massPart, entry.nominalTemperature, settings.sweepSign);
+      readIsothermRows(*data.input, massPart, entry.nominalTemperature, settings.sweepSign, nullptr, &blocks);
   if (file.failedStep != IsothermStep::Branch) endOnFailure(file, data);
   releaseUnit(DataUnit);
   showMessage("No puntos totales: ", file.rows.kept.count);
@@ -115,8 +116,8 @@ void showOrdered(const Isotherm& ordered, bool reversed) {
 
 // One entry: its data file (which may give the mass), its branch in order
 // of field magnitude, kept as the next isotherm of the tables.
-void addIsotherm(RunTables& tables, const IsothermEntry& entry) {
-  const IsothermFile file = readDataFile(entry, tables.settings);
+void addIsotherm(RunTables& tables, const IsothermEntry& entry, RowBlocks& blocks) {
+  const IsothermFile file = readDataFile(entry, tables.settings, blocks);
   tables.settings.mass = file.mass;
   showBranch(entry.nominalTemperature, file);
   showOrdered(file.branch, file.reversed);
@@ -130,6 +131,9 @@ void addIsotherm(RunTables& tables, const IsothermEntry& entry) {
 
 int run() {
   RunTables tables;
+  // One data file is read at a time and its unit released after its rows,
+  // so one room for large blocks serves every file.
+  RowBlocks rowBlocks;
 
   // The control file, created empty when missing, and its header.
   connectUnit(ControlUnit, ControlFileName, ControlFileNameLength);
@@ -141,7 +145,7 @@ int run() {
   while (tables.temperatureCount < MaxIsotherms) {
     const std::optional<IsothermEntry> entry = readEntry(control);
     if (!entry) break;
-    addIsotherm(tables, *entry);
+    addIsotherm(tables, *entry, rowBlocks);
   }
   releaseUnit(ControlUnit);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "driver/control_file_reader.h"
@@ -38,7 +39,7 @@ std::string problemAt(std::string_view file, std::int64_t line, std::string_view
   return text.append(": ").append(message);
 }
 
-// A read's failure in words: `invalid real value "4x"`, `the system's read failed`.
+// A read's failure in words: `invalid real value "4x"`, `system read failed`.
 std::string failureWords(const ReadOutcome& outcome, const FaultyText& text) {
   std::string words(failureMessage(outcome.number));
   if (text.length > 0 || text.longer) words += " \"" + shownValue(text.view(), text.longer) + "\"";
@@ -50,8 +51,8 @@ std::string failureWords(const ReadOutcome& outcome, const FaultyText& text) {
 std::string readProblem(std::string_view file, const ReadOutcome& outcome, const FaultyText& text,
                         std::string_view missing) {
   if (outcome.kind == ReadOutcome::Kind::EndOfFile) {
-    const std::string_view where = outcome.line > 0 ? "the file ends after this line" : "the file is empty";
-    return problemAt(file, outcome.line, std::string(where) + ", before " + std::string(missing));
+    if (outcome.line == 0) return problemAt(file, 0, "the file is empty");
+    return problemAt(file, outcome.line, "the file ends after this line, before " + std::string(missing));
   }
   return problemAt(file, outcome.line, failureWords(outcome, text));
 }
@@ -155,11 +156,12 @@ struct PointLine {
 // column header on `headerLine` names an error column: a second reading of
 // the file at `path`. Returns the problem, empty when none.
 std::string readErrors(const std::string& path, std::int64_t headerLine, const std::vector<PointLine>& wanted,
-                       std::vector<IsothermPoint>& points) {
+                       std::vector<IsothermPoint>& points, RowBlocks& blocks) {
   RegularFileReader reader(path.c_str());
   if (!reader.isOpen()) return openProblem(path, reader);
   LineSource line;
   attachLineSource(line, &reader, DeviceMode{});
+  readInLargeBlocks(line, blocks);
   std::string text;
   std::int32_t column = 0;
   auto next = wanted.begin();
@@ -186,16 +188,17 @@ std::string readErrors(const std::string& path, std::int64_t headerLine, const s
 }
 
 // The isotherm of one entry from its data file at `path`, with `mass` the
-// mass known so far (updated when the file gives it). Returns the problem,
-// empty when none.
-std::string readIsotherm(const std::string& path, float& mass, std::int32_t sweepSign,
-                         RunIsotherm& isotherm) {
+// mass known so far (updated when the file gives it), read in `blocks`.
+// Returns the problem, empty when none.
+std::string readIsotherm(const std::string& path, float& mass, std::int32_t sweepSign, RunIsotherm& isotherm,
+                         RowBlocks& blocks) {
   RegularFileReader reader(path.c_str());
   if (!reader.isOpen()) return openProblem(path, reader);
   LineSource line;
   attachLineSource(line, &reader, DeviceMode{});
   KeptRowPlaces places(line);
-  const IsothermFile file = readIsothermFile(line, mass, isotherm.nominalTemperature, sweepSign, &places);
+  const IsothermFile file =
+      readIsothermFile(line, mass, isotherm.nominalTemperature, sweepSign, &places, &blocks);
   if (!file.ok()) return isothermFileProblem(path, file);
   mass = file.mass;
 
@@ -215,7 +218,7 @@ std::string readIsotherm(const std::string& path, float& mass, std::int32_t swee
   std::sort(wanted.begin(), wanted.end(),
             [](const PointLine& a, const PointLine& b) { return a.line < b.line; });
   if (wanted.empty()) return {};
-  return readErrors(path, file.headerLine, wanted, isotherm.points);
+  return readErrors(path, file.headerLine, wanted, isotherm.points, blocks);
 }
 
 // The data file name of an entry as korvenal prepares it, or the problem
@@ -267,6 +270,8 @@ RunIsothermsRead readRunIsotherms(std::string_view folder) {
     return failedWith(problemAt(control, settings.countLine, tooManyFieldsMessage(MaxFields).view()));
   run.settings = settings.settings;
 
+  // The data files are read one at a time, in large blocks.
+  const auto blocks = std::make_unique<RowBlocks>();
   while (run.isotherms.size() < static_cast<std::size_t>(MaxIsotherms)) {
     const EntryRead entry = readIsothermEntry(line);
     if (entry.listEnded) break;
@@ -278,7 +283,8 @@ RunIsothermsRead readRunIsotherms(std::string_view folder) {
     isotherm.nominalTemperature = entry.entry.nominalTemperature;
     isotherm.fileName = std::move(named.name);
     const std::string path = pathIn(folder, isotherm.fileName);
-    if (std::string problem = readIsotherm(path, run.settings.mass, run.settings.sweepSign, isotherm);
+    if (std::string problem =
+            readIsotherm(path, run.settings.mass, run.settings.sweepSign, isotherm, *blocks);
         !problem.empty())
       return failedWith(std::move(problem));
     run.isotherms.push_back(std::move(isotherm));

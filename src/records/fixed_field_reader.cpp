@@ -85,8 +85,10 @@ ReadOutcome readNumberField(FixedRead& read, float& target, std::int32_t width, 
   }
   const RealResult result = convertReal(form, decimals);
   if (result.failure != 0) {
-    // The faulty field's line is given up: the next read starts on the next line.
-    finishLine(line);
+    // The faulty field's line is given up: the next read starts on the next
+    // line. A failed system read on the way is the failure that stands.
+    if (const int dropped = finishLine(line); dropped == ReadFailed)
+      return fail(read, sourceFailure(line, dropped));
     text.longer = textLength > text.length;
     read.faultyText = text;
     return fail(read, ReadOutcome::error(result.failure, fieldLine));

@@ -203,11 +203,6 @@ void failArithmetic(ArithmeticFault fault) {
   failReport({'M', static_cast<int>(fault), Statement::Math, {}, text});
 }
 
-void refuseCommandLine(std::string_view text) {
-  writeError(text);
-  endProcess(UsageStatus);
-}
-
 void exitRun(int status) {
   RunEnd& end = runEnd();
   // A report made while the units are being released: the release goes no

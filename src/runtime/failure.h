@@ -92,11 +92,6 @@ ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling,
 // the run.
 [[noreturn]] void failArithmetic(ArithmeticFault fault);
 
-// A command line the program does not understand, before anything is read
-// or written: `text` on standard error, then the process ends with
-// UsageStatus. No unit is connected, so there is nothing to release.
-[[noreturn]] void refuseCommandLine(std::string_view text);
-
 // Ends the process: releases every unit once, then exits with `status`.
 // Called again while the release runs (from a report made during it), it
 // ends the process with the status the run was already ending with.

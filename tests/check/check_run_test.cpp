@@ -280,6 +280,32 @@ std::vector<FindingCase> findingCases() {
   // clang-format on
 }
 
+// A whole export of the newer layout handed over as a data file: korvenal
+// finds no "Comment,Time S" line in it, and the check says what the file is
+// and how to convert it. (A byte order mark may come first.)
+TEST(CheckFindings, AnExportOfTheNewerLayoutIsNamedWithItsConversion) {
+  const std::string export_ =
+      "\xEF\xBB\xBF[Header]\r\nINFO,19.8,SAMPLE_MASS\r\n[Data]\r\n"
+      "Comment,Temperature (K),Magnetic Field (Oe),Moment (emu)\r\n,300,0,1e-3\r\n";
+  expectFindings(
+      {"export as a data file", oneEntry(export_),
+       "a.dat:1: this is a magnetometer export of the [Header] / [Data] layout, not a data file of "
+       "korvenal's: korvenal-import a.dat --out DIR makes korvenal's data files and control file from "
+       "it in the folder DIR\r\n"
+       "a.dat:5: no line begins \"Comment,Time S\"; korvenal's run will end here with F6501 (end of "
+       "file) after line 5\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\nmass 0.01 g, from the control file (line 1)\r\n"});
+}
+
+// A mass line whose number is faulty is said as such, with the value
+// korvenal's report will show (the marker line before it was found).
+TEST(CheckFindings, AFaultyMassNumberIsTheMassLines) {
+  expectFindings(
+      {"faulty mass number", oneEntry(dataFile({}, "1x5"), "0\r\n2 1\r\n0.5 0.9\r\n"),
+       "a.dat:4: the mass line: korvenal's run will end here with F6103 (invalid real value \"1x5\")\r\n",
+       "isotherm 1 at 300 (a.dat): not read\r\nmass 0 g, from the control file (line 1)\r\n"});
+}
+
 TEST(CheckFindings, EachDataSetGivesExactlyItsFindings) {
   for (const FindingCase& c : findingCases()) expectFindings(c);
 }
@@ -346,37 +372,35 @@ TEST(CheckExample, TheExampleChecksClean) {
       << result.out;
 }
 
-// The point counts korvenal shows ("No de puntos para T = ", then the count)
-// and those the checker gives per isotherm ("N branch points").
-std::vector<int> countsIn(const std::string& text, const std::regex& pattern) {
+// The branch points the check gives per isotherm ("N branch points").
+std::vector<int> branchPointCounts(const std::string& text) {
+  static const std::regex count("; ([0-9]+) branch points");
   std::vector<int> counts;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), count); it != std::sregex_iterator(); ++it)
     counts.push_back(std::stoi((*it)[1].str()));
-  }
   return counts;
 }
 
-TEST(CheckCounts, PointCountsEqualKorvenalsConsole) {
-  const std::regex korvenalCount("No de puntos para T = +[^ ]+ +([0-9]+)\r\n");
-  const std::regex checkCount("; ([0-9]+) branch points");
+// The points per isotherm counted by hand off the files, rising sweep.
+TEST(CheckCounts, BranchPointsCountedByHand) {
   RunSetup mixed;
   mixed.files = {
       {"KORVENAL.inp", "0.01\r\n2 1\r\n0.5 1\r\n300\r\na.dat\r\n302\r\nb.dat\r\n304\r\nc.dat\r\n"},
+      // 0 1 2 1 0 1 2 T: the rising steps take rows 1, 2, 3, 6 and 7
       {"a.dat", fieldsFile({0, 10000, 20000, 10000, 0, 10000, 20000})},
+      // kept 0, 0.5, 2, 1 T (a faulty row, one 0.3 K off): 0, 0.5, 2
       {"b.dat", dataFile({row("302", "0", "0"), ",1,abc,2,3", row("302", "5000", "5"),
                           row("302.3", "6000", "6"), row("302", "20000", "20"), row("302", "10000", "10")})},
+      // rows at 300.01 K for the entry at 304: none kept
       {"c.dat", fieldsFile(steps(0, 14900, 100))}};
+  EXPECT_EQ(branchPointCounts(runCheck(mixed).out), (std::vector<int>{5, 3, 0}));
+
+  // Each of the example's 51 files sweeps 0, 100, 200, 500, 1000, 1500,
+  // 2000, 2500 Oe, then 5000 to 50000 Oe by 2500 (27 rows), and back down;
+  // every row lies within 0.25 K of its entry: 27 rising points each.
   RunSetup example;
   example.files = exampleFiles();
-  for (const RunSetup& setup : {example, mixed}) {
-    const RunResult checked = runCheck(setup);
-    const RunResult run = runTool(setup);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<int> expected = countsIn(run.out, korvenalCount);
-    EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(countsIn(checked.out, checkCount), expected) << checked.out;
-  }
+  EXPECT_EQ(branchPointCounts(runCheck(example).out), std::vector<int>(51, 27));
 }
 
 // An option alone shows the usage or the version. Every other argument that

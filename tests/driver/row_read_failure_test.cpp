@@ -105,5 +105,23 @@ TEST(RowReadFailure, EndsTheRunWithTheFailedReadWhereverItHappens) {
   }
 }
 
+// The mass line's number is faulty, and the read of the rest of its line,
+// which korvenal drops, fails: the failed read is what the run ends with.
+TEST(RowReadFailure, AFailedReadWhileDroppingAFaultyMassLine) {
+  const std::string massData =
+      "INFO,HARMONICS,1\r\n"
+      "INFO,MASS(mg),    1x.8000000,sample mass\r\n"
+      "Comment,Time S\r\n"
+      ",1,300,20000,5,6,2\r\n";
+  const Files files = {{"KORVENAL.inp", "0\r\n1 1\r\n1.0\r\n300\r\nd.dat\r\n"}, {"d.dat", massData}};
+  FailingDataFile failing;
+  failing.failAt = static_cast<std::int64_t>(massData.find(",sample"));
+  const ChildRun outcome = runInChild(files, failing);
+  EXPECT_EQ(outcome.err, "\r\nrun-time error F6500: READ(d.dat)\r\n- system read failed (line 2)\r\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, ShownBeforeTheRows.substr(0, ShownBeforeTheRows.find(" masa(g)")));
+  EXPECT_EQ(outcome.files, files);
+}
+
 }  // namespace
 }  // namespace korvenal::testing

@@ -99,6 +99,37 @@ TEST(ReadRunIsotherms, PointsAsKorvenalIntegratesThemWithTheirErrors) {
                                        }));
 }
 
+// The example run, shaped like real measurements: 51 isotherms of 27 rising
+// points each (0, 100, 200, 500 ... 2500 Oe, then 5000 to 50000 Oe by 2500),
+// each row with its error in the column "Moment Error (emu)". The first two
+// rows and the top of isotherm_230K.csv, as written there:
+//   ,36000.00,230.0209,0.0000,230.00,0.0,3.70121161e+00,3.90e-05,...
+//   ,36006.96,229.9540,100.0000,230.00,50.0,3.70185287e+00,3.90e-05,...
+//   ,36209.06,230.0458,50000.0000,230.00,50.0,3.96854042e+00,4.17e-05,...
+TEST(ReadRunIsotherms, TheExampleRun) {
+  const RunIsothermsRead read = readRunIsotherms(KORVENAL_SOURCE_DIR "/examples");
+  ASSERT_TRUE(read.ok) << read.problem;
+  EXPECT_FLOAT_EQ(read.run.settings.mass, 0.0238f);
+  ASSERT_EQ(read.run.isotherms.size(), 51u);
+  for (const RunIsotherm& isotherm : read.run.isotherms) {
+    EXPECT_EQ(isotherm.points.size(), 27u) << isotherm.fileName;
+    for (const IsothermPoint& point : isotherm.points) EXPECT_TRUE(point.hasError) << isotherm.fileName;
+  }
+  const RunIsotherm& first = read.run.isotherms.front();
+  EXPECT_EQ(first.fileName, "isotherm_230K.csv");
+  EXPECT_EQ(first.nominalTemperature, 230.0f);
+  const std::vector<PointFacts> expected = {
+      {0.0f, 0.0f, 230.0209f, true, true, 3.90e-05f},
+      // 100 Oe times 0.0001f (0.0000999999974737875...) is 0.00999999974737875...,
+      // which rounds to 0.01f
+      {0.01f, 3.70185287f, 229.9540f, false, true, 3.90e-05f},
+      {5.0f, 3.96854042f, 230.0458f, false, true, 4.17e-05f},
+  };
+  const std::vector<PointFacts> got = factsOf(first);
+  EXPECT_EQ((std::vector<PointFacts>{got[0], got[1], got[26]}), expected);
+  EXPECT_EQ(read.run.isotherms.back().fileName, "isotherm_330K.csv");
+}
+
 // Each way a run cannot be read names its file and line, in plain words.
 TEST(ReadRunIsotherms, FailuresNameFileAndLine) {
   struct Case {
@@ -119,6 +150,7 @@ TEST(ReadRunIsotherms, FailuresNameFileAndLine) {
        "for it on the console",
        {{"KORVENAL.inp", header + "300\n   \n"}}},
       {"missing.dat: no such file", {{"KORVENAL.inp", header + "300\nmissing.dat\n"}}},
+      {"empty.dat: the file is empty", {{"KORVENAL.inp", header + "300\nempty.dat\n"}, {"empty.dat", ""}}},
       {"c.dat:2: the file ends after this line, before a line beginning \"Comment,Time S\" (the column "
        "header)",
        {{"KORVENAL.inp", header + "300\nc.dat\n"}, {"c.dat", "INFO,HARMONICS\n,,300,0,,,1\n"}}},

@@ -138,6 +138,25 @@ TEST(FixedFieldReader, AFailedSystemReadIsError6500) {
   EXPECT_EQ(ReadOutcome::error(6500), readNumberField(read, value, 14, 0));
 }
 
+// A faulty field's line is dropped; a failed system read while it is, is
+// the failure that comes back, not the faulty field (its text is not kept).
+TEST(FixedFieldReader, AFailedReadWhileDroppingAFaultyFieldsLineIs6500) {
+  MemoryInput input("1x3           ,the rest of the line\n", 16);
+  input.source.failingRead = 2;
+  FixedRead read;
+  float value = 0;
+  beginFixedRead(read, input.line);
+  const ReadOutcome outcome = readNumberField(read, value, 14, 0);
+  EXPECT_EQ(outcome, ReadOutcome::error(6500));
+  EXPECT_EQ(outcome.line, 1);
+  EXPECT_EQ(read.faultyText.length, 0);
+
+  MemoryInput whole("1x3           ,the rest of the line\n", 16);
+  beginFixedRead(read, whole.line);
+  EXPECT_EQ(readNumberField(read, value, 14, 0), ReadOutcome::error(6103));
+  EXPECT_EQ(read.faultyText.view(), "1x3");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int FieldFuzzInputs = 2000;
 #else

@@ -13,7 +13,6 @@
 #include <map>
 #include <string>
 
-#include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "runtime/arithmetic.h"
 #include "runtime/console.h"
@@ -75,7 +74,6 @@ inline ChildRun runInChild(const std::map<std::string, std::string>& files, os::
   for (const auto& [name, bytes] : files) writeFile(folder.path() + "/" + name, bytes);
   ChildRun result = runInChildIn(folder.path(), [&seam]() -> int {
     resetRuntimeState();
-    resetDriverState();
     os::replaceSystem(&seam);
     setUpArithmetic();
     connectConsole();
