@@ -12,7 +12,10 @@
 #   bench/measure_import.sh [BUILD_DIR]        (default: build/bench)
 #
 # Environment: SIZES (megabytes, default "2 20 200"), RUNS (default 5),
-# WORK_DIR (default a fresh directory under ${TMPDIR:-/tmp}, removed at the end).
+# WORK_DIR (default a fresh directory under ${TMPDIR:-/tmp}, removed at the end),
+# SWEEPS=1 for M(T) sweep exports instead (bench/make_big_sweeps: 100 curves
+# of 90 columns, 100 K to 400 K, the temperature step making the size; the
+# "isotherms" column then counts curves).
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +23,7 @@ source "$source_dir/bench/measure_support.sh"
 build_dir=${1:-$source_dir/build/bench}
 importer=$build_dir/korvenal-import
 generator=$build_dir/bench/make_big_export
+if [[ ${SWEEPS:-0} == 1 ]]; then generator=$build_dir/bench/make_big_sweeps; fi
 sizes=${SIZES-2 20 200}
 runs=${RUNS:-5}
 
@@ -46,7 +50,7 @@ printf '%6s %10s %8s %9s %9s %9s %9s %7s %9s %9s %7s\n' "MB" "bytes" "lines" "is
   "peak KiB" "wc -l s" "ratio" "import cpu" "wc cpu" "ratio"
 for size in $sizes; do
   file=export_${size}MB.dat
-  read -r _ _ _ isotherms _ < <("$generator" "$work/$file" "$size" | tr -d ',')
+  read -r _ _ _ isotherms _ < <("$generator" "$work/$file" "$size" | tr -d ',')  # curves, with SWEEPS=1
   bytes=$(stat -c %s "$work/$file")
   lines=$(wc -l <"$work/$file")
   rm -rf "$work/out"

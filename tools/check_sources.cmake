@@ -3,11 +3,12 @@
 #     Every `#include "..."` in the tree reaches only its own folder or a
 #     layer below it: records < runtime < driver < the companions (check,
 #     report and those of COMPANIONS), and a companion never includes
-#     another. korvenal-report and korvenal-import read and write only what
-#     korvenal reads and writes, so they never include the driver.
-#     korvenal-critical stands one floor higher: it reads the run through the
-#     driver and takes the order of the transition from the report's library,
-#     so it may include both (and no companion may include it). A folder
+#     another. korvenal-import writes only what korvenal reads, so it never
+#     includes the driver (korvenal-report reads the run's isotherms through
+#     it, as korvenal reads them). korvenal-critical stands one floor higher:
+#     it reads the run through the driver and takes the order of the
+#     transition from the report's library, so it may include both (and no
+#     companion may include it). A folder
 #     that is no known layer is refused too, so that a new one is given its
 #     place.
 #   cmake -DSOURCE_ROOT=<folder> -DCHECK=failure_numbers -P check_sources.cmake
@@ -42,7 +43,7 @@ endforeach()
 set(rank_critical 5)
 
 # The companions that reach no further down than the runtime.
-set(without_driver report import)
+set(without_driver import)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_ROOT}" "${SOURCE_ROOT}/*.h" "${SOURCE_ROOT}/*.cpp")
 list(SORT files)

@@ -44,6 +44,9 @@ struct ExportPlan {
   bool dcMode = false;
   bool oldNames = false;
   int extraColumns = 0;  // filler columns holding numbers, to make rows as wide as real ones
+  // Random relative noise of the moments of the sweeps: the standard
+  // deviation of a uniform spread, 0.01 for 1 %; 0 draws nothing.
+  double momentNoise = 0.0;
   std::uint64_t seed = 0x6b6f7276656e616cULL;
 };
 
@@ -249,7 +252,8 @@ class ExportWriter {
       if (plan_.notes && k == sweep.size() / 3)
         text += row("Field sweep continues after a pause", NoValue, NoValue, "", "");
       const double applied = sweep[k] + (sweep[k] == 0.0 ? 0.0 : FieldNoise * noise_.next());
-      const double moment = measuredMoment(plan_, setPoint, sweep[k]);
+      double moment = measuredMoment(plan_, setPoint, sweep[k]);
+      if (plan_.momentNoise > 0.0) moment *= 1.0 + plan_.momentNoise * std::sqrt(3.0) * noise_.next();
       const double temperature = setPoint + plan_.thermometerNoise * noise_.next();
       text += row("", temperature, applied, format("%.9e", moment),
                   format("%.3e", 2e-6 + 1e-5 * std::fabs(moment)));

@@ -9,7 +9,8 @@
 // Options: --from K --to K --step K (set points, default 250 to 330 every 2),
 // --top T (top field, 5), --field-step OE (2500), --loop, --tab, --lf,
 // --no-final-line-end, --dc, --old, --columns N (filler columns), --no-notes,
-// --demag N --density RHO, --mass MG (19.8).
+// --demag N --density RHO, --mass MG (19.8), --noise REL (relative moment
+// noise, 0.01 for 1 %).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,7 @@ int usage() {
       stderr,
       "usage: make_export [--from K] [--to K] [--step K] [--top T] [--field-step OE] [--loop] [--tab]\n"
       "                   [--lf] [--no-final-line-end] [--dc] [--old] [--columns N] [--no-notes]\n"
-      "                   [--demag N --density RHO] [--mass MG] (FILE | --per-file DIR)\n");
+      "                   [--demag N --density RHO] [--mass MG] [--noise REL] (FILE | --per-file DIR)\n");
   return 2;
 }
 
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
       plan.density = value();
     else if (option == "--mass")
       plan.massMilligrams = value();
+    else if (option == "--noise")
+      plan.momentNoise = value();
     else if (option == "--per-file")
       perFile = true;
     else if (!option.empty() && option[0] == '-')

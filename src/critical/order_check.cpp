@@ -1,11 +1,9 @@
 #include "critical/order_check.h"
 
-#include "report/field_exponent.h"
 #include "report/figures.h"
 #include "report/number_text.h"
+#include "report/report_run.h"
 #include "report/table_file.h"
-#include "report/transition_order.h"
-#include "report/universal_curve.h"
 #include "runtime/os.h"
 
 namespace korvenal::critical {
@@ -21,48 +19,19 @@ std::optional<std::size_t> highestFieldColumn(const report::ReportTable& table) 
   return highest;
 }
 
-// "n_max 2.46 at 283.5 K is above 2.2" and the like.
-std::string reasonOf(const report::TransitionOrder& order) {
-  const std::string largest = order.largestExponent && order.largestExponentAt
-                                  ? "n_max " + report::fixedText(*order.largestExponent, 2) + " at " +
-                                        report::significantText(*order.largestExponentAt) + " K"
-                                  : "";
-  switch (order.verdict) {
-    case report::Verdict::FirstOrder:
-      return largest + " is above " + report::fixedText(report::FirstOrderExponent, 1);
-    case report::Verdict::SecondOrder:
-      return largest + " is not above " + report::fixedText(report::FirstOrderExponent, 1) +
-             " and n reaches " + report::fixedText(report::RisingExponent, 1) + " above T_peak";
-    case report::Verdict::Undecided:
-      break;
-  }
-  switch (order.why) {
-    case report::Undecided::NoPeak:
-      return "the highest field has no peak";
-    case report::Undecided::NoRise:
-      return "the data end before n rises to " + report::fixedText(report::RisingExponent, 1);
-    default:
-      return "the table gives no n at the highest field";
-  }
-}
-
 }  // namespace
 
-OrderCheck orderOfTable(const report::ReportTable& table) {
-  const report::ReportFigures figures = report::computeFigures(table);
-  const report::ExponentTable exponents = report::fieldExponents(table);
-  const report::UniversalCurves universal = report::universalCurves(table, figures);
-  const report::TransitionOrder order =
-      report::transitionOrder(table, figures, exponents, universal.collapseSpread);
+OrderCheck orderOfRun(const report::TransitionOrder& order, const report::ReportTable& table) {
   OrderCheck check;
   check.tablePresent = true;
   check.firstOrder = order.verdict == report::Verdict::FirstOrder;
   check.verdict = std::string(report::verdictName(order.verdict));
-  check.reason = reasonOf(order);
+  check.reason = order.reason;
+  check.measured = order.measured;
   check.exponentAtPeak = order.exponentAtPeak;
   if (const std::optional<std::size_t> column = highestFieldColumn(table)) {
     check.highestField = table.fields[*column];
-    check.peakTemperature = figures.fields[*column].peakTemperature;
+    check.peakTemperature = report::computeFigures(table).fields[*column].peakTemperature;
   }
   return check;
 }
@@ -70,6 +39,13 @@ OrderCheck orderOfTable(const report::ReportTable& table) {
 OrderCheckRead readOrderCheck(const std::string& path) {
   OrderCheckRead read;
   if (os::system().typeOfName(path.c_str()) == os::NameType::Missing) return read;
+  // The verdict as korvenal-report decides it, against u(n) from the
+  // isotherms beside the table.
+  const report::RunOrder decided = report::decideRunOrder(path);
+  if (!decided.failure.empty()) {
+    read.problem = decided.failure;
+    return read;
+  }
   report::TableFile file = report::openTableFile(path);
   if (!file.source) {
     read.problem = path + ": " + file.why;
@@ -80,7 +56,7 @@ OrderCheckRead readOrderCheck(const std::string& path) {
     read.problem = path + ":" + std::to_string(parse.failure->line) + ": " + parse.failure->message;
     return read;
   }
-  read.check = orderOfTable(parse.table);
+  read.check = orderOfRun(decided.order, parse.table);
   return read;
 }
 

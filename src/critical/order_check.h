@@ -1,12 +1,14 @@
 // Whether the exponents apply: the order of the transition as korvenal-report
 // decides it from the run's table KORVENAL.dat (the field exponent n at the
-// highest field), and n at that field's T_peak for the magnetocaloric link.
+// highest field, against its uncertainty u(n) from the isotherms beside the
+// table), and n at that field's T_peak for the magnetocaloric link.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "report/report_table.h"
+#include "report/transition_order.h"
 
 namespace korvenal::critical {
 
@@ -14,14 +16,15 @@ struct OrderCheck {
   bool tablePresent = false;  // the folder holds a table
   bool firstOrder = false;
   std::string verdict;                    // "first order", "second order", "undecided"
-  std::string reason;                     // the rows that decided it: "n_max 2.46 at 283.5 K is above 2.2"
+  std::string reason;                     // the rows that decided it: "n - 2 > 3u(n) at 294.5 and 295.5 K"
+  bool measured = false;                  // decided against u(n) from the isotherms (else the table alone)
   std::optional<double> exponentAtPeak;   // n(T_peak) at the highest field
   std::optional<double> peakTemperature;  // K
   std::optional<double> highestField;     // T
 };
 
-// The verdict on `table`.
-OrderCheck orderOfTable(const report::ReportTable& table);
+// The check from the report's verdict `order` on `table`.
+OrderCheck orderOfRun(const report::TransitionOrder& order, const report::ReportTable& table);
 
 // The table `path` read and judged; nothing when there is no file of that
 // name; "FILE:LINE: message" in `problem` when it is there but no table.

@@ -138,7 +138,8 @@ std::string orderLine(const OrderCheck& check) {
   if (!check.tablePresent) {
     return "order of the transition: not checked (no KORVENAL.dat; run korvenal first to have it checked)\n";
   }
-  return "order of the transition: " + check.verdict + " (KORVENAL.dat: " + check.reason + ")\n";
+  return "order of the transition: " + check.verdict + " (KORVENAL.dat" +
+         (check.measured ? " with u(n) from the isotherms: " : " alone: ") + check.reason + ")\n";
 }
 
 std::string firstOrderText(const OrderCheck& check) {

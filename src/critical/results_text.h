@@ -13,7 +13,8 @@ namespace korvenal::critical {
 inline constexpr char CsvHeader[] = "method,beta,u_beta,gamma,u_gamma,T_C,u_T_C,delta,u_delta,misfit";
 
 // The line on the order of the transition:
-// "order of the transition: second order (KORVENAL.dat: n_max 1.98 at 324.5 K is not above 2.2 ...)".
+// "order of the transition: first order (KORVENAL.dat with u(n) from the isotherms: n - 2 > 3u(n) at
+// 294.5 and 295.5 K)".
 std::string orderLine(const OrderCheck& check);
 
 // The lines of a first-order run: why no exponents are given.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "import/table_text.h"
+
 namespace korvenal::import {
 
 namespace {
@@ -15,12 +17,14 @@ constexpr double SingleLargest = static_cast<double>(std::numeric_limits<float>:
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The fields of a header record, split at commas and tabs.
+// The fields of a header record, split at commas and tabs, or at
+// semicolons alone where it has one (a decimal comma may stand in a value).
 std::vector<std::string_view> recordFields(std::string_view line) {
   std::vector<std::string_view> fields;
+  const bool semicolons = line.find(';') != std::string_view::npos;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ',' || line[i] == '\t') {
+    if (i == line.size() || (semicolons ? line[i] == ';' : line[i] == ',' || line[i] == '\t')) {
       fields.push_back(trimBlanks(line.substr(start, i - start)));
       start = i + 1;
     }
@@ -101,9 +105,8 @@ std::optional<InputProblem> readHeader(LineReader& lines, ExportHeader& header) 
   }
   if (status != LineStatus::Line) return unreadableLine(lines, status);
   header.columnsLine = lines.lineNumber();
-  const auto tabs = std::count(line.begin(), line.end(), '\t');
-  const auto commas = std::count(line.begin(), line.end(), ',');
-  header.delimiter = tabs > commas ? '\t' : ',';
+  const char found = findDelimiter(line);
+  header.delimiter = found == BlankRuns ? ',' : found;
   header.columns = splitColumns(line, header.delimiter);
   return std::nullopt;
 }
@@ -162,7 +165,7 @@ RowReader::Reading RowReader::readingOf(const Cells& cells, Role role, const Col
   Reading reading;
   reading.cell = cellOf(cells, role);
   reading.column = &column;
-  reading.value = parseCell(reading.cell, reading.number);
+  reading.value = parseTableCell(reading.cell, delimiter, reading.number);
   return reading;
 }
 
@@ -213,7 +216,7 @@ void RowReader::takeError(const Cells& cells, const Readings& readings, Measurem
                                                                     : plan.errorLast;
   double error = 0.0;
   into.hasError = slotOf[readings.errorRole] >= 0 &&
-                  parseCell(cellOf(cells, readings.errorRole), error) == CellValue::Number &&
+                  parseTableCell(cellOf(cells, readings.errorRole), delimiter, error) == CellValue::Number &&
                   std::fabs(error * errorColumn.factor) <= SingleLargest;
   into.error = into.hasError ? error * errorColumn.factor : 0.0;
 }

@@ -1,7 +1,9 @@
 // The export layout read line by line: the header records up to the line
 // "[Data]", the line of column names after it, then one measurement or note
-// per line. The delimiter (comma, or tab in some copies) is decided from the
-// column names; a cell is the bytes between two delimiters, with no quoting.
+// per line. The delimiter (comma, or tab or semicolon in some copies) is
+// decided from the column names; a cell is the bytes between two
+// delimiters, with no quoting. Where it is a semicolon, a number may have a
+// decimal comma.
 #pragma once
 
 #include <array>

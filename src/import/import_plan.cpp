@@ -48,13 +48,16 @@ std::string Planner::where(std::size_t isotherm) const {
 }
 
 // The kept isotherms measured at the temperature of `facts` (no further apart
-// than their scatter allows), the one read first first.
-std::vector<std::size_t> Planner::repeatsOf(const IsothermFacts& facts) const {
+// than their scatter allows; for isotherms made on a grid of temperatures,
+// only one at the same temperature), the one read first first.
+std::vector<std::size_t> Planner::repeatsOf(const IsothermFacts& facts, bool tabulated) const {
   const TemperatureSpread spread{facts.nominal, facts.scatter};
   std::vector<std::size_t> repeats;
   for (const std::size_t index : kept) {
     const IsothermFacts& other = plan.isotherms[index].facts;
-    if (!differentTemperatures(spread, {other.nominal, other.scatter})) repeats.push_back(index);
+    const bool same = tabulated ? other.nominal == facts.nominal
+                                : !differentTemperatures(spread, {other.nominal, other.scatter});
+    if (same) repeats.push_back(index);
   }
   return repeats;
 }
@@ -82,7 +85,12 @@ Added Planner::add(MeasuredIsotherm measured) {
   Added added;
   const int file = measured.file;
   const std::string& fileName = plan.files[static_cast<std::size_t>(file)];
-  GroupResult result = examineGroup(std::move(measured.rows), measured.median, settings);
+  SweepSettings chosen = settings;
+  if (measured.tabulated) {
+    chosen.minPoints = 2;
+    chosen.branch = {BranchKind::Numbered, 1};
+  }
+  GroupResult result = examineGroup(std::move(measured.rows), measured.median, chosen);
   switch (result.verdict) {
     case GroupVerdict::Settling:
       added.settling = result.settlingRows;
@@ -98,7 +106,7 @@ Added Planner::add(MeasuredIsotherm measured) {
   isotherm.facts = result.facts;
   isotherm.file = file;
   const double nominal = isotherm.facts.nominal;
-  const std::vector<std::size_t> repeats = repeatsOf(isotherm.facts);
+  const std::vector<std::size_t> repeats = repeatsOf(isotherm.facts, measured.tabulated);
   if (!repeats.empty()) {
     switch (options.repeat) {
       case Repeat::Refuse:

@@ -28,6 +28,10 @@ struct MeasuredIsotherm {
   int file = 0;         // which of the planner's files, counting from 0
   double median = 0.0;  // K: the median of the rows' temperatures
   std::vector<GroupRow> rows;
+  // Read from a table (M(T) sweeps, a matrix) at one exact temperature: a
+  // point per field in rising field, its branch the whole of it, two points
+  // enough, and only an isotherm at the same nominal temperature a repeat.
+  bool tabulated = false;
 };
 
 // What became of one isotherm handed to the planner.
@@ -79,7 +83,7 @@ class Planner {
 
  private:
   std::string where(std::size_t isotherm) const;
-  std::vector<std::size_t> repeatsOf(const IsothermFacts& facts) const;
+  std::vector<std::size_t> repeatsOf(const IsothermFacts& facts, bool tabulated) const;
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);

@@ -10,6 +10,7 @@
 #include "import/export_reader.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "import/table_text.h"
 #include "runtime/os.h"
 
 namespace korvenal::import {
@@ -168,6 +169,50 @@ std::string applyColumn(const std::string& option, const std::string& value, std
   return {};
 }
 
+std::string applyFieldUnit(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (!unitFactor(Quantity::Field, value))
+    return givenText(option, value) + ": the field unit is one of " + FieldUnits;
+  options.table.fieldUnit = value;
+  return {};
+}
+
+std::string applyMomentUnit(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (!momentUnit(value)) return givenText(option, value) + ": the moment unit is one of " + MomentUnits;
+  options.table.momentUnit = value;
+  return {};
+}
+
+std::string applySweep(const std::string& option, const std::string& value, ImportOptions& options) {
+  if (value == "warming") {
+    options.table.sweep = SweepDirection::Warming;
+  } else if (value == "cooling") {
+    options.table.sweep = SweepDirection::Cooling;
+  } else {
+    return givenText(option, value) + ": the sweep direction is warming or cooling";
+  }
+  return {};
+}
+
+// "250:330:0.5": from 250 K to 330 K every 0.5 K.
+std::string applyTemperatures(const std::string& option, const std::string& value, ImportOptions& options) {
+  const std::string wrong = givenText(option, value) +
+                            ": give FROM:TO:STEP in kelvin, FROM above 0, TO not below FROM, STEP above 0";
+  const std::size_t first = value.find(':');
+  const std::size_t second = first == std::string::npos ? first : value.find(':', first + 1);
+  if (second == std::string::npos) return wrong;
+  TemperatureGrid grid;
+  if (!wholeNumber(value.substr(0, first), grid.from) ||
+      !wholeNumber(value.substr(first + 1, second - first - 1), grid.to) ||
+      !wholeNumber(value.substr(second + 1), grid.step) || !(grid.from > 0.0) || !(grid.to >= grid.from) ||
+      !(grid.step > 0.0) || !singleFinite(grid.to)) {
+    return wrong;
+  }
+  if ((grid.to - grid.from) / grid.step >= 100000.0)
+    return givenText(option, value) + ": more than 100000 temperatures";
+  options.table.temperatures = grid;
+  return {};
+}
+
 struct ValueOption {
   std::string_view name;
   Apply apply;
@@ -196,6 +241,10 @@ constexpr ValueOption ValueOptions[] = {
      }},
     {"--demag", applyDemag},
     {"--density", applyDensity},
+    {"--field-unit", applyFieldUnit},
+    {"--moment-unit", applyMomentUnit},
+    {"--sweep", applySweep},
+    {"--temperatures", applyTemperatures},
 };
 
 // The options that take no value, and what each one sets.
@@ -234,7 +283,9 @@ Invocation parseArguments(const CommandLine& line) {
   options.files = line.operands;
   std::set<std::string> given;
   for (const GivenOption& option : line.options) {
-    if (bool* flag = flagOf(option.name, options)) {
+    if (option.name == "--matrix") {
+      options.table.matrix = true;
+    } else if (bool* flag = flagOf(option.name, options)) {
       *flag = true;
     } else {
       if (!given.insert(option.name).second) return usageError(option.name + " is given twice");
@@ -248,8 +299,12 @@ Invocation parseArguments(const CommandLine& line) {
     return usageError("--out DIR is missing: the folder to write korvenal's files into");
   if (given.count("--branch") > 0 && given.count("--segment") > 0)
     return usageError("--branch and --segment exclude each other");
-  if ((given.count("--demag") > 0) != (given.count("--density") > 0))
-    return usageError("--demag N and --density RHO go together");
+  const bool demagGiven = given.count("--demag") > 0;
+  const bool densityGiven = given.count("--density") > 0;
+  if (demagGiven && !densityGiven) return usageError("--demag N and --density RHO go together");
+  // --density alone converts a magnetisation in A/m.
+  if (densityGiven) options.table.density = options.demag->density;
+  if (densityGiven && !demagGiven) options.demag.reset();
   if (options.massOverride && !options.mass)
     return usageError("--mass-override keeps the mass given with --mass GRAMS, and there is none");
   return invocation;
@@ -258,9 +313,11 @@ Invocation parseArguments(const CommandLine& line) {
 std::string helpText() {
   return std::string(UsageLine) +
          "\n"
-         "Reads magnetometer exports of the [Header] / [Data] layout (comma- or tab-separated,\n"
-         "one or many isotherms per file) and writes korvenal's input into DIR: KORVENAL.inp\n"
-         "and one data file per isotherm, T<temperature>K.dat. Then run\n"
+         "Reads magnetometer exports of the [Header] / [Data] layout (comma-, tab- or\n"
+         "semicolon-separated, one or many isotherms per file), plain tables whose first line\n"
+         "names the columns, M(T) sweeps at fixed fields (in either) and matrix tables, and\n"
+         "writes korvenal's input into DIR: KORVENAL.inp and one data file per isotherm,\n"
+         "T<temperature>K.dat. Then run\n"
          "  cd DIR && korvenal-check && korvenal < " +
          os::systemDevicePath(os::SystemDevice::Null) +
          " && korvenal-report\n"
@@ -288,6 +345,16 @@ std::string helpText() {
          "  --demag N --density RHO write the internal field H - 4 pi N M, M = moment x RHO / mass, every\n"
          "                          isotherm on one grid of internal fields from the lowest every isotherm\n"
          "                          reaches above zero\n"
+         "  --field-unit UNIT       a field column's unit where its name gives none: Oe, kOe, T or mT\n"
+         "  --moment-unit UNIT      a moment column's unit where its name gives none: emu, \"A m2\",\n"
+         "                          emu/g, \"A m2/kg\" or A/m; per mass the mass is 1 g; A/m needs\n"
+         "                          --density RHO (M / (1000 RHO) is emu/g)\n"
+         "  --matrix                the file is a matrix: a line of temperatures, then per line a\n"
+         "                          field and its magnetisation at each temperature\n"
+         "  --sweep DIRECTION       the M(T) curves to take, warming or cooling (default: the\n"
+         "                          direction with more curves)\n"
+         "  --temperatures FROM:TO:STEP  the isotherms made from M(T) curves (default: the median\n"
+         "                          measured step over the range every curve covers)\n"
          "  --help                  show this text\n"
          "  --version               show the version\n"
          "\n"
@@ -298,7 +365,7 @@ std::string helpText() {
 const ProgramInfo& programInfo() {
   static const std::string help = helpText();
   static const std::vector<OptionSpec> options = [] {
-    std::vector<OptionSpec> all;
+    std::vector<OptionSpec> all = {{"--matrix", false}};
     for (const FlagOption& option : FlagOptions) all.push_back({option.name, false});
     for (const ValueOption& option : ValueOptions) all.push_back({option.name, true});
     return all;

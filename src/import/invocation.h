@@ -8,6 +8,7 @@
 #include "import/column_plan.h"
 #include "import/isotherm.h"
 #include "import/sweep.h"
+#include "import/table_options.h"
 #include "runtime/program.h"
 
 namespace korvenal::import {
@@ -31,6 +32,7 @@ struct ImportOptions {
   Repeat repeat = Repeat::Refuse;
   ColumnChoice columns;
   std::optional<Demagnetisation> demag;
+  TableOptions table;  // plain tables, matrices and M(T) sweeps
 };
 
 enum class Request { Import, UsageError };

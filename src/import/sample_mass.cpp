@@ -5,6 +5,7 @@
 #include "import/column_plan.h"
 #include "import/korvenal_layout.h"
 #include "import/number_text.h"
+#include "import/table_text.h"
 
 namespace korvenal::import {
 
@@ -84,7 +85,8 @@ std::string SampleMass::readRecord(const std::string& file, const MassRecord& re
       where(file, record.line) + massLabel(record) + " gives " + shownText(record.value) + massUnit(record);
   const std::string ask = ": give the sample mass with --mass GRAMS";
   double value = 0.0;
-  if (parseCell(record.value, value) != CellValue::Number) {
+  // A decimal comma is a decimal point here: a comma never splits a record value.
+  if (parseTableCell(record.value, ';', value) != CellValue::Number) {
     return where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
            "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask;
   }

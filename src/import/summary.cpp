@@ -133,7 +133,9 @@ void writeFileSection(const FileSummary& file, const ImportReport& report,
   write(shownName(file.name) + ": " + countOf(file.rowsRead, "row", "rows") + " read, " +
         countOf(file.measurements, "measurement", "measurements") + ", " +
         countOf(file.notes, "note", "notes") + ", " +
-        countOf(file.settling, "settling row", "settling rows") + LineEnd + columnsLine(file));
+        countOf(file.settling, "settling row", "settling rows") + LineEnd +
+        (file.temperatureColumn.empty() ? std::string() : columnsLine(file)));
+  for (const std::string& line : file.layoutLines) write("  " + line + LineEnd);
   for (const int index : file.isotherms) {
     const IsothermSummary& isotherm = report.isotherms[static_cast<std::size_t>(index)];
     write(isothermLine(isotherm) +

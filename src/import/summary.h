@@ -31,6 +31,9 @@ struct FileSummary {
   std::string lastColumn;
   std::string lastErrorColumn;
   std::vector<int> isotherms;  // indices into ImportReport::isotherms, in the order read
+  // What a plain table, a matrix or M(T) sweeps were read as, a line each;
+  // a matrix names no columns (temperatureColumn empty).
+  std::vector<std::string> layoutLines;
 };
 
 enum class Fate { Kept, NotKept, Replaced };

@@ -77,7 +77,7 @@ GroupRead GroupReader::next() {
     if (status == LineStatus::End) break;
     if (status != LineStatus::Line) return {GroupsEnd::Problem, {}, 0.0, unreadableLine(lines, status)};
     ++counted.read;
-    const RowKind kind = reader.read(line, row, problem);
+    const RowKind kind = reader(line, row, problem);
     if (kind == RowKind::Note) {
       ++counted.notes;
       if (row.noMoment) ++counted.withoutMoment;

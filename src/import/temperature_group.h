@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/export_reader.h"
@@ -84,10 +87,20 @@ struct GroupRead {
 // call returns the next group, which ends before the first measurement whose
 // temperature the group does not accept, or at the end of the file. Each
 // measurement gets its line number.
+// How one line becomes a measurement: an export's RowReader, or a plain table's.
+using ReadRow = std::function<RowKind(std::string_view line, Measurement& into, std::string& problem)>;
+
 class GroupReader {
  public:
+  GroupReader(LineReader& input, ReadRow rows, double tolerance)
+      : lines(input), reader(std::move(rows)), group(tolerance) {}
   GroupReader(LineReader& input, const RowReader& rows, double tolerance)
-      : lines(input), reader(rows), group(tolerance) {}
+      : GroupReader(
+            input,
+            [&rows](std::string_view line, Measurement& into, std::string& problem) {
+              return rows.read(line, into, problem);
+            },
+            tolerance) {}
 
   GroupRead next();
   // What the rows read so far were.
@@ -97,7 +110,7 @@ class GroupReader {
   GroupRead handOver();
 
   LineReader& lines;
-  const RowReader& reader;
+  ReadRow reader;
   TemperatureGroup group;
   RowCounts counted;
   Measurement waiting;  // the first row of the next group, when `held`

@@ -33,7 +33,9 @@ struct FieldFigures {
   Cell rc;               // the area under the curve from cold to hot, J/kg
   Cell tec3;             // the largest mean over a 3 K window, J/(kg K)
   Cell tec10;            // the same over 10 K
-  Cell exponent;         // n = ln(v / v_prev) / ln(B / B_prev) at the peak's row
+  // n_step = ln(v / v_prev) / ln(B / B_prev) at the peak's row: the step
+  // from the next lower field (n(T_peak) of the n table is the slope at B).
+  Cell exponent;
   // The peak lies on the first or the last point of the curve: the true peak
   // may lie outside the measured range.
   bool peakAtEdge = false;
@@ -63,7 +65,7 @@ inline constexpr std::array<FigureColumn, 11> FigureColumns = {{
     {"RC", &FieldFigures::rc, 1},
     {"TEC3", &FieldFigures::tec3, 3},
     {"TEC10", &FieldFigures::tec10, 3},
-    {"n", &FieldFigures::exponent, 3},
+    {"n_step", &FieldFigures::exponent, 3},
 }};
 
 struct ReportFigures {

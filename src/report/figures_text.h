@@ -2,6 +2,7 @@
 // reading, the order of the transition, the flags and the files written.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "report/figures.h"
 #include "report/invocation.h"
+#include "report/monte_carlo.h"
 #include "report/quality_flags.h"
 #include "report/report_table.h"
 #include "report/transition_order.h"
@@ -22,7 +24,11 @@ namespace korvenal::report {
 //   field_T    peak  T_peak
 //      5.00  10.008  293.00
 //      0.50   2.132  231.00  peak at the edge
-std::string figuresTable(const ReportFigures& figures);
+// With uncertainties the peak shows its u to the same places:
+//   field_T            peak  T_peak
+//      5.00  10.008 ± 0.012  293.00
+std::string figuresTable(const ReportFigures& figures,
+                         const std::vector<FigureUncertainties>* uncertainties = nullptr);
 
 // The summary line of the order of the transition, with LF:
 //   Transition: second order (n_max 1.51 at 329.0 K, n(T_peak) 0.646, collapse spread 0.021)
@@ -38,6 +44,9 @@ struct ReportSummary {
   const ReportFigures& figures;
   const TransitionOrder& order;
   const std::vector<QualityFlag>& flags;
+  const std::vector<FigureUncertainties>* uncertainties = nullptr;  // with the isotherms
+  const std::vector<std::string>* notes = nullptr;                  // the run's own notes, after the figures'
+  const std::filesystem::path* uncertaintyFile = nullptr;           // written with the isotherms
 };
 
 // Takes the console text piece by piece as it is made.

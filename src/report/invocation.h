@@ -8,22 +8,34 @@
 #include <vector>
 
 #include "records/layout_limits.h"
+#include "report/measured_run.h"
+#include "report/monte_carlo.h"
 #include "runtime/program.h"
 
 namespace korvenal::report {
 
-constexpr char UsageLine[] = "usage: korvenal-report [TABLE]\n";
+constexpr char UsageLine[] = "usage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n";
 
 enum class Request { Report, UsageError };
+
+// How the uncertainties are worked out, from the options.
+struct UncertaintyOptions {
+  CopySettings copies;  // --copies N, --seed S
+  StatedErrors stated;  // --moment-error EMU, --temperature-error K, --mass-error G
+};
 
 struct Invocation {
   Request request = Request::Report;
   std::filesystem::path table = TableFileName;
+  std::vector<std::filesystem::path> joined;  // the tables after the first, joined to it
+  std::filesystem::path outFolder;            // --out DIR: where the files go ("" beside the table)
+  UncertaintyOptions uncertainty;
   std::string usageError;  // what was wrong, for Request::UsageError
 };
 
-// The command line's operands once the shell has taken the options: at
-// most one table path ("--" before one that begins with '-').
+// The command line once the shell has taken its part: the options of the
+// uncertainties and --out with their values, and the table paths (more than
+// one only with --out; "--" before one that begins with '-').
 Invocation parseArguments(const CommandLine& line);
 
 // The text --help prints.
@@ -47,5 +59,8 @@ struct OutputPaths {
 };
 
 OutputPaths outputPaths(const std::filesystem::path& table);
+
+// "data/run3-uncertainty.csv": u of every cell, written with the isotherms.
+std::filesystem::path uncertaintyPath(const std::filesystem::path& table);
 
 }  // namespace korvenal::report

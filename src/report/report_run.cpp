@@ -10,6 +10,7 @@
 #include "report/figures.h"
 #include "report/figures_text.h"
 #include "report/quality_flags.h"
+#include "report/report_inputs.h"
 #include "report/report_table.h"
 #include "report/svg_plot.h"
 #include "report/table_file.h"
@@ -60,48 +61,75 @@ bool writeSummary(std::string_view name, const ReportSummary& summary, const Out
 
 }  // namespace
 
-Results workOut(const ReportTable& table) {
+Results workOut(const ReportTable& table, const UncertaintyModel* model, const CopySettings& copies) {
   Results results;
   results.figures = computeFigures(table);
   results.exponents = fieldExponents(table);
   results.universal = universalCurves(table, results.figures);
   results.flags = qualityFlags(table, results.figures);
-  results.order =
-      transitionOrder(table, results.figures, results.exponents, results.universal.collapseSpread);
+  if (model) {
+    results.uncertainty = UncertaintyResults{cellUncertainties(table, *model),
+                                             copySpread(table, results.figures, *model, copies)};
+  }
+  results.order = transitionOrder(table, results.figures, results.exponents, results.universal.collapseSpread,
+                                  results.flags, model ? &results.uncertainty->spread.exponents : nullptr);
   return results;
 }
 
 std::vector<Output> reportFiles(const OutputPaths& paths, const ReportTable& table, const Results& results,
                                 const std::string& title) {
   return {
-      {paths.svg, [&, title] { return plotSvg(table, results.figures, title, results.flags); }},
+      {paths.svg,
+       [&, title] {
+         return plotSvg(table, results.figures, title, results.flags,
+                        results.uncertainty ? &results.uncertainty->cells : nullptr,
+                        results.uncertainty ? &results.uncertainty->spread.figures : nullptr);
+       }},
       {paths.csv, [&] { return tableCsv(table); }},
-      {paths.figures, [&] { return figuresCsv(results.figures); }},
+      {paths.figures,
+       [&] {
+         return figuresCsv(results.figures,
+                           results.uncertainty ? &results.uncertainty->spread.figures : nullptr);
+       }},
       {paths.exponentPlot,
-       [&, title] { return exponentPlotSvg(table, results.figures, results.exponents, title); }},
-      {paths.universalPlot, [&, title] { return universalPlotSvg(table, results.universal, title); }},
-      {paths.exponentCsv, [&] { return exponentCsv(table, results.exponents); }},
+       [&, title] {
+         return exponentPlotSvg(table, results.figures, results.exponents, title,
+                                results.uncertainty ? &results.uncertainty->spread.exponents : nullptr);
+       }},
+      {paths.universalPlot,
+       [&, title] { return universalPlotSvg(table, results.universal, title, &results.figures); }},
+      {paths.exponentCsv,
+       [&] {
+         return exponentCsv(table, results.exponents,
+                            results.uncertainty ? &results.uncertainty->spread.exponents : nullptr);
+       }},
       {paths.orderCsv, [&] { return orderCsv(results.order, results.flags.size()); }},
   };
 }
 
-int runReport(const fs::path& tablePath) {
-  const std::string name = tablePath.string();
-  TableFile file = openTableFile(name);
-  if (!file.source) return fail(name + ": " + file.why);
-  const TableParse parse = readTable(*file.source);
-  file.source.reset();
-  if (parse.failure) {
-    return fail(name + ":" + std::to_string(parse.failure->line) + ": " + parse.failure->message);
+int runReport(const Invocation& invocation) {
+  const ReportInputs inputs = readInputs(invocation);
+  if (!inputs.failure.empty()) return fail(inputs.failure);
+  const fs::path base =
+      invocation.outFolder.empty() ? invocation.table : invocation.outFolder / invocation.table.filename();
+  const OutputPaths paths = outputPaths(base);
+  const fs::path uncertaintyFile = uncertaintyPath(base);
+  const Results results =
+      workOut(inputs.table, inputs.model ? &*inputs.model : nullptr, invocation.uncertainty.copies);
+  std::vector<Output> files = reportFiles(paths, inputs.table, results, inputs.title);
+  if (results.uncertainty) {
+    files.push_back(
+        {uncertaintyFile, [&] { return uncertaintyCsv(inputs.table, results.uncertainty->cells); }});
   }
-  const OutputPaths paths = outputPaths(tablePath);
-  const Results results = workOut(parse.table);
-  const std::vector<Output> files = reportFiles(paths, parse.table, results, tablePath.filename().string());
+  std::vector<fs::path> tables = {invocation.table};
+  tables.insert(tables.end(), invocation.joined.begin(), invocation.joined.end());
   // What would make a rename fail after the files are written is found
   // before anything is written.
   for (const Output& output : files) {
-    if (isTheTable(tablePath, output.path)) {
-      return fail(output.path.string() + ": would overwrite the table itself; rename the table");
+    for (const fs::path& table : tables) {
+      if (isTheTable(table, output.path)) {
+        return fail(output.path.string() + ": would overwrite the table itself; rename the table");
+      }
     }
     if (os::system().typeOfName(output.path.string().c_str()) == os::NameType::Folder) {
       return fail(output.path.string() + ": cannot be written (a folder has that name)");
@@ -114,17 +142,43 @@ int runReport(const fs::path& tablePath) {
     }
   }
   if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
-  const ReportSummary summary{parse.table, results.figures, results.order, results.flags};
+  ReportSummary summary{inputs.table, results.figures, results.order, results.flags};
+  summary.notes = &inputs.notes;
+  if (results.uncertainty) {
+    summary.uncertainties = &results.uncertainty->spread.figures;
+    summary.uncertaintyFile = &uncertaintyFile;
+  }
   // The files are in place by now; a summary that cannot be written still
   // fails the run, so that a script sees it.
-  if (!writeSummary(name, summary, paths)) return fail("the summary cannot be written to standard output");
+  if (!writeSummary(inputs.name, summary, paths)) {
+    return fail("the summary cannot be written to standard output");
+  }
   return exit_status::Success;
+}
+
+int runReport(const fs::path& table) {
+  Invocation invocation;
+  invocation.table = table;
+  return runReport(invocation);
+}
+
+RunOrder decideRunOrder(const fs::path& table, const UncertaintyOptions& options) {
+  Invocation invocation;
+  invocation.table = table;
+  invocation.uncertainty = options;
+  ReportInputs inputs = readInputs(invocation);
+  RunOrder run;
+  run.failure = std::move(inputs.failure);
+  if (!run.failure.empty()) return run;
+  run.order = workOut(inputs.table, inputs.model ? &*inputs.model : nullptr, options.copies).order;
+  run.notes = std::move(inputs.notes);
+  return run;
 }
 
 int runCommandLine(const CommandLine& line) {
   const Invocation invocation = parseArguments(line);
   if (invocation.request == Request::UsageError) return refuseUsage(programInfo(), invocation.usageError);
-  return runReport(invocation.table);
+  return runReport(invocation);
 }
 
 }  // namespace korvenal::report

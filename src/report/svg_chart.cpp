@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, PaletteSize> Palette = {
 constexpr double MarkerSize = 3.5;
 constexpr double PeakRingRadius = 8.0;
 constexpr double FlagRingRadius = 11.0;
+constexpr double ErrorCap = 3.0;
 constexpr int LegendLeft = PlotLayout::FrameRight + 22;
 constexpr int LegendRowHeight = 22;
 constexpr int TargetTickIntervals = 6;
@@ -245,8 +246,36 @@ void appendMarker(std::string& svg, std::size_t field, double x, double y) {
   }
 }
 
-// One curve: the line through its points, the markers and the ring around
-// the peak.
+// The bars of +-u around each point with a finite u above 0, cut at the
+// frame (a large u does not widen the axes), with short caps where they end
+// inside it, as one path.
+void appendErrorBars(std::string& svg, const ChartSeries& series, const PlotScale& scale) {
+  if (series.errors.size() != series.points.size()) return;
+  std::string path;
+  const auto inFrame = [](double y) {
+    return std::clamp(y, static_cast<double>(PlotLayout::FrameTop),
+                      static_cast<double>(PlotLayout::FrameBottom));
+  };
+  for (std::size_t i = 0; i < series.points.size(); ++i) {
+    const ChartPoint& point = series.points[i];
+    const double u = series.errors[i];
+    if (!isFinite(point) || !std::isfinite(u) || !(u > 0.0)) continue;
+    const double x = scale.pixelX(point.x);
+    const double top = scale.pixelY(point.y + u);
+    const double bottom = scale.pixelY(point.y - u);
+    if (!std::isfinite(top) || !std::isfinite(bottom)) continue;
+    const double high = inFrame(top);
+    const double low = inFrame(bottom);
+    if (low - high < 0.05) continue;
+    path += "M" + px(x) + " " + px(high) + "V" + px(low);
+    if (high == top) path += "M" + px(x - ErrorCap) + " " + px(high) + "H" + px(x + ErrorCap);
+    if (low == bottom) path += "M" + px(x - ErrorCap) + " " + px(low) + "H" + px(x + ErrorCap);
+  }
+  if (!path.empty()) svg += "<path fill=\"none\" stroke-width=\"1\" d=\"" + path + "\"/>\n";
+}
+
+// One curve: the line through its points, the markers, the error bars and
+// the ring around the peak.
 void appendSeries(std::string& svg, const ChartSeries& series, const PlotScale& scale) {
   std::vector<ChartPoint> points;
   for (const ChartPoint& point : series.points) {
@@ -268,6 +297,7 @@ void appendSeries(std::string& svg, const ChartSeries& series, const PlotScale& 
   if (series.marked && points.size() <= MaxMarkedPoints) {
     for (const ChartPoint& point : points) appendMarker(svg, series.field, point.x, point.y);
   }
+  appendErrorBars(svg, series, scale);
   if (series.ringed && isFinite(*series.ringed)) {
     appendCircle(svg, scale.pixelX(series.ringed->x), scale.pixelY(series.ringed->y), PeakRingRadius,
                  " fill=\"none\" stroke-width=\"1.5\"");
@@ -358,6 +388,10 @@ std::string chartSvg(const Chart& chart) {
   svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
   appendText(svg, (PlotLayout::FrameLeft + PlotLayout::FrameRight) / 2.0, 30, "middle", chart.title,
              " font-size=\"16\"");
+  if (!chart.note.empty()) {
+    appendText(svg, (PlotLayout::FrameLeft + PlotLayout::FrameRight) / 2.0, 45, "middle", chart.note,
+               " font-size=\"11\" fill=\"" + std::string(GuideColour) + "\"");
+  }
   appendAxes(svg, scale, chart);
   appendGuides(svg, scale, chart);
   for (const ChartSeries& series : chart.series) appendSeries(svg, series, scale);

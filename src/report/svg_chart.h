@@ -46,6 +46,7 @@ struct ChartSeries {
   std::vector<ChartPoint> points;    // joined in this order
   std::optional<ChartPoint> ringed;  // the peak
   std::string legend;                // "5.00 T: peak 10.008 at 293 K"; empty: not in the legend
+  std::vector<double> errors;        // empty, or +-u per point (y units; not finite: no bar)
   bool joined = true;                // a line through the points
   bool marked = true;                // a marker on each point (up to MaxMarkedPoints)
 };
@@ -66,6 +67,7 @@ struct Chart {
   std::vector<GuideLine> guides;
   std::vector<ChartPoint> flagged;  // ringed in FlagColour
   bool withZero = true;             // the y axis always shows 0
+  std::string note;                 // a line under the title, when not empty
 };
 
 // The whole SVG document. Points that are not finite numbers are left out.

@@ -1,5 +1,6 @@
 #include "report/transition_order.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace korvenal::report {
@@ -50,52 +51,56 @@ Cell exponentAtTemperature(const std::vector<ExponentPoint>& points, double temp
   return std::nullopt;
 }
 
-bool riseSeen(const std::vector<ExponentPoint>& points, double peakTemperature) {
-  for (const ExponentPoint& point : points) {
-    if (point.temperature > peakTemperature && point.exponent >= RisingExponent) return true;
+bool flagged(const std::vector<QualityFlag>& flags, std::size_t row, std::size_t field) {
+  return std::any_of(flags.begin(), flags.end(),
+                     [&](const QualityFlag& flag) { return flag.row == row && flag.field == field; });
+}
+
+// The rows of the highest field as the verdict takes them.
+VerdictInput verdictInput(const ReportTable& table, const ExponentTable& exponents, std::size_t highest,
+                          const std::vector<QualityFlag>& flags, const std::vector<double>* uncertainties) {
+  VerdictInput input;
+  input.measured = uncertainties != nullptr;
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const Cell& temperature = table.rows[r].temperature;
+    if (!temperature) continue;
+    VerdictRow& row = input.rows.emplace_back();
+    row.temperature = *temperature;
+    row.exponent = exponents.at(r, highest);
+    if (uncertainties) row.exponentUncertainty = (*uncertainties)[r * exponents.fieldCount + highest];
+    row.flagged = flagged(flags, r, highest);
   }
-  return false;
+  return input;
 }
 
 }  // namespace
 
 TransitionOrder transitionOrder(const ReportTable& table, const ReportFigures& figures,
-                                const ExponentTable& exponents, const Cell& collapseSpread) {
+                                const ExponentTable& exponents, const Cell& collapseSpread,
+                                const std::vector<QualityFlag>& flags,
+                                const std::vector<double>* exponentUncertainties) {
   TransitionOrder order;
   order.collapseSpread = collapseSpread;
+  order.measured = exponentUncertainties != nullptr;
   const std::vector<std::size_t> grid = exponentFields(table);
-  if (grid.size() < 2) return order;
+  if (grid.size() < 2) {
+    order.reason = "no n at the highest field";
+    return order;
+  }
   const std::size_t highest = grid.back();
   const std::vector<ExponentPoint> points = highestFieldExponents(table, exponents, highest);
   extremes(points, order);
   const Cell peakTemperature =
       highest < figures.fields.size() ? figures.fields[highest].peakTemperature : std::nullopt;
   if (peakTemperature) order.exponentAtPeak = exponentAtTemperature(points, *peakTemperature);
-  if (!order.largestExponent) return order;
-  if (*order.largestExponent > FirstOrderExponent) {
-    order.verdict = Verdict::FirstOrder;
-    order.why = Undecided::None;
-  } else if (!peakTemperature) {
-    order.why = Undecided::NoPeak;
-  } else if (riseSeen(points, *peakTemperature)) {
-    order.verdict = Verdict::SecondOrder;
-    order.why = Undecided::None;
-  } else {
-    order.why = Undecided::NoRise;
-  }
+  VerdictInput input = verdictInput(table, exponents, highest, flags, exponentUncertainties);
+  input.peakTemperature = peakTemperature;
+  OrderVerdict verdict = decideOrder(input);
+  order.verdict = verdict.verdict;
+  order.why = verdict.why;
+  order.reason = std::move(verdict.reason);
+  order.decidingTemperatures = std::move(verdict.decidingTemperatures);
   return order;
-}
-
-std::string_view verdictName(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::FirstOrder:
-      return "first order";
-    case Verdict::SecondOrder:
-      return "second order";
-    case Verdict::Undecided:
-      break;
-  }
-  return "undecided";
 }
 
 }  // namespace korvenal::report

@@ -132,12 +132,15 @@ TEST(CriticalRun, ExampleIsCloseToMeanField) {
   EXPECT_NEAR(row[0], 0.5, 0.05);
   EXPECT_NEAR(row[2], 1.0, 0.05);
   EXPECT_NEAR(row[4], 293.0, 1.0);
-  EXPECT_TRUE(startsWith(run.out, "order of the transition: second order (KORVENAL.dat: ")) << run.out;
+  EXPECT_TRUE(startsWith(
+      run.out, "order of the transition: second order (KORVENAL.dat with u(n) from the isotherms: "))
+      << run.out;
   EXPECT_NE(std::string::npos, run.out.find(" in KORVENAL.dat\nuniversality class: nearest mean field ("));
 }
 
-// The first-order Landau set: korvenal's table shows n overshooting 2, so
-// the exponents do not apply; said with the row that decided it, nothing
+// The first-order Landau set: korvenal's table shows n overshooting 2 by
+// more than three times its uncertainty on two neighbouring rows, so the
+// exponents do not apply; said with the rows that decided it, nothing
 // written, status 0.
 TEST(CriticalRun, FirstOrderSetHasNoExponents) {
   const ScratchDirectory scratch;
@@ -145,9 +148,12 @@ TEST(CriticalRun, FirstOrderSetHasNoExponents) {
   const RunResult run = runCritical({}, {}, scratch.path());
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("", run.err);
-  EXPECT_TRUE(startsWith(run.out, "order of the transition: first order (KORVENAL.dat: n_max ")) << run.out;
+  EXPECT_TRUE(startsWith(
+      run.out,
+      "order of the transition: first order (KORVENAL.dat with u(n) from the isotherms: n - 2 > 3u(n) at "))
+      << run.out;
   EXPECT_TRUE(
-      run.out.ends_with(" K is above 2.2)\ncritical exponents: not given; they describe a continuous "
+      run.out.ends_with(" K)\ncritical exponents: not given; they describe a continuous "
                         "(second-order) transition, and "
                         "this one is first order\n"))
       << run.out;

@@ -41,14 +41,24 @@ TEST(ResultsText, ConsoleLinesOfEachMethod) {
   OrderCheck check;
   check.tablePresent = true;
   check.verdict = "second order";
-  check.reason = "n_max 1.98 at 324.5 K is not above 2.2 and n reaches 1.3 above T_peak";
+  check.reason = "n 1.52 at 330 K above T_peak, no row with n - 2 > 3u(n)";
+  check.measured = true;
   check.exponentAtPeak = 0.6412;
   check.peakTemperature = 300.5;
   check.highestField = 5.0;
   EXPECT_EQ(
       orderLine(check),
-      "order of the transition: second order (KORVENAL.dat: n_max 1.98 at 324.5 K is not above 2.2 and n "
-      "reaches 1.3 above T_peak)\n");
+      "order of the transition: second order (KORVENAL.dat with u(n) from the isotherms: n 1.52 at 330 K "
+      "above T_peak, no row with n - 2 > 3u(n))\n");
+  OrderCheck alone = check;
+  alone.measured = false;
+  alone.reason = "n > 2.2 at 294.5 and 295.5 K";
+  alone.verdict = "first order";
+  EXPECT_EQ(
+      firstOrderText(alone),
+      "order of the transition: first order (KORVENAL.dat alone: n > 2.2 at 294.5 and 295.5 K)\n"
+      "critical exponents: not given; they describe a continuous (second-order) transition, and this one is "
+      "first order\n");
   EXPECT_EQ(
       methodLines(handMade(), check),
       "equation of state: beta 0.365 \u00b1 0.002, gamma 1.386 \u00b1 0.006, T_C 300.00 \u00b1 0.02 K "

@@ -400,7 +400,7 @@ TEST(ImportRun, InputsThatCannotBeConverted) {
                           "Comment,Temp (K),Magnetic Field (Oe),Moment (emu)", ",300,0,0"})}},
        {"run.dat", "--out", "out"},
        "run.dat:4: no temperature column: none is named \"Temperature (K)\"; name it with "
-       "--temperature-column\n"},
+       "--temperature-column (the column names split at commas into 4)\n"},
       {"a unit that is not converted",
        {{"run.dat", crlf({"[Header]", "INFO,19.8,SAMPLE_MASS", "[Data]",
                           "Comment,Temperature (K),Magnetic Field (G),Moment (emu)", ",300,0,0"})}},

@@ -256,6 +256,13 @@ TEST(RoundTrip, FineTemperatureSteps) {
   runRoundTrip({"a series every 0.2 K, 291 K to 295 K", p, {}, false, true});
 }
 
+TEST(RoundTrip, SemicolonsOneFilePerTemperature) {
+  ExportPlan p = plan(280, 306);
+  p.delimiter = ';';
+  p.crlf = false;
+  runRoundTrip({"semicolons, LF, one file per temperature", p, {}, true});
+}
+
 // make_export --per-file: a name per set point, whole kelvin while every set
 // point is whole, two decimals otherwise, and none when two would clash.
 TEST(ExportGenerator, PerFileNamesKeepSetPointsApart) {

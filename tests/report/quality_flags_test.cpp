@@ -66,8 +66,8 @@ TEST(QualityFlags, FiguresLineSaysPeakAtTheEdge) {
       tableText({"1.00"}, {{"290.000", {"5.000"}}, {"292.000", {"4.000"}}, {"294.000", {"1.000"}}})));
   EXPECT_TRUE(figures.fields[0].peakAtEdge);
   EXPECT_EQ(
-      "field_T   peak  T_peak  T_cold   T_hot  FWHM  RCP  RC   TEC3  TEC10  n\n"
-      "   1.00  5.000  290.00       -  293.00     -    -   -  4.083      -  -  peak at the edge\n",
+      "field_T   peak  T_peak  T_cold   T_hot  FWHM  RCP  RC   TEC3  TEC10  n_step\n"
+      "   1.00  5.000  290.00       -  293.00     -    -   -  4.083      -       -  peak at the edge\n",
       figuresTable(figures));
 }
 

@@ -51,7 +51,7 @@ const std::string Triangle = tableText({"1.00", "2.00"}, {{"290.000", {".000", "
                                                           {"320.000", {".000", ".000"}}});
 
 const std::string TriangleFigures =
-    "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
+    "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n_step\r\n"
     "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
     "2,10,300,295,310,15,150,112.5,9.5,8.33333333,1\r\n";
 
@@ -66,11 +66,13 @@ TEST(ReportRun, WritesEveryFileBesideTheTable) {
   EXPECT_EQ("", result.err);
   EXPECT_EQ(
       "Figures of run3.dat (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n"
-      "field_T    peak  T_peak  T_cold   T_hot   FWHM    RCP     RC   TEC3  TEC10      n\n"
-      "   1.00   5.000  300.00  295.00  310.00  15.00   75.0   56.2  4.750  4.167      -\n"
-      "   2.00  10.000  300.00  295.00  310.00  15.00  150.0  112.5  9.500  8.333  1.000\n"
+      "field_T    peak  T_peak  T_cold   T_hot   FWHM    RCP     RC   TEC3  TEC10  n_step\n"
+      "   1.00   5.000  300.00  295.00  310.00  15.00   75.0   56.2  4.750  4.167       -\n"
+      "   2.00  10.000  300.00  295.00  310.00  15.00  150.0  112.5  9.500  8.333   1.000\n"
       "Notes:\n"
       "  2.00 T: line 4 (305 K) shows asterisks; left out of the curve\n"
+      "  no KORVENAL.inp beside run3.dat: no uncertainties; first order needs n > 2.2 on two neighbouring "
+      "rows\n"
       "Transition: undecided: the data end before n rises (hottest n 1.00 at 300.0 K; n_max 1.00 at "
       "300.0 K, n(T_peak) 1.000, collapse spread -)\n"
       "Plot:    run3.svg\n"
@@ -138,11 +140,13 @@ TEST(ReportRun, DefaultTableWithHeaderOnly) {
   EXPECT_EQ("", result.err);
   EXPECT_EQ(
       "Figures of KORVENAL.dat (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n"
-      "field_T  peak  T_peak  T_cold  T_hot  FWHM  RCP  RC  TEC3  TEC10  n\n"
-      "   0.50     -       -       -      -     -    -   -     -      -  -\n"
-      "   5.00     -       -       -      -     -    -   -     -      -  -\n"
+      "field_T  peak  T_peak  T_cold  T_hot  FWHM  RCP  RC  TEC3  TEC10  n_step\n"
+      "   0.50     -       -       -      -     -    -   -     -      -       -\n"
+      "   5.00     -       -       -      -     -    -   -     -      -       -\n"
       "Notes:\n"
       "  the table has no rows: no figures\n"
+      "  no KORVENAL.inp beside KORVENAL.dat: no uncertainties; first order needs n > 2.2 on two "
+      "neighbouring rows\n"
       "Transition: undecided: no n at the highest field (n_max -, n(T_peak) -, collapse spread -)\n"
       "Plot:    KORVENAL.svg\n"
       "Table:   KORVENAL.csv\n"
@@ -154,8 +158,9 @@ TEST(ReportRun, DefaultTableWithHeaderOnly) {
       result.out);
   EXPECT_EQ(8u, result.files.size());
   EXPECT_EQ("T_K,0.5,5\r\n", result.files.at("KORVENAL.csv"));
-  EXPECT_EQ("field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n0.5,,,,,,,,,,\r\n5,,,,,,,,,,\r\n",
-            result.files.at("KORVENAL-figures.csv"));
+  EXPECT_EQ(
+      "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n_step\r\n0.5,,,,,,,,,,\r\n5,,,,,,,,,,\r\n",
+      result.files.at("KORVENAL-figures.csv"));
   EXPECT_EQ("T,n_0.5T,n_5T\r\n", result.files.at("KORVENAL-n.csv"));
   EXPECT_EQ("n_max,T_n_max,n_T_peak,collapse_spread,verdict,flags\r\n,,,,undecided,0\r\n",
             result.files.at("KORVENAL-order.csv"));
@@ -177,12 +182,13 @@ TEST(ReportRun, FlagsAreShownWithTheirLines) {
   EXPECT_EQ("", result.err);
   EXPECT_EQ(
       "Figures of t.dat (T in K; peak and TEC in J/(kg K); RCP and RC in J/kg):\n"
-      "field_T   peak  T_peak  T_cold  T_hot  FWHM  RCP  RC   TEC3  TEC10      n\n"
-      "   0.50  0.300  294.00  293.14      -     -    -   -  0.238      -      -\n"
-      "   5.00  5.000  296.00  293.00      -     -    -   -  3.583      -  1.398  peak at the edge\n"
+      "field_T   peak  T_peak  T_cold  T_hot  FWHM  RCP  RC   TEC3  TEC10  n_step\n"
+      "   0.50  0.300  294.00  293.14      -     -    -   -  0.238      -       -\n"
+      "   5.00  5.000  296.00  293.00      -     -    -   -  3.583      -   1.398  peak at the edge\n"
       "Notes:\n"
       "  0.50 T: the curve does not fall to half its peak on the hot side\n"
       "  5.00 T: the curve does not fall to half its peak on the hot side\n"
+      "  no KORVENAL.inp beside t.dat: no uncertainties; first order needs n > 2.2 on two neighbouring rows\n"
       "Transition: undecided: the data end before n rises (hottest n 1.40 at 296.0 K; n_max 1.60 at "
       "292.0 K, n(T_peak) 1.398, collapse spread -); 2 flags (1 sign, 1 edge):\n"
       "t.dat:3: sign at 0.5 T\n"
@@ -374,7 +380,7 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
 
   const RunResult help = runReport(table, {"--help"});
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.out.find("usage: korvenal-report [TABLE]\n"));
+  EXPECT_EQ(0u, help.out.find("usage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n"));
   for (const char* file :
        {"STEM-figures.csv", "STEM-n.svg", "STEM-universal.svg", "STEM-n.csv", "STEM-order.csv"}) {
     EXPECT_NE(std::string::npos, help.out.find(file)) << file;
@@ -388,13 +394,20 @@ TEST(ReportRun, HelpVersionAndUsageErrors) {
       // Shown as korvenal shows a value: control bytes as \xHH, cut at 40 bytes.
       {{"-\x1b[2J\x07"}, "unknown option -\\x1B[2J\\x07"},
       {{"--" + std::string(60, 'x')}, "unknown option --" + std::string(38, 'x') + "..."},
-      {{"a.dat", "b.dat"}, "more than one table given"},
+      {{"a.dat", "b.dat"}, "more than one table given: joining tables needs --out DIR"},
+      {{"--copies", "1"}, "--copies takes a whole number of copies from 2 to 1000000, not 1"},
+      {{"--seed=x"}, "--seed takes a whole number, not x"},
+      {{"--moment-error", "-1"}, "--moment-error takes emu, 0 or above, not -1"},
+      {{"--temperature-error=nan"}, "--temperature-error takes K, 0 or above, not nan"},
+      {{"--mass-error"}, "--mass-error needs a value"},
       {{""}, "the table's name is empty"},
       {{"-"}, "unknown option -"},
   };
   for (const auto& [arguments, message] : usage) {
-    expectFailure(runReport(table, arguments), 2,
-                  "korvenal-report: " + message + "\nusage: korvenal-report [TABLE]\n", table);
+    expectFailure(
+        runReport(table, arguments), 2,
+        "korvenal-report: " + message + "\nusage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n",
+        table);
   }
   // After "--" a name that begins with '-' is a table.
   const RunResult dashed = runReport({{"-t.dat", Triangle}}, {"--", "-t.dat"});

@@ -322,14 +322,14 @@ TEST(Csv, FiguresFileAndConsoleTable) {
   ASSERT_FALSE(parse.failure);
   const ReportFigures figures = computeFigures(parse.table);
   EXPECT_EQ(
-      "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n\r\n"
+      "field_T,peak,T_peak,T_cold,T_hot,FWHM,RCP,RC,TEC3,TEC10,n_step\r\n"
       "1,5,300,295,310,15,75,56.25,4.75,4.16666667,\r\n"
       "2,,,,,,,,,,\r\n",
       figuresCsv(figures));
   EXPECT_EQ(
-      "field_T   peak  T_peak  T_cold   T_hot   FWHM   RCP    RC   TEC3  TEC10  n\n"
-      "   1.00  5.000  300.00  295.00  310.00  15.00  75.0  56.2  4.750  4.167  -\n"
-      "   2.00      -       -       -       -      -     -     -      -      -  -\n",
+      "field_T   peak  T_peak  T_cold   T_hot   FWHM   RCP    RC   TEC3  TEC10  n_step\n"
+      "   1.00  5.000  300.00  295.00  310.00  15.00  75.0  56.2  4.750  4.167       -\n"
+      "   2.00      -       -       -       -      -     -     -      -      -       -\n",
       figuresTable(figures));
 }
 

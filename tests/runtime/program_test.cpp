@@ -31,7 +31,8 @@ const std::vector<Program>& programs() {
       {toolExecutable(), "korvenal", "\r\n", "Usage: korvenal [NAME...]\r\n", true},
       {companionExecutable(KORVENAL_CHECK_EXE), "korvenal-check", "\r\n",
        "Usage: korvenal-check [NAME...]\r\n"},
-      {companionExecutable(KORVENAL_REPORT_EXE), "korvenal-report", "\n", "usage: korvenal-report [TABLE]\n"},
+      {companionExecutable(KORVENAL_REPORT_EXE), "korvenal-report", "\n",
+       "usage: korvenal-report [options] [TABLE | TABLE... --out DIR]\n"},
       {companionExecutable(KORVENAL_IMPORT_EXE), "korvenal-import", "\n",
        "usage: korvenal-import [options] FILE... --out DIR\n"},
   };

@@ -1,3 +1,3 @@
 #pragma once
-// A companion that reads only what korvenal writes reaching into the driver.
-#include "driver/run_driver.h"
+// A companion reaching into another companion beside it.
+#include "import/isotherm.h"
