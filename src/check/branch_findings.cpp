@@ -66,10 +66,10 @@ void findStart(const FileRead& read, const std::vector<std::int64_t>& pointLines
   const float start = read.file.branch.points[0].field;
   if (std::fabs(start) <= FieldTolerance) return;
   const std::string tolerance = number(static_cast<double>(FieldTolerance)) + " T";
-  found(pointLines.front(),
-        "the isotherm starts at " + number(static_cast<double>(start)) + " T, " +
-            (start > 0.0f ? "above " + tolerance : "more than " + tolerance + " from zero") +
-            ": the table integrates from that field, not from zero");
+  found.aboutTheStart(pointLines.front(),
+                      "the isotherm starts at " + number(static_cast<double>(start)) + " T, " +
+                          (start > 0.0f ? "above " + tolerance : "more than " + tolerance + " from zero") +
+                          ": the table integrates from that field, not from zero");
 }
 
 // Why a row was dropped, as a hole's finding says it.

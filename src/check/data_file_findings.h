@@ -41,6 +41,10 @@ class Found {
   void operator()(std::int64_t line, std::string message) {
     findings.push_back({input.name, line, std::move(message), input.entry});
   }
+  // The finding that the branch starts away from zero field.
+  void aboutTheStart(std::int64_t line, std::string message) {
+    findings.push_back({input.name, line, std::move(message), input.entry, true});
+  }
 
  private:
   const DataFileInput& input;
@@ -48,7 +52,8 @@ class Found {
 };
 
 // The branch's findings, for a branch of two points or more: a turn in
-// field magnitude, a start away from zero, rows dropped inside it. Returns
+// field magnitude, a start away from zero (settled once the whole run's
+// starts are known; see shared_start.h), rows dropped inside it. Returns
 // the line of each point, in the isotherm's order, and the holes by the
 // lines of their two branch rows.
 struct BranchLines {

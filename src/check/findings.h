@@ -16,6 +16,9 @@ struct Finding {
   std::int64_t line = 0;
   std::string message;
   int entry = 0;
+  // The finding that the isotherm starts away from zero field: settled for
+  // the whole run once every branch is known (see shared_start.h).
+  bool aboutTheStart = false;
 };
 
 // The facts about one isotherm entry, as korvenal will see them.
@@ -44,11 +47,21 @@ struct MassFacts {
   std::string source;  // "the control file", or the data file's mass line
 };
 
+// The field every branch of the run starts at, away from zero and the same
+// within korvenal's field tolerance: korvenal's integrals all start there.
+struct SharedStart {
+  int isotherms = 0;      // the isotherms with a branch; 0 when the run has no shared start
+  int withoutBranch = 0;  // the entries with no branch to start
+  float lowest = 0.0f;    // of the first fields, in T
+  float highest = 0.0f;
+};
+
 struct CheckReport {
   std::vector<Finding> findings;
   std::vector<IsothermFacts> isotherms;
   MassFacts mass;
   bool massKnown = false;  // the check got far enough to know it
+  SharedStart sharedStart;
 };
 
 }  // namespace korvenal::check

@@ -2,6 +2,7 @@
 
 #include "check/line_text.h"
 #include "check/wording.h"
+#include "records/layout_limits.h"
 
 namespace korvenal::check {
 
@@ -37,12 +38,29 @@ std::string factsLine(const IsothermFacts& facts) {
   return text + LineEnd;
 }
 
+// "all 9 isotherms start at 0.238449 T: ..." when they share a start away
+// from zero; "between 1 and 1.005 T, within 0.01 T of each other" when the
+// starts differ inside the tolerance.
+std::string sharedStartLine(const SharedStart& shared) {
+  std::string text = "all " + std::to_string(shared.isotherms) + " isotherms";
+  if (shared.withoutBranch > 0) text += " with a branch";
+  if (shared.lowest == shared.highest) {
+    text += " start at " + number(static_cast<double>(shared.lowest)) + " T";
+  } else {
+    text += " start between " + number(static_cast<double>(shared.lowest)) + " and " +
+            number(static_cast<double>(shared.highest)) + " T, within " +
+            number(static_cast<double>(FieldTolerance)) + " T of each other";
+  }
+  return text + ": korvenal's integrals all start there, not at zero field" + LineEnd;
+}
+
 }  // namespace
 
 std::string reportText(const CheckReport& report) {
   std::string text;
   for (const Finding& finding : report.findings) text += findingLine(finding);
   for (const IsothermFacts& facts : report.isotherms) text += factsLine(facts);
+  if (report.sharedStart.isotherms > 0) text += sharedStartLine(report.sharedStart);
   if (report.massKnown) {
     text +=
         "mass " + number(static_cast<double>(report.mass.grams)) + " g, from " + report.mass.source + LineEnd;

@@ -8,6 +8,7 @@
 #include "check/control_check.h"
 #include "check/data_file_check.h"
 #include "check/line_log.h"
+#include "check/shared_start.h"
 #include "check/wording.h"
 #include "driver/control_file_reader.h"
 #include "driver/data_file_reader.h"
@@ -18,9 +19,6 @@
 namespace korvenal::check {
 
 namespace {
-
-// A finding names at most this many isotherms, then says how many more.
-constexpr int IsothermsNamed = 5;
 
 // Why korvenal cannot read the name opened as `opened`, worded after
 // `subject` (empty for the file the finding is about, else the shown name and
@@ -53,6 +51,7 @@ class RunCheck {
     if (openControlFile() && readHeader()) {
       report.massKnown = true;
       readEntries();
+      settleTheStarts();
       checkTableFields();
       for (Finding& gap : gapsTheNeighboursFill(branches)) report.findings.push_back(std::move(gap));
       checkTableCanBeWritten();
@@ -245,6 +244,13 @@ class RunCheck {
       return {};
     }
     return opened;
+  }
+
+  // A start away from zero that every branch shares is the run's own:
+  // said once in the summary instead of once per file.
+  void settleTheStarts() {
+    report.sharedStart = sharedStart(branches);
+    settleStartFindings(branches, report.sharedStart, report.findings);
   }
 
   // Table fields beyond an isotherm's highest kept field take the value there.

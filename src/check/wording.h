@@ -10,6 +10,9 @@
 
 namespace korvenal::check {
 
+// A finding names at most this many isotherms, then says how many more.
+inline constexpr int IsothermsNamed = 5;
+
 // A number as a person writes it: 274, 0.0238, 3.2e-06. Requires a finite
 // value: every number the check shows comes from values korvenal's readers
 // hand back, which are finite, by sums, differences and halving.

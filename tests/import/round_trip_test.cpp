@@ -71,23 +71,12 @@ double statedStart(const std::string& summary) {
   return at == std::string::npos ? -1.0 : std::stod(summary.substr(at + mark.size()));
 }
 
-// The check's findings that the isotherm starts at `start` (tesla), above
-// 0.01 T; and all its findings, from its last line ("3 findings").
-int startFindings(const std::string& out, double start) {
-  int count = 0;
-  const std::string mark = ": the isotherm starts at ";
-  for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
-    const std::size_t number = at + mark.size();
-    if (std::fabs(std::stod(out.substr(number)) - start) < 1e-4 &&
-        out.compare(out.find(' ', number), 42, " T, above 0.01 T: the table integrates fro") == 0)
-      ++count;
-  }
-  return count;
-}
-
-int findingCount(const std::string& out) {
-  const std::size_t last = out.rfind('\n', out.size() - 2);
-  return std::stoi(out.substr(last == std::string::npos ? 0 : last + 1));
+// Where the check says every isotherm starts ("all 9 isotherms start at
+// 0.238449 T: ..."), in tesla; -1 when it does not say.
+double checkedStart(const std::string& out) {
+  const std::string mark = " isotherms start at ";
+  const std::size_t at = out.find(mark);
+  return at == std::string::npos ? -1.0 : std::stod(out.substr(at + mark.size()));
 }
 
 // -dS over [lower, upper] for the field change from `start` to `field` (tesla).
@@ -135,15 +124,14 @@ void runRoundTrip(const RoundTrip& trip) {
   }
 
   const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
+  // Every isotherm starts where the summary says the integrals start: the
+  // table is consistent, and the check says so once, with no finding.
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
   if (start > 0.01) {
-    // The check notes, rightly, that the table integrates from the start:
-    // that, and nothing else.
-    EXPECT_EQ(checked.status, 1) << checked.out;
-    EXPECT_GT(findingCount(checked.out), 0) << checked.out;
-    EXPECT_EQ(startFindings(checked.out, start), findingCount(checked.out)) << checked.out;
+    EXPECT_NEAR(checkedStart(checked.out), start, 1e-4) << checked.out;
   } else {
-    EXPECT_EQ(checked.status, 0) << checked.out;
-    EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
+    EXPECT_EQ(checkedStart(checked.out), -1.0) << checked.out;
   }
 
   const RunResult ran = runNativeIn(directory.path() + "/out", KORVENAL_EXE);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +166,34 @@ TEST(TableRoundTrip, GriddedSweepsPerGramTakeTheirOwnTemperatures) {
   example::SweepWriter writer(plan);
   expectModelTable("gridded sweeps, tesla and emu/g given by option", "mt.txt", writer.whole(),
                    {"--field-unit", "T", "--moment-unit", "emu/g"}, 24);
+}
+
+// Sweeps measured at fields from 0.1 T up (the generator's own list): every
+// isotherm starts at the lowest field measured, so every integral starts
+// there; the check says so once, with no finding.
+TEST(TableRoundTrip, SweepsFromTheLowestFieldCheckClean) {
+  SweepPlan plan;
+  plan.from = 280;
+  plan.to = 300;
+  plan.step = 2.0;
+  example::SweepWriter writer(plan);
+  const ScratchDirectory directory;
+  RunSetup import;
+  import.directory = directory.path();
+  import.files["sweeps.dat"] = writer.whole();
+  import.arguments = {"sweeps.dat", "--out", "out"};
+  const RunResult imported = runImportTool(import);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const RunResult checked = runNativeIn(directory.path() + "/out", KORVENAL_CHECK_EXE);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  // 0.1 T as the generator sets it, within its field's wobble.
+  std::smatch start;
+  const std::regex line(
+      "all 10 isotherms start at ([0-9.]+) T: korvenal's integrals all start there, not at zero "
+      "field\r\nmass ");
+  ASSERT_TRUE(std::regex_search(checked.out, start, line)) << checked.out;
+  EXPECT_NEAR(std::stod(start[1].str()), 0.1, 1e-4);
+  EXPECT_TRUE(checked.out.ends_with("no findings\r\n")) << checked.out;
 }
 
 TEST(TableRoundTrip, MatrixTable) {
