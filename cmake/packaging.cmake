@@ -26,6 +26,7 @@ set(KORVENAL_USAGE_SECTIONS
   "Checking the files first: korvenal-check"
   "Plot and figures: korvenal-report"
   "Data from newer instruments: korvenal-import"
+  "Critical exponents: korvenal-critical"
   "On Windows")
 
 if(WIN32)
