@@ -59,8 +59,10 @@ std::vector<std::string> earlierOutputNames() {
   const std::string table = TableFileName;
   const std::string stem = table.substr(0, table.rfind('.'));
   std::vector<std::string> names = {table};
-  for (const char* suffix :
-       {".svg", ".csv", "-figures.csv", "-n.svg", "-universal.svg", "-n.csv", "-order.csv"})
+  // korvenal-report's files, then korvenal-critical's.
+  for (const char* suffix : {".svg", ".csv", "-figures.csv", "-n.svg", "-universal.svg", "-n.csv",
+                             "-order.csv", "-uncertainty.csv", "-critical.csv", "-arrott.svg", "-map.svg",
+                             "-kouvel-fisher.svg", "-critical-isotherm.svg", "-scaling.svg"})
     names.push_back(stem + suffix);
   return names;
 }

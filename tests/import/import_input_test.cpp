@@ -13,14 +13,19 @@
 namespace korvenal::testing {
 namespace {
 
-// An earlier run's table and report files would describe other data: --force
-// removes them, and says so; other files stay.
+// An earlier run's table, report and critical-exponent files would describe
+// other data: --force removes them, and says so; other files stay.
 TEST(ImportRun, ForceRemovesEarlierOutputs) {
   RunSetup setup;
   setup.folders = {"out"};
-  setup.files = {{"run.dat", TwoIsotherms},          {"out/KORVENAL.dat", "old table\r\n"},
-                 {"out/KORVENAL.svg", "<svg/>\n"},   {"out/KORVENAL-order.csv", "old\r\n"},
-                 {"out/KORVENAL.dat.bak", "mine\n"}, {"out/notes.txt", "mine\n"}};
+  setup.files = {{"run.dat", TwoIsotherms},
+                 {"out/KORVENAL.dat", "old table\r\n"},
+                 {"out/KORVENAL.svg", "<svg/>\n"},
+                 {"out/KORVENAL-order.csv", "old\r\n"},
+                 {"out/KORVENAL-uncertainty.csv", "old\r\n"},
+                 {"out/KORVENAL-map.svg", "<svg/>\n"},
+                 {"out/KORVENAL.dat.bak", "mine\n"},
+                 {"out/notes.txt", "mine\n"}};
   setup.arguments = {"run.dat", "--out", "out", "--force"};
   const RunResult result = runImportTool(setup);
   EXPECT_EQ(result.status, 0) << result.err;
@@ -29,7 +34,8 @@ TEST(ImportRun, ForceRemovesEarlierOutputs) {
   summary.insert(
       summary.find(wrote),
       "removed an earlier run's outputs, which describe other data: " + joined("out", "KORVENAL.dat") + " " +
-          joined("out", "KORVENAL.svg") + " " + joined("out", "KORVENAL-order.csv") + "\n");
+          joined("out", "KORVENAL.svg") + " " + joined("out", "KORVENAL-order.csv") + " " +
+          joined("out", "KORVENAL-uncertainty.csv") + " " + joined("out", "KORVENAL-map.svg") + "\n");
   EXPECT_EQ(result.out, summary + next("out"));
   EXPECT_EQ(
       result.files,
