@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -159,7 +160,7 @@ class ConfinedOs final : public DelegatingOs {
     if (index == 1) return "b.dat";
     return nullptr;
   }
-  const char* environment(const char*) override { return nullptr; }
+  std::optional<std::string> environment(const char*) override { return std::nullopt; }
   bool isExecutableFile(const char*) override { return false; }
   os::SpawnStatus runAndWait(const char*, const char* const*) override { return os::SpawnStatus::NotFound; }
   [[noreturn]] void exitProcess(int status) override { throw RunEnded{status}; }

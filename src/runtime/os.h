@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,10 @@ class Os {
   // there): console output to anything else is gathered and written in large
   // blocks. Narrower than a character device: the null device is none.
   virtual bool isTerminal(Handle handle) = 0;
-  virtual int argumentCount() = 0;                        // arguments after the program name
-  virtual const char* argument(int index) = 0;            // 0-based, nullptr when out of range
-  virtual const char* environment(const char* name) = 0;  // nullptr when unset
+  virtual int argumentCount() = 0;              // arguments after the program name
+  virtual const char* argument(int index) = 0;  // 0-based, nullptr when out of range
+  // The value of the environment variable `name`; nothing when it is unset.
+  virtual std::optional<std::string> environment(const char* name) = 0;
   virtual bool isExecutableFile(const char* path) = 0;
   // Starts `program` with `arguments` (argv, nullptr-terminated, argv[0] included)
   // with the process's environment, handles and directory, and waits for it.

@@ -2,6 +2,8 @@
 #include "runtime/pause.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "records/console_writer.h"
 #include "runtime/console.h"
@@ -44,10 +46,10 @@ bool runThroughCmd(const char* commandLine) {
       !cannotStart(runInterpreter(interpreter.data(), commandLine))) {
     return true;
   }
-  const char* path = system.environment("PATH");
-  if (path == nullptr) return false;
+  const std::optional<std::string> path = system.environment("PATH");
+  if (!path) return false;
   char candidate[PathCapacity];
-  std::string_view folders(path);
+  std::string_view folders(*path);
   while (true) {
     const std::size_t colon = folders.find(os::searchPathSeparator());
     std::string_view folder = folders.substr(0, colon);
@@ -89,8 +91,8 @@ void runCommandLine(std::string_view commandLine) {
   char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
   os::Os& system = os::system();
-  const char* comspec = system.environment("COMSPEC");
-  if (comspec != nullptr && !cannotStart(runInterpreter(comspec, command))) return;
+  const std::optional<std::string> comspec = system.environment("COMSPEC");
+  if (comspec && !cannotStart(runInterpreter(comspec->c_str(), command))) return;
   if (runThroughCmd(command)) return;
   const os::Shell shell = os::lastResortShell();
   if (shell.program == nullptr) return;

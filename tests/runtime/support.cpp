@@ -155,9 +155,10 @@ bool ScriptedConsoleOs::isCharacterDevice(os::Handle handle) {
   return DelegatingOs::isCharacterDevice(handle);
 }
 
-const char* ScriptedConsoleOs::environment(const char* name) {
+std::optional<std::string> ScriptedConsoleOs::environment(const char* name) {
   const auto found = variables.find(name);
-  return found == variables.end() ? nullptr : found->second.c_str();
+  if (found == variables.end()) return std::nullopt;
+  return found->second;
 }
 
 bool ScriptedConsoleOs::isExecutableFile(const char* path) {

@@ -84,7 +84,7 @@ class ScriptedConsoleOs : public DelegatingOs {
   os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override;
   os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override;
   bool isCharacterDevice(os::Handle handle) override;
-  const char* environment(const char* name) override;
+  std::optional<std::string> environment(const char* name) override;
   bool isExecutableFile(const char* path) override;
   os::SpawnStatus runAndWait(const char* program, const char* const* arguments) override;
 };
