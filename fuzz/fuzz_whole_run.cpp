@@ -2,9 +2,8 @@
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
 // input by the marker "~~~~". Each input runs in this process, as main runs
 // it, so libFuzzer sees its coverage directly:
-// - the runtime's state object, which holds everything the product keeps
-//   between calls (the driver's run keeps its own data in run()), is put back
-//   as a fresh process has it, so each run starts fresh;
+// - each run makes its own state (units, console, how it ends) in run(), so
+//   each run starts fresh;
 // - the run's end reaches the system seam's exitProcess, which hands the
 //   status back here as a RunEnded thrown instead of ending the process: the
 //   run's frames unwind with their destructors, as after any return (the
@@ -59,10 +58,7 @@
 #include "driver/run_driver.h"
 #include "fuzz_support.h"
 #include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
 #include "runtime/os.h"
-#include "runtime/runtime_state.h"
 #include "support/delegating_os.h"
 
 namespace korvenal::fuzz {
@@ -291,13 +287,11 @@ Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mo
   static ConfinedOs confined(os::system());
   prepare(parts);
   outputMode = mode;
-  resetRuntimeState();
   os::replaceSystem(&confined);
   Outcome outcome;
   try {
     setUpArithmetic();
-    connectConsole();
-    exitRun(run());
+    run();
   } catch (const RunEnded& ended) {
     outcome.status = ended.status;
   }

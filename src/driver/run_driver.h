@@ -3,8 +3,9 @@
 
 namespace korvenal {
 
-// Performs the run and returns the exit status (0). Failures it does not
-// handle end the process through the failure report instead.
-int run();
+// Performs the run and ends the process through the one exit path: status 0
+// after the table, or 1 after a failure report. The run's state (its units,
+// its console, how it ends) is made here and handed to every step.
+[[noreturn]] void run();
 
 }  // namespace korvenal

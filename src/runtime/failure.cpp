@@ -8,7 +8,7 @@
 #include "records/integer_text.h"
 #include "runtime/console.h"
 #include "runtime/os.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run_state.h"
 #include "runtime/units.h"
 
 namespace korvenal {
@@ -27,8 +27,6 @@ constexpr std::string_view LineSuffix = ")";
 constexpr std::size_t ReadMessageCapacity = longestFailureMessage() + QuoteBefore.size() + ShownTextCapacity +
                                             QuoteAfter.size() + AfterLinePrefix.size() +
                                             IntegerText::Capacity + LineSuffix.size();
-
-RunEnd& runEnd() { return runtimeState().end; }
 
 // Ends the process with `status` through the system seam.
 [[noreturn]] void endProcess(int status) {
@@ -153,10 +151,10 @@ std::string_view statusText(os::Status status) {
 
 // EndOfFile on a read of "KORVENAL.inp" ->
 //   "\r\n" "run-time error " "F" <number, 4 digits> ": READ(" "KORVENAL.inp" ")\r\n- " "end of file" "\r\n"
-void writeReport(const RunFailure& failure) {
+void writeReport(RunState& run, const RunFailure& failure) {
   // Standard error may be the same file as standard output: what the console
   // showed goes first. If that write itself fails, its report stands instead.
-  flushConsole();
+  flushConsole(run);
   writeError("\r\n");
   writeError("run-time error ");
   writeError(std::string_view(&failure.letter, 1));
@@ -175,45 +173,45 @@ void writeReport(const RunFailure& failure) {
   writeError("\r\n");
 }
 
-ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
-                              const FaultyText& text) {
+ReadOutcome applyReadHandling(RunState& run, const ReadOutcome& outcome, ReadHandling handling,
+                              std::string_view unitName, const FaultyText& text) {
   if (outcome.isOk() || handling == ReadHandling::AllHandled) return outcome;
   if (outcome.kind == ReadOutcome::Kind::EndOfFile && handling == ReadHandling::EndHandled) return outcome;
   char message[ReadMessageCapacity];
   const std::int32_t length = readMessage(outcome, text, message);
-  failReport({'F', outcome.number, Statement::Read, unitName,
-              std::string_view(message, static_cast<std::size_t>(length))});
+  failReport(run, {'F', outcome.number, Statement::Read, unitName,
+                   std::string_view(message, static_cast<std::size_t>(length))});
 }
 
-void failUnhandled(int number, Statement statement, std::string_view unitName) {
-  failReport({'F', number, statement, unitName, failureMessage(number)});
+void failUnhandled(RunState& run, int number, Statement statement, std::string_view unitName) {
+  failReport(run, {'F', number, statement, unitName, failureMessage(number)});
 }
 
-void failReport(const RunFailure& failure) {
-  writeReport(failure);
-  exitRun(FailedStatus);
+void failReport(RunState& run, const RunFailure& failure) {
+  writeReport(run, failure);
+  exitRun(run, FailedStatus);
 }
 
-void failArithmetic(ArithmeticFault fault) {
+void failArithmetic(RunState& run, ArithmeticFault fault) {
   char message[MathMessageCapacity];
   std::int32_t length = 0;
   append(message, length, MathPrefix);
   append(message, length, faultName(static_cast<int>(fault)));
   const std::string_view text(message, static_cast<std::size_t>(length));
-  failReport({'M', static_cast<int>(fault), Statement::Math, {}, text});
+  failReport(run, {'M', static_cast<int>(fault), Statement::Math, {}, text});
 }
 
-void exitRun(int status) {
-  RunEnd& end = runEnd();
+void exitRun(RunState& run, int status) {
+  RunEnd& end = run.end;
   // A report made while the units are being released: the release goes no
   // further, and the run ends as it was ending.
   if (end.begun) endProcess(end.status);
   // What the console gathered belongs to the run: a failure to write it is
   // reported, and ends the run with status 1, before the release.
-  flushConsole();
+  flushConsole(run);
   end = {true, status};
-  releaseAllUnits();
-  flushConsole();
+  releaseAllUnits(run);
+  flushConsole(run);
   endProcess(status);
 }
 

@@ -16,6 +16,8 @@
 
 namespace korvenal {
 
+struct RunState;
+
 enum class Statement { Open, Close, Read, Write, Math };
 
 // Which failures of a read the caller takes back instead of having the run end.
@@ -34,15 +36,16 @@ struct RunFailure {
 inline constexpr int FailedStatus = 1;
 inline constexpr int UsageStatus = 2;
 
-// How the run is ending, kept in the runtime's state object: once exitRun
-// has begun, the status it ends with.
+// How the run is ending, kept in the run's state: once exitRun has begun,
+// the status it ends with.
 struct RunEnd {
   bool begun = false;
   int status = 0;
 };
 
-// Writes the report to standard error, piece by piece, unbuffered.
-void writeReport(const RunFailure& failure);
+// Writes the report to standard error, piece by piece, unbuffered, after
+// what `run`'s console gathered.
+void writeReport(RunState& run, const RunFailure& failure);
 
 // The code a report names a failure by: its letter, then the last four
 // digits of its number ('M', 42 -> "M0042").
@@ -75,26 +78,27 @@ std::string_view statusText(os::Status status);
 // the faulty value: `invalid integer value "4x" (line 2)`, `end of file
 // (after line 7)`; no line for a device). `text` is the faulty value the read
 // kept, when the failure is about one.
-ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
-                              const FaultyText& text = {});
+ReadOutcome applyReadHandling(RunState& run, const ReadOutcome& outcome, ReadHandling handling,
+                              std::string_view unitName, const FaultyText& text = {});
 
 // A failed statement nothing takes back: writes its report with the
 // catalogue's message and ends the run with status 1.
-[[noreturn]] void failUnhandled(int number, Statement statement, std::string_view unitName);
+[[noreturn]] void failUnhandled(RunState& run, int number, Statement statement, std::string_view unitName);
 
 // Writes `failure` as a report and ends the run with status 1. A report made
 // while the run is already ending (a unit's release failed) ends the process
 // at once, with the status the run was ending with: the release goes no
 // further.
-[[noreturn]] void failReport(const RunFailure& failure);
+[[noreturn]] void failReport(RunState& run, const RunFailure& failure);
 
 // An arithmetic fault handed back to korvenal's run: reports it and ends
 // the run.
-[[noreturn]] void failArithmetic(ArithmeticFault fault);
+[[noreturn]] void failArithmetic(RunState& run, ArithmeticFault fault);
 
-// Ends the process: releases every unit once, then exits with `status`.
+// Ends the process: releases every unit of `run` once, then exits with
+// `status`.
 // Called again while the release runs (from a report made during it), it
 // ends the process with the status the run was already ending with.
-[[noreturn]] void exitRun(int status);
+[[noreturn]] void exitRun(RunState& run, int status);
 
 }  // namespace korvenal

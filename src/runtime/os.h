@@ -168,9 +168,9 @@ struct Shell {
 };
 Shell lastResortShell();
 
-// What the seam keeps, part of the runtime's state object: the
-// implementation a test installed, and the command line's arguments (the
-// words after the program name) as main recorded them.
+// What the seam keeps for the process: the implementation a test
+// installed, and the command line's arguments (the words after the program
+// name) as main recorded them.
 struct SystemState {
   Os* replacement = nullptr;  // nullptr: the platform's own implementation
   std::vector<std::string> arguments;

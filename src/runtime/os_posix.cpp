@@ -320,6 +320,11 @@ PosixOs posixOs;
 
 }  // namespace
 
+SystemState& systemState() {
+  static SystemState state;
+  return state;
+}
+
 Os& system() {
   Os* const replacement = systemState().replacement;
   return replacement != nullptr ? *replacement : posixOs;

@@ -323,6 +323,11 @@ Win32Os win32Os;
 
 }  // namespace
 
+SystemState& systemState() {
+  static SystemState state;
+  return state;
+}
+
 Os& system() {
   Os* const replacement = systemState().replacement;
   return replacement != nullptr ? *replacement : win32Os;

@@ -73,21 +73,21 @@ bool runThroughCmd(const char* commandLine) {
 
 // Enter alone, or one character, goes on at once; a longer reply (trailing
 // blanks and tabs removed, leading ones kept) is run as a command first.
-void pausePrompt() {
-  endPendingLine(console());
-  writePrompt(PromptText);
+void pausePrompt(RunState& run) {
+  endPendingLine(console(run));
+  writePrompt(run, PromptText);
   char reply[ReplyCapacity];
-  std::int32_t length = readConsoleLine(reply, ReplyCapacity, Statement::Write, "CON");
+  std::int32_t length = readConsoleLine(run, reply, ReplyCapacity, Statement::Write, "CON");
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
   if (length <= 1) return;
-  runCommandLine({reply, static_cast<std::size_t>(length)});
+  runCommandLine(run, {reply, static_cast<std::size_t>(length)});
 }
 
 // COMSPEC with "/c" and the command line; when it is unset or cannot be
 // started, "cmd.exe" (current directory, then PATH); when there is none, the
 // system's last-resort shell, where it has one. Exit status and failures to start are ignored.
-void runCommandLine(std::string_view commandLine) {
-  flushConsole();  // the command may write to the console too
+void runCommandLine(RunState& run, std::string_view commandLine) {
+  flushConsole(run);  // the command may write to the console too
   char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
   os::Os& system = os::system();

@@ -25,13 +25,14 @@ int writeFailure(os::Status status) {
 // without writing it again (and without a second report).
 [[noreturn]] void reportWrite(Unit& unit, os::Status status) {
   unit.writeFailed = true;
-  failUnhandled(writeFailure(status), unit.releasing ? Statement::Close : Statement::Write, unit.name());
+  failUnhandled(*unit.io.run, writeFailure(status), unit.releasing ? Statement::Close : Statement::Write,
+                unit.name());
 }
 
 }  // namespace
 
 BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
   const os::Transfer got = os::system().read(unit->handle, into, capacity);
   if (got.status != os::Status::Ok) return {0, true};
   return {static_cast<std::int32_t>(got.count), false};
@@ -43,7 +44,7 @@ BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
 bool UnitIo::beginStatement() {
   Unit& self = *unit;
   self.written = true;
-  if (self.sharesConsole) flushConsole();
+  if (self.sharesConsole) flushConsole(*run);
   if (self.cutAtFirstWrite) {
     os::Os& system = os::system();
     if (system.isRegularFile(self.handle)) {
@@ -59,7 +60,7 @@ bool UnitIo::beginStatement() {
 // A file's failed or short write always ends the run; a device (other than a
 // full or refusing one) takes a short write silently, like the console.
 bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
   const os::Transfer put = os::system().write(unit->handle, bytes, count);
   if (put.status == os::Status::Ok && put.count == count) return true;
   if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace &&
@@ -70,7 +71,7 @@ bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
 }
 
 void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
   os::system().write(unit->handle, bytes, count);
 }
 

@@ -81,7 +81,7 @@ TEST(Arithmetic, FaultsEndKorvenalsRunWithTheirReport) {
       {invalid, ArithmeticFault::Invalid},
   };
   for (const Case& c : cases) {
-    const testing::ChildRun run = testing::runInChild([&] { failArithmetic(c.fault); });
+    const testing::ChildRun run = testing::runInChild([&] { failArithmetic(testing::testRun(), c.fault); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/os.h"
+#include "runtime/run_state.h"
 #include "support/delegating_os.h"
 
 namespace korvenal::testing {
@@ -101,6 +102,11 @@ class Installed {
  private:
   os::Os* previous;
 };
+
+// The run state the runtime tests hand to the runtime's functions: a fresh
+// one for every test made in a fresh directory, and what a child connects
+// its console on.
+RunState& testRun();
 
 // Whether the record modules are built yet (their placeholders do nothing).
 bool tableWriterIsBuilt();
