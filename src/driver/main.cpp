@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
   // even when standard output refused them (the companions say 1).
   if (shell.exitStatus) return *shell.exitStatus == korvenal::exit_status::Usage ? *shell.exitStatus : 0;
   korvenal::setUpArithmetic();
-  korvenal::run();
+  return korvenal::run();
 }

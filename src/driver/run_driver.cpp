@@ -32,14 +32,15 @@ constexpr std::int32_t TableFileNameLength = sizeof TableFileName - 1;
 constexpr MessageText TooManyFields = tooManyFieldsMessage(MaxFields);
 
 // Ends the run when the control file asks for more fields than the table holds.
-[[noreturn]] void refuseTooManyFields(RunState& run, const Unit& control) {
+void refuseTooManyFields(RunState& run, const Unit& control) {
   failReport(run, {'F', failure::IntegerOverflow, Statement::Read, control.name(), TooManyFields.view()});
 }
 
 // A read that must succeed: any failure ends the run with its report, which
-// names the faulty value the read kept, if any.
-void require(RunState& run, const ReadOutcome& outcome, const Unit& unit, const FaultyText& text = {}) {
+// names the faulty value the read kept, if any. True when it succeeded.
+bool require(RunState& run, const ReadOutcome& outcome, const Unit& unit, const FaultyText& text = {}) {
   applyReadHandling(run, outcome, ReadHandling::NoHandling, unit.name(), text);
+  return !isOver(run);
 }
 
 // The control file's header; a failure, or more fields than the table
@@ -55,43 +56,47 @@ RunSettings readSettings(RunState& run, Unit& control) {
 std::optional<IsothermEntry> readEntry(RunState& run, Unit& control) {
   const EntryRead read = readIsothermEntry(*control.input);
   if (read.listEnded) return std::nullopt;
-  require(run, read.outcome, control, read.text);
+  if (!require(run, read.outcome, control, read.text)) return std::nullopt;
   return read.entry;
 }
 
 // Ends the run with the failure that stopped the reading of `file` on
 // `data`'s unit, if one did: the arithmetic fault's report, or the read's.
-void endOnFailure(RunState& run, const IsothermFile& file, const Unit& data) {
+// True when none did.
+bool endOnFailure(RunState& run, const IsothermFile& file, const Unit& data) {
   if (file.fault) failArithmetic(run, *file.fault);
-  require(run, file.outcome, data, file.text);
+  return !isOver(run) && require(run, file.outcome, data, file.text);
 }
 
 // The data file of `entry` on its unit, from its connection to its release,
 // read with the known `settings` in the run's `blocks`: the heading and the
 // pause, the mass, the rows at the entry's temperature, the branch. A
-// failure ends the run.
+// failure ends the run (the file read so far is returned when the run is
+// over).
 IsothermFile readDataFile(RunState& run, const IsothermEntry& entry, const RunSettings& settings,
                           RowBlocks& blocks) {
   const std::string_view name(entry.dataFileName, FileNameWidth);
   showMessage(run, "Leyendo fichero: ", name);
   showMessage(run, "Temperatura: ", entry.nominalTemperature);
   connectUnit(run, DataUnit, entry.dataFileName, FileNameWidth);
+  if (isOver(run)) return {};
   Unit& data = connectedUnit(run, DataUnit);
   showMessage(run);
   showMessage(run, name);
   showMessage(run, "=============");
   pausePrompt(run);
+  if (isOver(run)) return {};
   // The header too, so a campaign's data file takes a single read; not when
   // the file is also standard output, which grows as the run shows messages.
   if (!data.sharesConsole) readInLargeBlocks(*data.input, blocks);
 
   // The mass is shown before the rows are read: a console's are typed then.
   const IsothermFile massPart = readIsothermMass(*data.input, settings.mass);
-  endOnFailure(run, massPart, data);
+  if (!endOnFailure(run, massPart, data)) return massPart;
   showMessage(run, " masa(g): ", massPart.mass);
   const IsothermFile file =
       readIsothermRows(*data.input, massPart, entry.nominalTemperature, settings.sweepSign, nullptr, &blocks);
-  if (file.failedStep != IsothermStep::Branch) endOnFailure(run, file, data);
+  if (file.failedStep != IsothermStep::Branch && !endOnFailure(run, file, data)) return file;
   releaseUnit(run, DataUnit);
   showMessage(run, "No puntos totales: ", file.rows.kept.count);
   if (file.fault) failArithmetic(run, *file.fault);  // the branch's
@@ -121,6 +126,7 @@ void showOrdered(RunState& run, const Isotherm& ordered, bool reversed) {
 // of field magnitude, kept as the next isotherm of the tables.
 void addIsotherm(RunState& run, RunTables& tables, const IsothermEntry& entry, RowBlocks& blocks) {
   const IsothermFile file = readDataFile(run, entry, tables.settings, blocks);
+  if (isOver(run)) return;
   tables.settings.mass = file.mass;
   showBranch(run, entry.nominalTemperature, file);
   showOrdered(run, file.branch, file.reversed);
@@ -131,7 +137,8 @@ void addIsotherm(RunState& run, RunTables& tables, const IsothermEntry& entry, R
 }
 
 // The run's steps on `run`, from the control file to the table; returns
-// the exit status (0). A failure ends the run instead.
+// the exit status (0). A failure ends the run instead; when the run is over
+// (a test's seam came back from the exit), the steps stop where it ended.
 int performSteps(RunState& run) {
   RunTables tables;
   // One data file is read at a time and its unit released after its rows,
@@ -140,16 +147,18 @@ int performSteps(RunState& run) {
 
   // The control file, created empty when missing, and its header.
   connectUnit(run, ControlUnit, ControlFileName, ControlFileNameLength);
+  if (isOver(run)) return 0;
   Unit& control = connectedUnit(run, ControlUnit);
   tables.settings = readSettings(run, control);
 
   // Each entry until the list ends or the tables are full: heading, pause,
   // data file, branch.
-  while (tables.temperatureCount < MaxIsotherms) {
+  while (!isOver(run) && tables.temperatureCount < MaxIsotherms) {
     const std::optional<IsothermEntry> entry = readEntry(run, control);
     if (!entry) break;
     addIsotherm(run, tables, *entry, rowBlocks);
   }
+  if (isOver(run)) return 0;
   releaseUnit(run, ControlUnit);
 
   // The count, the last pause, the table; an arithmetic fault in the table
@@ -157,6 +166,7 @@ int performSteps(RunState& run) {
   showMessage(run, " No temperaturas ", tables.temperatureCount);
   pausePrompt(run);
   connectUnit(run, TableUnit, TableFileName, TableFileNameLength);
+  if (isOver(run)) return 0;
   if (const std::optional<ArithmeticFault> fault =
           writeEntropyTable(connectedUnit(run, TableUnit).output, tables))
     failArithmetic(run, *fault);
@@ -166,12 +176,13 @@ int performSteps(RunState& run) {
 
 }  // namespace
 
-void run() {
+int run() {
   // The run's state: its units, its console and how it ends, made for this
   // run alone.
   const auto state = std::make_unique<RunState>();
   connectConsole(*state);
   exitRun(*state, performSteps(*state));
+  return state->end.status;
 }
 
 }  // namespace korvenal

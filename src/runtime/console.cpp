@@ -23,7 +23,7 @@ bool reportable(os::Status status) {
   return status == os::Status::NoSpace || status == os::Status::AccessDenied;
 }
 
-[[noreturn]] void reportWrite(RunState& run, os::Status status) {
+void reportWrite(RunState& run, os::Status status) {
   failUnhandled(run, status == os::Status::NoSpace ? failure::DiskFull : failure::WriteRefused,
                 Statement::Write, "CON");
 }
@@ -102,6 +102,7 @@ void ConsoleOutput::writeIgnoringFailure(const unsigned char* bytes, std::int32_
 }
 
 void ConsoleOutput::flush() {
+  if (run->end.over) return clear();
   std::int32_t from = 0;
   std::int32_t piece = 0;
   while (from < used) {
@@ -112,7 +113,7 @@ void ConsoleOutput::flush() {
     if (piece == pieceCount) break;
     if (pieces[piece].counts && reportable(put.status)) {
       clear();
-      reportWrite(*run, put.status);
+      return reportWrite(*run, put.status);
     }
     from = pieces[piece++].end;
   }
@@ -125,10 +126,12 @@ void ConsoleOutput::clear() {
 }
 
 void ConsoleOutput::put(const unsigned char* bytes, std::int32_t count, bool counts) {
+  if (run->end.over) return;
   if (!gathering) return writeNow(*run, bytes, count, counts);
   if (count <= 0) return;
   if (count > GatherCapacity - used || pieceCount == MaxPieces) {
     flush();
+    if (run->end.over) return;
     if (count > GatherCapacity) return writeNow(*run, bytes, count, counts);
   }
   std::memcpy(gathered + used, bytes, static_cast<std::size_t>(count));
@@ -139,6 +142,7 @@ void ConsoleOutput::put(const unsigned char* bytes, std::int32_t count, bool cou
 // Whatever the console showed goes out before standard input is read.
 BlockRead ConsoleInputSource::readBlock(unsigned char* into, std::int32_t capacity) {
   flushConsole(*run);
+  if (run->end.over) return {0, true};
   const os::Transfer got = os::system().read(standard(os::StandardStream::Input), into, capacity);
   if (got.status != os::Status::Ok) return {0, true};
   return {static_cast<std::int32_t>(got.count), false};
@@ -198,6 +202,7 @@ std::int32_t readConsoleReply(RunState& run, char* buffer, std::int32_t capacity
   // The prompt is out before the user is asked, even when the reply is
   // already buffered.
   flushConsole(run);
+  if (run.end.over) return 0;
   if (run.console.inputInteractive) {
     bool ended = false;
     const std::int32_t count = readTypedLine(buffer, capacity, ended);

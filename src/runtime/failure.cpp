@@ -28,10 +28,11 @@ constexpr std::size_t ReadMessageCapacity = longestFailureMessage() + QuoteBefor
                                             QuoteAfter.size() + AfterLinePrefix.size() +
                                             IntegerText::Capacity + LineSuffix.size();
 
-// Ends the process with `status` through the system seam.
-[[noreturn]] void endProcess(int status) {
+// Ends the process with `status` through the system seam; when a test's
+// seam comes back, the run is over.
+void endProcess(RunState& run, int status) {
   os::system().exitProcess(status);
-  std::abort();  // the seam's exit does not return
+  run.end.over = true;
 }
 
 // Writes `piece` to standard error; a failure to write the report itself is
@@ -155,6 +156,7 @@ void writeReport(RunState& run, const RunFailure& failure) {
   // Standard error may be the same file as standard output: what the console
   // showed goes first. If that write itself fails, its report stands instead.
   flushConsole(run);
+  if (run.end.over) return;
   writeError("\r\n");
   writeError("run-time error ");
   writeError(std::string_view(&failure.letter, 1));
@@ -181,6 +183,7 @@ ReadOutcome applyReadHandling(RunState& run, const ReadOutcome& outcome, ReadHan
   const std::int32_t length = readMessage(outcome, text, message);
   failReport(run, {'F', outcome.number, Statement::Read, unitName,
                    std::string_view(message, static_cast<std::size_t>(length))});
+  return outcome;
 }
 
 void failUnhandled(RunState& run, int number, Statement statement, std::string_view unitName) {
@@ -188,7 +191,9 @@ void failUnhandled(RunState& run, int number, Statement statement, std::string_v
 }
 
 void failReport(RunState& run, const RunFailure& failure) {
+  if (run.end.over) return;
   writeReport(run, failure);
+  if (run.end.over) return;
   exitRun(run, FailedStatus);
 }
 
@@ -203,16 +208,21 @@ void failArithmetic(RunState& run, ArithmeticFault fault) {
 
 void exitRun(RunState& run, int status) {
   RunEnd& end = run.end;
+  if (end.over) return;
   // A report made while the units are being released: the release goes no
   // further, and the run ends as it was ending.
-  if (end.begun) endProcess(end.status);
+  if (end.begun) return endProcess(run, end.status);
   // What the console gathered belongs to the run: a failure to write it is
   // reported, and ends the run with status 1, before the release.
   flushConsole(run);
-  end = {true, status};
+  if (end.over) return;
+  end.begun = true;
+  end.status = status;
   releaseAllUnits(run);
+  if (end.over) return;
   flushConsole(run);
-  endProcess(status);
+  if (end.over) return;
+  endProcess(run, status);
 }
 
 }  // namespace korvenal

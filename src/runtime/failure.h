@@ -37,9 +37,13 @@ inline constexpr int FailedStatus = 1;
 inline constexpr int UsageStatus = 2;
 
 // How the run is ending, kept in the run's state: once exitRun has begun,
-// the status it ends with.
+// the status it ends with. The process ends there; only a test's system seam
+// comes back from the exit, and then the run is `over`: every later step of
+// it does nothing (no byte is read or written, no file opened), and its
+// stages return up to run(), which hands the status back.
 struct RunEnd {
   bool begun = false;
+  bool over = false;
   int status = 0;
 };
 
@@ -83,22 +87,22 @@ ReadOutcome applyReadHandling(RunState& run, const ReadOutcome& outcome, ReadHan
 
 // A failed statement nothing takes back: writes its report with the
 // catalogue's message and ends the run with status 1.
-[[noreturn]] void failUnhandled(RunState& run, int number, Statement statement, std::string_view unitName);
+void failUnhandled(RunState& run, int number, Statement statement, std::string_view unitName);
 
 // Writes `failure` as a report and ends the run with status 1. A report made
 // while the run is already ending (a unit's release failed) ends the process
 // at once, with the status the run was ending with: the release goes no
 // further.
-[[noreturn]] void failReport(RunState& run, const RunFailure& failure);
+void failReport(RunState& run, const RunFailure& failure);
 
 // An arithmetic fault handed back to korvenal's run: reports it and ends
 // the run.
-[[noreturn]] void failArithmetic(RunState& run, ArithmeticFault fault);
+void failArithmetic(RunState& run, ArithmeticFault fault);
 
 // Ends the process: releases every unit of `run` once, then exits with
-// `status`.
+// `status`. Returns only when the run is over (a test's seam).
 // Called again while the release runs (from a report made during it), it
 // ends the process with the status the run was already ending with.
-[[noreturn]] void exitRun(RunState& run, int status);
+void exitRun(RunState& run, int status);
 
 }  // namespace korvenal

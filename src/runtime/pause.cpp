@@ -8,6 +8,7 @@
 #include "records/console_writer.h"
 #include "runtime/console.h"
 #include "runtime/os.h"
+#include "runtime/run_state.h"
 
 namespace korvenal {
 namespace {
@@ -78,6 +79,7 @@ void pausePrompt(RunState& run) {
   writePrompt(run, PromptText);
   char reply[ReplyCapacity];
   std::int32_t length = readConsoleLine(run, reply, ReplyCapacity, Statement::Write, "CON");
+  if (run.end.over) return;
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
   if (length <= 1) return;
   runCommandLine(run, {reply, static_cast<std::size_t>(length)});
@@ -88,6 +90,7 @@ void pausePrompt(RunState& run) {
 // system's last-resort shell, where it has one. Exit status and failures to start are ignored.
 void runCommandLine(RunState& run, std::string_view commandLine) {
   flushConsole(run);  // the command may write to the console too
+  if (run.end.over) return;
   char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
   os::Os& system = os::system();

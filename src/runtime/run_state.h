@@ -18,4 +18,8 @@ struct RunState {
   RunEnd end;
 };
 
+// Whether `run` is over: the system's exit came back (a test's seam), and
+// the run's stages return without another step.
+inline bool isOver(const RunState& run) { return run.end.over; }
+
 }  // namespace korvenal

@@ -120,6 +120,7 @@ std::int32_t obtainName(RunState& run, int number, const char* field, std::int32
   for (;;) {
     writeNamePrompt(run, number);
     const std::int32_t count = readConsoleReply(run, reply, ReplyCapacity, Statement::Open, {}, true);
+    if (run.end.over) return 0;
     const std::int32_t length = prepareName(reply, count, into);
     if (length > 0) return length;
   }
@@ -170,6 +171,7 @@ Connection openConnection(RunState& run, const char* name, const DeviceMatch& de
   // A new file is something another program can see: the console's text
   // comes first, as a failed console write ends the run before it.
   if (create) flushConsole(run);
+  if (run.end.over) return {os::InvalidHandle, {}, false, failure::OpenFailed};
   const Granted granted = openWithFallBack(name, create);
   if (granted.opened.status != os::Status::Ok)
     return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
@@ -215,8 +217,10 @@ void fillUnit(RunState& run, Unit& unit, int number, std::string_view name, cons
 }  // namespace
 
 void connectUnit(RunState& run, int number, const char* name, std::int32_t nameLength) {
+  if (run.end.over) return;
   char prepared[MaxNameLength + 1];
   std::int32_t length = obtainName(run, number, name, nameLength, prepared);
+  if (run.end.over) return;
   prepared[length] = '\0';
 
   const DeviceMatch device = reservedDevice({prepared, static_cast<std::size_t>(length)});
@@ -226,7 +230,7 @@ void connectUnit(RunState& run, int number, const char* name, std::int32_t nameL
   }
   const std::string_view preparedName(prepared, static_cast<std::size_t>(length));
   if (number < -32767 || number > 32767)
-    failUnhandled(run, failure::InvalidArgument, Statement::Open, preparedName);
+    return failUnhandled(run, failure::InvalidArgument, Statement::Open, preparedName);
 
   // The file may already be connected: to another unit it is refused, to
   // this one the connection stays as it is.
@@ -239,20 +243,21 @@ void connectUnit(RunState& run, int number, const char* name, std::int32_t nameL
     const bool conflict = device.device != DeviceName::None
                               ? device.device != DeviceName::Null && sameDevice(unit, device)
                               : known && sameFile(unit, identity);
-    if (conflict) failUnhandled(run, failure::ConnectedElsewhere, Statement::Open, preparedName);
+    if (conflict) return failUnhandled(run, failure::ConnectedElsewhere, Statement::Open, preparedName);
   }
   if (self != nullptr) {
     const bool same =
         device.device != DeviceName::None ? sameDevice(*self, device) : known && sameFile(*self, identity);
     if (same) return;
     releaseSlot(*self);
+    if (run.end.over) return;
   }
 
   Unit* slot = firstFreeSlot(run.units);
-  if (slot == nullptr) failUnhandled(run, failure::TooManyOpenFiles, Statement::Open, preparedName);
+  if (slot == nullptr) return failUnhandled(run, failure::TooManyOpenFiles, Statement::Open, preparedName);
   const Connection connection = openConnection(run, prepared, device, exists);
   if (connection.failureNumber != 0)
-    failUnhandled(run, connection.failureNumber, Statement::Open, preparedName);
+    return failUnhandled(run, connection.failureNumber, Statement::Open, preparedName);
   fillUnit(run, *slot, number, preparedName, device, connection);
   slot->sharesConsole = device.device == DeviceName::Console || device.device == DeviceName::StandardError ||
                         (known && isConsoleOutput(run, identity));
@@ -271,6 +276,7 @@ void releaseAllUnits(RunState& run) {
   units.allReleased = true;
   for (Unit& unit : units.slots) {
     if (unit.connected) releaseSlot(unit);
+    if (run.end.over) return;
   }
   endOfRun(console(run));
 }

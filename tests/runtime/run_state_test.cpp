@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "support.h"
 
 namespace korvenal {
@@ -15,7 +18,7 @@ class RunStateTest : public testing::InTempDir {};
 // names the data file of a blank name field, the unit writes a line, the
 // console shows a message whose line end is still pending, and the run ends
 // with status 3 through the release of its units.
-[[noreturn]] void shortRun(RunState& run) {
+void shortRun(RunState& run) {
   char program[] = "korvenal";
   char name[] = "b.dat";
   char* arguments[] = {program, name, nullptr};
@@ -36,7 +39,7 @@ class RunStateTest : public testing::InTempDir {};
 // the release done, the run ending) makes the second run differ: another
 // name, a lost line, another status.
 struct RunAgainAtTheEnd : DelegatingOs {
-  [[noreturn]] void exitProcess(int status) override {
+  void exitProcess(int status) override {
     if (ended) DelegatingOs::exitProcess(status == firstStatus ? status : 99);
     ended = true;
     firstStatus = status;
@@ -63,6 +66,44 @@ TEST_F(RunStateTest, ARunOnAFreshStateDoesWhatTheFirstDid) {
   EXPECT_EQ(twice.err, "");
   EXPECT_EQ(twice.out, once.out + once.out);
   EXPECT_EQ(testing::readFile(dir / "b.dat"), "row\r\n");
+}
+
+// Shows `text` as one message on `run`'s console.
+void show(RunState& run, std::string_view text) {
+  beginMessage(console(run));
+  addText(console(run), text);
+  endMessage(console(run));
+}
+
+// A seam whose exit comes back, as the whole-run fuzz target's does: the
+// run is then over, and nothing after the failure that ended it happens. The
+// report and the release are written once; a later connection opens and
+// creates nothing, a later message shows nothing, a later failure reports
+// nothing, and the status stays the one the run ended with.
+struct ExitComesBack : DelegatingOs {
+  void exitProcess(int status) override { statuses.push_back(status); }
+  std::vector<int> statuses;
+};
+
+TEST_F(RunStateTest, AfterAnExitThatComesBackTheRunDoesNothing) {
+  const testing::ChildRun child = runInChild([] {
+    ExitComesBack seam;
+    os::replaceSystem(&seam);
+    RunState& run = testing::testRun();
+    connectUnit(run, 10, "kept.dat", 8);
+    show(run, "before");
+    connectUnit(run, 12, "nofolder/x.dat", 14);
+    connectUnit(run, 11, "later.dat", 9);
+    show(run, "after");
+    failUnhandled(run, 6416, Statement::Open, "x.dat");
+    exitRun(run, 0);
+    if (!isOver(run) || run.end.status != 1 || seam.statuses != std::vector<int>{1}) _exit(50);
+  });
+  EXPECT_EQ(child.status, testing::ReturnedStatus);
+  EXPECT_EQ(child.out, "before\r\n");
+  EXPECT_EQ(child.err, testing::report('F', "6416", ": OPEN(", "nofolder/x.dat", "file or folder not found"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "kept.dat"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "later.dat"));
 }
 
 }  // namespace

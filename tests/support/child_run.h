@@ -72,7 +72,7 @@ inline ChildRun runInChild(const std::map<std::string, std::string>& files, os::
   ChildRun result = runInChildIn(folder.path(), [&seam]() -> int {
     os::replaceSystem(&seam);
     setUpArithmetic();
-    run();
+    return run();
   });
   result.files = contentsOf(folder.path()).files;
   return result;
