@@ -71,10 +71,9 @@ struct ConsoleState {
   bool outputInteractive = false;
 };
 
-// The console connection of `run`: each function below connects it first
-// when it is not connected yet.
-// Makes the console connection(s) from the standard handles; once, at the
-// start of the run.
+// The console connection of `run`; each function below makes it first when
+// it is not made yet. connectConsole makes it from the standard handles,
+// once, at the start of the run.
 void connectConsole(RunState& run);
 // The writer of progress messages on standard output.
 ConsoleWriter& console(RunState& run);
