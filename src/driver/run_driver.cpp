@@ -16,6 +16,7 @@
 #include "records/layout_limits.h"
 #include "runtime/failure.h"
 #include "runtime/pause.h"
+#include "runtime/run_end.h"
 #include "runtime/run_state.h"
 #include "runtime/units.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/os.h"
+#include "runtime/run_end.h"
 #include "runtime/run_state.h"
 
 namespace korvenal {

@@ -128,7 +128,7 @@ class Os {
   // with the process's environment, handles and directory, and waits for it.
   virtual SpawnStatus runAndWait(const char* program, const char* const* arguments) = 0;
   // Ends the process with `status`. Only a replacement a test installed comes
-  // back: korvenal's run is then over (see RunEnd in failure.h).
+  // back: korvenal's run is then over (see RunEnd in run_end.h).
   virtual void exitProcess(int status) = 0;
   // From now on a stop (interrupt, terminate or hang-up signal; a console's
   // Ctrl+C, Ctrl+Break or close) first removes the temporaries registered

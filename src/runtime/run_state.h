@@ -7,7 +7,7 @@
 #pragma once
 
 #include "runtime/console.h"
-#include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "runtime/units.h"
 
 namespace korvenal {

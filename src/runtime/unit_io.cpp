@@ -4,6 +4,7 @@
 
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "runtime/run_state.h"
 #include "runtime/units.h"
 

@@ -9,6 +9,7 @@
 #include "records/integer_text.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "runtime/run_state.h"
 
 namespace korvenal {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {

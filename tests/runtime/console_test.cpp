@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/run_end.h"
 #include "runtime/units.h"
 #include "support.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/run_end.h"
 #include "runtime/units.h"
 #include "support.h"
 

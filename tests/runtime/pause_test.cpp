@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {

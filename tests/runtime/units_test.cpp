@@ -11,6 +11,7 @@
 
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {
