@@ -2,15 +2,13 @@
 // data files (a.dat, b.dat) and a scripted standard input, separated in the
 // input by the marker "~~~~". Each input runs in this process, as main runs
 // it, so libFuzzer sees its coverage directly:
-// - the runtime's state object, which holds everything the product keeps
-//   between calls (the driver's run keeps its own data in run()), is put back
-//   as a fresh process has it, so each run starts fresh;
-// - the run's end reaches the system seam's exitProcess, which hands the
-//   status back here as a RunEnded thrown instead of ending the process: the
-//   run's frames unwind with their destructors, as after any return (the
-//   product neither throws nor catches, and nothing on the way is noexcept);
-//   the exit path has already released every unit, and any file the run still
-//   holds is closed after it;
+// - each run makes its own state (units, console, how it ends) in run(), so
+//   each run starts fresh;
+// - the run's end reaches the system seam's exitProcess, which comes back
+//   instead of ending the process: the run is then over, every later step of
+//   it does nothing, and run() returns the status here (nothing is thrown or
+//   jumped over); the exit path has already released every unit, and any
+//   file the run still holds is closed after it;
 // - the run's files live in a directory of their own: the seam puts its path
 //   before every plain name, just as a change of directory would, while the
 //   fuzzer's own current directory stays as it is;
@@ -25,10 +23,10 @@
 // (only the null device is let through), so no fuzzed name can reach a file
 // outside the run's directory.
 //
-// Properties: the run ends through its exit path with status 0 or 1, never
-// by a crash, a sanitizer report or a hang; status 1 comes with a failure
-// report on standard error, status 0 with an empty standard error and a table
-// that starts with its label.
+// Properties: the run ends through its exit path, exactly once, with status
+// 0 or 1, never by a crash, a sanitizer report or a hang; status 1 comes
+// with a failure report on standard error, status 0 with an empty standard
+// error and a table that starts with its label.
 //
 // Differential: every input runs twice, once with standard output taken for
 // a terminal (each console write goes out at once) and once as the file it
@@ -50,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,10 +57,7 @@
 #include "driver/run_driver.h"
 #include "fuzz_support.h"
 #include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
 #include "runtime/os.h"
-#include "runtime/runtime_state.h"
 #include "support/delegating_os.h"
 
 namespace korvenal::fuzz {
@@ -70,11 +66,6 @@ namespace {
 constexpr int MaxHeldFiles = 64;
 
 std::string runDirectory;  // where the run's files are
-
-// The end of a run, carried from exitProcess back to runOnce.
-struct RunEnded {
-  int status = -1;
-};
 
 // The run's standard input, output and error: in-memory files, emptied
 // before each run.
@@ -97,8 +88,8 @@ std::string outputWritten;  // what standard output has taken in this run
 // The real system, with everything that could leave the run's directory or
 // start a program taken away, the run's directory in front of every plain
 // name, the standard files in place of the process's, standard output as
-// `outputMode` says, and the end of the run turned into a RunEnded thrown
-// back to the fuzz target.
+// `outputMode` says, and the end of the process turned into a return: the
+// run is then over, and run() hands its status back to the fuzz target.
 class ConfinedOs final : public DelegatingOs {
  public:
   explicit ConfinedOs(os::Os& system) : DelegatingOs(system) {
@@ -159,10 +150,12 @@ class ConfinedOs final : public DelegatingOs {
     if (index == 1) return "b.dat";
     return nullptr;
   }
-  const char* environment(const char*) override { return nullptr; }
+  std::optional<std::string> environment(const char*) override { return std::nullopt; }
   bool isExecutableFile(const char*) override { return false; }
   os::SpawnStatus runAndWait(const char*, const char* const*) override { return os::SpawnStatus::NotFound; }
-  [[noreturn]] void exitProcess(int status) override { throw RunEnded{status}; }
+  void exitProcess(int status) override { exits.push_back(status); }
+
+  std::vector<int> exits;  // the statuses the run asked the process to end with
 
   // Closes whatever the run left open.
   void closeHeldFiles() {
@@ -290,16 +283,13 @@ Outcome runOnce(const std::vector<std::string_view>& parts, const OutputMode& mo
   static ConfinedOs confined(os::system());
   prepare(parts);
   outputMode = mode;
-  resetRuntimeState();
   os::replaceSystem(&confined);
   Outcome outcome;
-  try {
-    setUpArithmetic();
-    connectConsole();
-    exitRun(run());
-  } catch (const RunEnded& ended) {
-    outcome.status = ended.status;
-  }
+  confined.exits.clear();
+  setUpArithmetic();
+  outcome.status = run();
+  require(confined.exits == std::vector<int>{outcome.status},
+          "the run did not end exactly once, with its status");
   confined.closeHeldFiles();
   outcome.out = std::move(outputWritten);
   outcome.err = contentOf(standard.err);

@@ -15,12 +15,13 @@ inline void addItem(ConsoleWriter& out, std::string_view text) { addText(out, te
 inline void addItem(ConsoleWriter& out, float value) { addReal(out, value); }
 inline void addItem(ConsoleWriter& out, std::int32_t value) { addInteger(out, value); }
 
-// Shows one message made of `items` in order; no item gives an empty line.
-//   showMessage("No de puntos para T = ", 25.0f, 37)
+// Shows one message made of `items` in order on `run`'s console; no item
+// gives an empty line.
+//   showMessage(run, "No de puntos para T = ", 25.0f, 37)
 //     -> "No de puntos para T =       25.000000          37"
 template <typename... Items>
-void showMessage(const Items&... items) {
-  ConsoleWriter& out = console();
+void showMessage(RunState& run, const Items&... items) {
+  ConsoleWriter& out = console(run);
   beginMessage(out);
   (addItem(out, items), ...);
   endMessage(out);

@@ -14,7 +14,7 @@
 #include "driver/run_tables.h"
 #include "records/line_source.h"
 #include "records/read_outcome.h"
-#include "runtime/failure.h"
+#include "runtime/arithmetic.h"
 
 namespace korvenal {
 

@@ -5,8 +5,6 @@
 
 #include "driver/run_driver.h"
 #include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
 #include "runtime/os.h"
 #include "runtime/program.h"
 
@@ -39,6 +37,5 @@ int main(int argc, char** argv) {
   // even when standard output refused them (the companions say 1).
   if (shell.exitStatus) return *shell.exitStatus == korvenal::exit_status::Usage ? *shell.exitStatus : 0;
   korvenal::setUpArithmetic();
-  korvenal::connectConsole();
-  korvenal::exitRun(korvenal::run());
+  return korvenal::run();
 }

@@ -5,12 +5,11 @@
 #include <cstring>
 
 #include "runtime/os.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run_end.h"
+#include "runtime/run_state.h"
 
 namespace korvenal {
 namespace {
-
-ConsoleState& state() { return runtimeState().console; }
 
 os::Handle standard(os::StandardStream stream) { return os::system().standardHandle(stream); }
 
@@ -25,20 +24,22 @@ bool reportable(os::Status status) {
   return status == os::Status::NoSpace || status == os::Status::AccessDenied;
 }
 
-[[noreturn]] void reportWrite(os::Status status) {
-  failUnhandled(status == os::Status::NoSpace ? failure::DiskFull : failure::WriteRefused, Statement::Write,
-                "CON");
+void reportWrite(RunState& run, os::Status status) {
+  failUnhandled(run, status == os::Status::NoSpace ? failure::DiskFull : failure::WriteRefused,
+                Statement::Write, "CON");
 }
 
 // One write straight to standard output, judged as above.
-void writeNow(const unsigned char* bytes, std::int32_t count, bool counts) {
+void writeNow(RunState& run, const unsigned char* bytes, std::int32_t count, bool counts) {
   const os::Transfer put = writeOut(bytes, count);
   if (counts && !(put.status == os::Status::Ok && put.count == count) && reportable(put.status))
-    reportWrite(put.status);
+    reportWrite(run, put.status);
 }
 
-void ensureConnected() {
-  if (!state().connected) connectConsole();
+// The console of `run`, connected first when it is not yet.
+ConsoleState& connected(RunState& run) {
+  if (!run.console.connected) connectConsole(run);
+  return run.console;
 }
 
 // One read of a typed line. "abc\n" or "abc\r\n" -> "abc"; a read that fills
@@ -62,8 +63,7 @@ std::int32_t readTypedLine(char* buffer, std::int32_t capacity, bool& ended) {
 // `capacity` of them stored, the rest of a longer line dropped. A CR takes
 // the byte after it along (the LF of CR LF). `problem` receives the failure
 // number when no line was left (end of file) or the read failed.
-std::int32_t readRedirectedLine(char* buffer, std::int32_t capacity, int& problem) {
-  LineSource& input = state().input;
+std::int32_t readRedirectedLine(LineSource& input, char* buffer, std::int32_t capacity, int& problem) {
   std::int32_t stored = 0;
   bool any = false;
   for (;;) {
@@ -103,6 +103,7 @@ void ConsoleOutput::writeIgnoringFailure(const unsigned char* bytes, std::int32_
 }
 
 void ConsoleOutput::flush() {
+  if (run->end.over) return clear();
   std::int32_t from = 0;
   std::int32_t piece = 0;
   while (from < used) {
@@ -113,7 +114,7 @@ void ConsoleOutput::flush() {
     if (piece == pieceCount) break;
     if (pieces[piece].counts && reportable(put.status)) {
       clear();
-      reportWrite(put.status);
+      return reportWrite(*run, put.status);
     }
     from = pieces[piece++].end;
   }
@@ -126,11 +127,13 @@ void ConsoleOutput::clear() {
 }
 
 void ConsoleOutput::put(const unsigned char* bytes, std::int32_t count, bool counts) {
-  if (!gathering) return writeNow(bytes, count, counts);
+  if (run->end.over) return;
+  if (!gathering) return writeNow(*run, bytes, count, counts);
   if (count <= 0) return;
   if (count > GatherCapacity - used || pieceCount == MaxPieces) {
     flush();
-    if (count > GatherCapacity) return writeNow(bytes, count, counts);
+    if (run->end.over) return;
+    if (count > GatherCapacity) return writeNow(*run, bytes, count, counts);
   }
   std::memcpy(gathered + used, bytes, static_cast<std::size_t>(count));
   used += count;
@@ -139,7 +142,8 @@ void ConsoleOutput::put(const unsigned char* bytes, std::int32_t count, bool cou
 
 // Whatever the console showed goes out before standard input is read.
 BlockRead ConsoleInputSource::readBlock(unsigned char* into, std::int32_t capacity) {
-  flushConsole();
+  flushConsole(*run);
+  if (run->end.over) return {0, true};
   const os::Transfer got = os::system().read(standard(os::StandardStream::Input), into, capacity);
   if (got.status != os::Status::Ok) return {0, true};
   return {static_cast<std::int32_t>(got.count), false};
@@ -148,56 +152,42 @@ BlockRead ConsoleInputSource::readBlock(unsigned char* into, std::int32_t capaci
 // Interactive means a character device: a terminal, and also the null device.
 // Output is gathered unless it goes to a terminal. Anything still gathered
 // from an earlier connection is dropped.
-void connectConsole() {
+void connectConsole(RunState& run) {
   os::Os& system = os::system();
-  ConsoleState& console = state();
+  ConsoleState& console = run.console;
   console.inputInteractive = system.isCharacterDevice(standard(os::StandardStream::Input));
   console.outputInteractive = system.isCharacterDevice(standard(os::StandardStream::Output));
+  console.output.run = &run;
   console.output.clear();
   console.output.gathering = !system.isTerminal(standard(os::StandardStream::Output));
   console.outputIdentified = system.identity(standard(os::StandardStream::Output), console.outputIdentity);
   console.writer = ConsoleWriter{};
   console.writer.out = &console.output;
+  console.inputSource.run = &run;
   attachLineSource(
       console.input, &console.inputSource,
       DeviceMode{true, console.inputInteractive, console.inputInteractive && console.outputInteractive});
   console.connected = true;
 }
 
-ConsoleWriter& console() {
-  ensureConnected();
-  return state().writer;
+ConsoleWriter& console(RunState& run) { return connected(run).writer; }
+
+LineSource& consoleInput(RunState& run) { return connected(run).input; }
+
+bool inputIsInteractive(RunState& run) { return connected(run).inputInteractive; }
+
+bool outputIsInteractive(RunState& run) { return connected(run).outputInteractive; }
+
+void flushConsole(RunState& run) { connected(run).output.flush(); }
+
+bool isConsoleOutput(RunState& run, const os::FileIdentity& identity) {
+  const ConsoleState& console = connected(run);
+  return console.outputIdentified && identity == console.outputIdentity;
 }
 
-LineSource& consoleInput() {
-  ensureConnected();
-  return state().input;
-}
-
-bool inputIsInteractive() {
-  ensureConnected();
-  return state().inputInteractive;
-}
-
-bool outputIsInteractive() {
-  ensureConnected();
-  return state().outputInteractive;
-}
-
-void flushConsole() {
-  ensureConnected();
-  state().output.flush();
-}
-
-bool isConsoleOutput(const os::FileIdentity& identity) {
-  ensureConnected();
-  return state().outputIdentified && identity == state().outputIdentity;
-}
-
-void writePrompt(std::string_view text) {
-  ensureConnected();
-  state().output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<std::int32_t>(text.size()));
+void writePrompt(RunState& run, std::string_view text) {
+  connected(run).output.writeBytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                   static_cast<std::int32_t>(text.size()));
 }
 
 bool writeStandard(os::StandardStream stream, std::string_view text) {
@@ -208,26 +198,27 @@ bool writeStandard(os::StandardStream stream, std::string_view text) {
   return put.status == os::Status::Ok && put.count == static_cast<std::int64_t>(text.size());
 }
 
-std::int32_t readConsoleReply(char* buffer, std::int32_t capacity, Statement statement,
+std::int32_t readConsoleReply(RunState& run, char* buffer, std::int32_t capacity, Statement statement,
                               std::string_view unitName, bool interactiveEndEndsRun) {
   // The prompt is out before the user is asked, even when the reply is
   // already buffered.
-  flushConsole();
-  if (state().inputInteractive) {
+  flushConsole(run);
+  if (run.end.over) return 0;
+  if (run.console.inputInteractive) {
     bool ended = false;
     const std::int32_t count = readTypedLine(buffer, capacity, ended);
-    if (ended && interactiveEndEndsRun) failUnhandled(failure::EndOfFile, statement, unitName);
+    if (ended && interactiveEndEndsRun) failUnhandled(run, failure::EndOfFile, statement, unitName);
     return count;
   }
   int problem = 0;
-  const std::int32_t count = readRedirectedLine(buffer, capacity, problem);
-  if (problem != 0) failUnhandled(problem, statement, unitName);
+  const std::int32_t count = readRedirectedLine(run.console.input, buffer, capacity, problem);
+  if (problem != 0) failUnhandled(run, problem, statement, unitName);
   return count;
 }
 
-std::int32_t readConsoleLine(char* buffer, std::int32_t capacity, Statement statement,
+std::int32_t readConsoleLine(RunState& run, char* buffer, std::int32_t capacity, Statement statement,
                              std::string_view unitName) {
-  return readConsoleReply(buffer, capacity, statement, unitName, false);
+  return readConsoleReply(run, buffer, capacity, statement, unitName, false);
 }
 
 }  // namespace korvenal

@@ -1,9 +1,8 @@
-// How korvenal's run ends: the failure report on standard error and the exit.
-// One function writes the report; one path releases the units and ends the
-// process. Nothing else in a run ends the process, and only a unit connected
-// to ERR writes to standard error besides the report. A companion's help,
-// usage and messages go out through writeStandard (console.h), and the
-// companion ends by returning from its main.
+// The words of a failure, for korvenal's report (run_end.h) and the
+// companions' messages: what failed, its code, a value as a message shows
+// it, a system status in words. Nothing here ends anything: a companion's
+// help, usage and messages go out through writeStandard (console.h), and
+// the companion ends by returning from its main.
 #pragma once
 
 #include <string>
@@ -11,15 +10,11 @@
 
 #include "records/failure_catalogue.h"
 #include "records/read_outcome.h"
-#include "runtime/arithmetic.h"
 #include "runtime/os.h"
 
 namespace korvenal {
 
 enum class Statement { Open, Close, Read, Write, Math };
-
-// Which failures of a read the caller takes back instead of having the run end.
-enum class ReadHandling { NoHandling, EndHandled, AllHandled };
 
 struct RunFailure {
   char letter = 'F';
@@ -33,16 +28,6 @@ struct RunFailure {
 // command line that is not understood (nothing was read or written).
 inline constexpr int FailedStatus = 1;
 inline constexpr int UsageStatus = 2;
-
-// How the run is ending, kept in the runtime's state object: once exitRun
-// has begun, the status it ends with.
-struct RunEnd {
-  bool begun = false;
-  int status = 0;
-};
-
-// Writes the report to standard error, piece by piece, unbuffered.
-void writeReport(const RunFailure& failure);
 
 // The code a report names a failure by: its letter, then the last four
 // digits of its number ('M', 42 -> "M0042").
@@ -68,33 +53,5 @@ std::string shownValue(std::string_view text, bool longer = false);
 // A system status in words for a message: "no space left on the device",
 // "access denied", ...; "done" for Ok.
 std::string_view statusText(os::Status status);
-
-// A read's outcome on the unit `unitName` under `handling`: Ok, or a failure
-// the handling takes back, is returned as it is. Any other failure writes the
-// READ report and ends the run with status 1 (its message names the line and
-// the faulty value: `invalid integer value "4x" (line 2)`, `end of file
-// (after line 7)`; no line for a device). `text` is the faulty value the read
-// kept, when the failure is about one.
-ReadOutcome applyReadHandling(const ReadOutcome& outcome, ReadHandling handling, std::string_view unitName,
-                              const FaultyText& text = {});
-
-// A failed statement nothing takes back: writes its report with the
-// catalogue's message and ends the run with status 1.
-[[noreturn]] void failUnhandled(int number, Statement statement, std::string_view unitName);
-
-// Writes `failure` as a report and ends the run with status 1. A report made
-// while the run is already ending (a unit's release failed) ends the process
-// at once, with the status the run was ending with: the release goes no
-// further.
-[[noreturn]] void failReport(const RunFailure& failure);
-
-// An arithmetic fault handed back to korvenal's run: reports it and ends
-// the run.
-[[noreturn]] void failArithmetic(ArithmeticFault fault);
-
-// Ends the process: releases every unit once, then exits with `status`.
-// Called again while the release runs (from a report made during it), it
-// ends the process with the status the run was already ending with.
-[[noreturn]] void exitRun(int status);
 
 }  // namespace korvenal

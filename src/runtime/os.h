@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,14 +119,17 @@ class Os {
   // there): console output to anything else is gathered and written in large
   // blocks. Narrower than a character device: the null device is none.
   virtual bool isTerminal(Handle handle) = 0;
-  virtual int argumentCount() = 0;                        // arguments after the program name
-  virtual const char* argument(int index) = 0;            // 0-based, nullptr when out of range
-  virtual const char* environment(const char* name) = 0;  // nullptr when unset
+  virtual int argumentCount() = 0;              // arguments after the program name
+  virtual const char* argument(int index) = 0;  // 0-based, nullptr when out of range
+  // The value of the environment variable `name`; nothing when it is unset.
+  virtual std::optional<std::string> environment(const char* name) = 0;
   virtual bool isExecutableFile(const char* path) = 0;
   // Starts `program` with `arguments` (argv, nullptr-terminated, argv[0] included)
   // with the process's environment, handles and directory, and waits for it.
   virtual SpawnStatus runAndWait(const char* program, const char* const* arguments) = 0;
-  [[noreturn]] virtual void exitProcess(int status) = 0;
+  // Ends the process with `status`. Only a replacement a test installed comes
+  // back: korvenal's run is then over (see RunEnd in run_end.h).
+  virtual void exitProcess(int status) = 0;
   // From now on a stop (interrupt, terminate or hang-up signal; a console's
   // Ctrl+C, Ctrl+Break or close) first removes the temporaries registered
   // in stop_removal.h, then ends the process as it would have.
@@ -166,9 +170,9 @@ struct Shell {
 };
 Shell lastResortShell();
 
-// What the seam keeps, part of the runtime's state object: the
-// implementation a test installed, and the command line's arguments (the
-// words after the program name) as main recorded them.
+// What the seam keeps for the process: the implementation a test
+// installed, and the command line's arguments (the words after the program
+// name) as main recorded them.
 struct SystemState {
   Os* replacement = nullptr;  // nullptr: the platform's own implementation
   std::vector<std::string> arguments;

@@ -265,7 +265,11 @@ class PosixOs final : public Os {
     return systemState().arguments[static_cast<std::size_t>(index)].c_str();
   }
 
-  const char* environment(const char* name) override { return std::getenv(name); }
+  std::optional<std::string> environment(const char* name) override {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
 
   bool isExecutableFile(const char* path) override {
     struct stat info {};
@@ -315,6 +319,11 @@ class PosixOs final : public Os {
 PosixOs posixOs;
 
 }  // namespace
+
+SystemState& systemState() {
+  static SystemState state;
+  return state;
+}
 
 Os& system() {
   Os* const replacement = systemState().replacement;

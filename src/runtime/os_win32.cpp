@@ -8,8 +8,8 @@
 #endif
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,41 +58,17 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
   return {information.dwVolumeSerialNumber, index};
 }
 
-// The value of an environment variable, kept until it is asked for again.
-// Only a few names are ever asked for (COMSPEC and PATH).
-class EnvironmentValues {
- public:
-  const char* lookUp(const char* name) {
-    Entry* entry = find(name);
-    if (entry == nullptr) return nullptr;
-    DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
-    if (needed == 0) return nullptr;  // unset (an empty value counts as unset)
-    entry->value.resize(needed);
-    const DWORD got = GetEnvironmentVariableA(name, entry->value.data(), needed);
-    if (got == 0 || got >= needed) return nullptr;
-    entry->value.resize(got);
-    return entry->value.c_str();
-  }
-
- private:
-  struct Entry {
-    std::string name;
-    std::string value;
-  };
-  Entry* find(const char* name) {
-    for (Entry& entry : entries) {
-      if (entry.name == name) return &entry;
-    }
-    for (Entry& entry : entries) {
-      if (entry.name.empty()) {
-        entry.name = name;
-        return &entry;
-      }
-    }
-    return nullptr;
-  }
-  std::array<Entry, 8> entries;
-};
+// The value of an environment variable, or nothing when it is unset (an
+// empty value counts as unset).
+std::optional<std::string> environmentValue(const char* name) {
+  const DWORD needed = GetEnvironmentVariableA(name, nullptr, 0);
+  if (needed == 0) return std::nullopt;
+  std::string value(needed, '\0');
+  const DWORD got = GetEnvironmentVariableA(name, value.data(), needed);
+  if (got == 0 || got >= needed) return std::nullopt;
+  value.resize(got);
+  return value;
+}
 
 // The longest command line a process can be started with, its NUL included.
 constexpr std::size_t CommandLineCapacity = 32768;
@@ -290,7 +266,7 @@ class Win32Os final : public Os {
     return systemState().arguments[static_cast<std::size_t>(index)].c_str();
   }
 
-  const char* environment(const char* name) override { return environmentValues.lookUp(name); }
+  std::optional<std::string> environment(const char* name) override { return environmentValue(name); }
 
   bool isExecutableFile(const char* path) override {
     const DWORD attributes = GetFileAttributesA(path);
@@ -340,15 +316,17 @@ class Win32Os final : public Os {
     stopNow(signal);
     return TRUE;
   }
-
-  EnvironmentValues environmentValues;
 };
 
-// What the seam keeps is in its SystemState; the object itself holds only
-// the environment values it has handed out.
+// Stateless: what the seam keeps is in its SystemState.
 Win32Os win32Os;
 
 }  // namespace
+
+SystemState& systemState() {
+  static SystemState state;
+  return state;
+}
 
 Os& system() {
   Os* const replacement = systemState().replacement;

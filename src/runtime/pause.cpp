@@ -2,10 +2,13 @@
 #include "runtime/pause.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "records/console_writer.h"
 #include "runtime/console.h"
 #include "runtime/os.h"
+#include "runtime/run_state.h"
 
 namespace korvenal {
 namespace {
@@ -44,10 +47,10 @@ bool runThroughCmd(const char* commandLine) {
       !cannotStart(runInterpreter(interpreter.data(), commandLine))) {
     return true;
   }
-  const char* path = system.environment("PATH");
-  if (path == nullptr) return false;
+  const std::optional<std::string> path = system.environment("PATH");
+  if (!path) return false;
   char candidate[PathCapacity];
-  std::string_view folders(path);
+  std::string_view folders(*path);
   while (true) {
     const std::size_t colon = folders.find(os::searchPathSeparator());
     std::string_view folder = folders.substr(0, colon);
@@ -71,26 +74,28 @@ bool runThroughCmd(const char* commandLine) {
 
 // Enter alone, or one character, goes on at once; a longer reply (trailing
 // blanks and tabs removed, leading ones kept) is run as a command first.
-void pausePrompt() {
-  endPendingLine(console());
-  writePrompt(PromptText);
+void pausePrompt(RunState& run) {
+  endPendingLine(console(run));
+  writePrompt(run, PromptText);
   char reply[ReplyCapacity];
-  std::int32_t length = readConsoleLine(reply, ReplyCapacity, Statement::Write, "CON");
+  std::int32_t length = readConsoleLine(run, reply, ReplyCapacity, Statement::Write, "CON");
+  if (run.end.over) return;
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
   if (length <= 1) return;
-  runCommandLine({reply, static_cast<std::size_t>(length)});
+  runCommandLine(run, {reply, static_cast<std::size_t>(length)});
 }
 
 // COMSPEC with "/c" and the command line; when it is unset or cannot be
 // started, "cmd.exe" (current directory, then PATH); when there is none, the
 // system's last-resort shell, where it has one. Exit status and failures to start are ignored.
-void runCommandLine(std::string_view commandLine) {
-  flushConsole();  // the command may write to the console too
+void runCommandLine(RunState& run, std::string_view commandLine) {
+  flushConsole(run);  // the command may write to the console too
+  if (run.end.over) return;
   char command[CommandCapacity];
   if (!copyTerminated(commandLine, command, sizeof command)) return;
   os::Os& system = os::system();
-  const char* comspec = system.environment("COMSPEC");
-  if (comspec != nullptr && !cannotStart(runInterpreter(comspec, command))) return;
+  const std::optional<std::string> comspec = system.environment("COMSPEC");
+  if (comspec && !cannotStart(runInterpreter(comspec->c_str(), command))) return;
   if (runThroughCmd(command)) return;
   const os::Shell shell = os::lastResortShell();
   if (shell.program == nullptr) return;

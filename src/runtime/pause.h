@@ -6,10 +6,13 @@
 
 namespace korvenal {
 
-void pausePrompt();
+struct RunState;
 
-// Runs `commandLine` through the command interpreter and waits for it.
-// Failures to start are ignored.
-void runCommandLine(std::string_view commandLine);
+// The pause of `run`: the prompt on its console, then the reply.
+void pausePrompt(RunState& run);
+
+// Runs `commandLine` through the command interpreter and waits for it, after
+// what `run`'s console gathered. Failures to start are ignored.
+void runCommandLine(RunState& run, std::string_view commandLine);
 
 }  // namespace korvenal

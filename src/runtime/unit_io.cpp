@@ -4,6 +4,8 @@
 
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
+#include "runtime/run_state.h"
 #include "runtime/units.h"
 
 namespace korvenal {
@@ -23,15 +25,19 @@ int writeFailure(os::Status status) {
 
 // The failed text is given up, so the end-of-run release closes the unit
 // without writing it again (and without a second report).
-[[noreturn]] void reportWrite(Unit& unit, os::Status status) {
+void reportWrite(Unit& unit, os::Status status) {
   unit.writeFailed = true;
-  failUnhandled(writeFailure(status), unit.releasing ? Statement::Close : Statement::Write, unit.name());
+  failUnhandled(*unit.io.run, writeFailure(status), unit.releasing ? Statement::Close : Statement::Write,
+                unit.name());
 }
 
 }  // namespace
 
+// Once the run is over, nothing is read or written: a read fails, a write
+// is refused.
 BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
+  if (run->end.over) return {0, true};
   const os::Transfer got = os::system().read(unit->handle, into, capacity);
   if (got.status != os::Status::Ok) return {0, true};
   return {static_cast<std::int32_t>(got.count), false};
@@ -43,13 +49,17 @@ BlockRead UnitIo::readBlock(unsigned char* into, std::int32_t capacity) {
 bool UnitIo::beginStatement() {
   Unit& self = *unit;
   self.written = true;
-  if (self.sharesConsole) flushConsole();
+  if (self.sharesConsole) flushConsole(*run);
+  if (run->end.over) return false;
   if (self.cutAtFirstWrite) {
     os::Os& system = os::system();
     if (system.isRegularFile(self.handle)) {
       const os::Status cut =
           self.access == Access::ReadOnly ? os::Status::AccessDenied : system.truncateAtPosition(self.handle);
-      if (cut != os::Status::Ok) reportWrite(self, cut);
+      if (cut != os::Status::Ok) {
+        reportWrite(self, cut);
+        return false;
+      }
     }
     self.cutAtFirstWrite = false;
   }
@@ -59,7 +69,8 @@ bool UnitIo::beginStatement() {
 // A file's failed or short write always ends the run; a device (other than a
 // full or refusing one) takes a short write silently, like the console.
 bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
+  if (run->end.over) return false;
   const os::Transfer put = os::system().write(unit->handle, bytes, count);
   if (put.status == os::Status::Ok && put.count == count) return true;
   if (unit->kind == UnitKind::Device && put.status != os::Status::NoSpace &&
@@ -67,10 +78,12 @@ bool UnitIo::writeBytes(const unsigned char* bytes, std::int32_t count) {
     return true;
   }
   reportWrite(*unit, put.status == os::Status::Ok ? os::Status::Other : put.status);
+  return false;
 }
 
 void UnitIo::writeIgnoringFailure(const unsigned char* bytes, std::int32_t count) {
-  if (unit->sharesConsole) flushConsole();
+  if (unit->sharesConsole) flushConsole(*run);
+  if (run->end.over) return;
   os::system().write(unit->handle, bytes, count);
 }
 

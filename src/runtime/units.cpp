@@ -9,12 +9,11 @@
 #include "records/integer_text.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run_end.h"
+#include "runtime/run_state.h"
 
 namespace korvenal {
 namespace {
-
-UnitTable& table() { return runtimeState().units; }
 
 // Connection causes -> failure numbers.
 int openFailure(os::Status status) {
@@ -34,15 +33,15 @@ int openFailure(os::Status status) {
   }
 }
 
-Unit* findConnected(int number) {
-  for (Unit& unit : table().slots) {
+Unit* findConnected(UnitTable& table, int number) {
+  for (Unit& unit : table.slots) {
     if (unit.connected && unit.number == number) return &unit;
   }
   return nullptr;
 }
 
-Unit* firstFreeSlot() {
-  for (Unit& unit : table().slots) {
+Unit* firstFreeSlot(UnitTable& table) {
+  for (Unit& unit : table.slots) {
     if (!unit.connected) return &unit;
   }
   return nullptr;
@@ -93,21 +92,21 @@ Granted openWithFallBack(const char* name, bool create) {
 constexpr std::string_view NamePromptStart = "File name missing or blank - please enter file name\r\nUNIT ";
 constexpr std::string_view NamePromptEnd = "? ";
 
-void writeNamePrompt(int number) {
+void writeNamePrompt(RunState& run, int number) {
   const IntegerText digits = integerText(number);
   char text[NamePromptStart.size() + IntegerText::Capacity + NamePromptEnd.size()];
   std::size_t length = 0;
   for (const std::string_view piece : {NamePromptStart, digits.view(), NamePromptEnd}) {
     for (const char c : piece) text[length++] = c;
   }
-  writePrompt({text, length});
+  writePrompt(run, {text, length});
 }
 
 // The name for a name field: the field itself, the next command-line
 // argument, then the console prompt until a name is given.
-std::int32_t obtainName(int number, const char* field, std::int32_t fieldLength, char* into) {
+std::int32_t obtainName(RunState& run, int number, const char* field, std::int32_t fieldLength, char* into) {
   os::Os& system = os::system();
-  int& nextArgument = table().nextArgument;
+  int& nextArgument = run.units.nextArgument;
   const char* argument = nullptr;
   if (nextArgument < system.argumentCount()) {
     argument = system.argument(nextArgument);
@@ -116,12 +115,13 @@ std::int32_t obtainName(int number, const char* field, std::int32_t fieldLength,
   const NameChoice choice = chooseName(field, fieldLength, argument, into);
   if (choice.argumentUsed) ++nextArgument;
   if (choice.length > 0) return choice.length;
-  if (!choice.argumentUsed) endPendingLine(console());
+  if (!choice.argumentUsed) endPendingLine(console(run));
   constexpr std::int32_t ReplyCapacity = 260;
   char reply[ReplyCapacity];
   for (;;) {
-    writeNamePrompt(number);
-    const std::int32_t count = readConsoleReply(reply, ReplyCapacity, Statement::Open, {}, true);
+    writeNamePrompt(run, number);
+    const std::int32_t count = readConsoleReply(run, reply, ReplyCapacity, Statement::Open, {}, true);
+    if (run.end.over) return 0;
     const std::int32_t length = prepareName(reply, count, into);
     if (length > 0) return length;
   }
@@ -151,7 +151,7 @@ struct Connection {
   int failureNumber = 0;
 };
 
-Connection openConnection(const char* name, const DeviceMatch& device, bool exists) {
+Connection openConnection(RunState& run, const char* name, const DeviceMatch& device, bool exists) {
   os::Os& system = os::system();
   switch (device.device) {
     case DeviceName::Console:
@@ -171,7 +171,8 @@ Connection openConnection(const char* name, const DeviceMatch& device, bool exis
   const bool create = !exists;
   // A new file is something another program can see: the console's text
   // comes first, as a failed console write ends the run before it.
-  if (create) flushConsole();
+  if (create) flushConsole(run);
+  if (run.end.over) return {os::InvalidHandle, {}, false, failure::OpenFailed};
   const Granted granted = openWithFallBack(name, create);
   if (granted.opened.status != os::Status::Ok)
     return {os::InvalidHandle, {}, false, openFailure(granted.opened.status)};
@@ -184,7 +185,7 @@ Connection openConnection(const char* name, const DeviceMatch& device, bool exis
   return {granted.opened.handle, granted.access, create, 0};
 }
 
-void fillUnit(Unit& unit, int number, std::string_view name, const DeviceMatch& device,
+void fillUnit(RunState& run, Unit& unit, int number, std::string_view name, const DeviceMatch& device,
               const Connection& connection) {
   unit = Unit{};
   unit.connected = true;
@@ -198,16 +199,17 @@ void fillUnit(Unit& unit, int number, std::string_view name, const DeviceMatch& 
   // A created file and a device have nothing to cut.
   unit.cutAtFirstWrite = unit.kind == UnitKind::File && !connection.created;
   unit.io.unit = &unit;
+  unit.io.run = &run;
   attachTableWriter(unit.output, &unit.io);
   if (device.device == DeviceName::Console) {
-    unit.input = &consoleInput();
+    unit.input = &consoleInput(run);
     return;
   }
   DeviceMode mode;
   if (unit.kind == UnitKind::Device) {
     mode.isDevice = true;
-    mode.interactiveInput = inputIsInteractive();
-    mode.interactiveBoth = inputIsInteractive() && outputIsInteractive();
+    mode.interactiveInput = inputIsInteractive(run);
+    mode.interactiveBoth = inputIsInteractive(run) && outputIsInteractive(run);
   }
   attachLineSource(unit.ownInput, &unit.io, mode);
   unit.input = &unit.ownInput;
@@ -215,15 +217,11 @@ void fillUnit(Unit& unit, int number, std::string_view name, const DeviceMatch& 
 
 }  // namespace
 
-void resetUnitTable(UnitTable& units) {
-  for (Unit& unit : units.slots) unit.connected = false;
-  units.nextArgument = 0;
-  units.allReleased = false;
-}
-
-void connectUnit(int number, const char* name, std::int32_t nameLength) {
+void connectUnit(RunState& run, int number, const char* name, std::int32_t nameLength) {
+  if (run.end.over) return;
   char prepared[MaxNameLength + 1];
-  std::int32_t length = obtainName(number, name, nameLength, prepared);
+  std::int32_t length = obtainName(run, number, name, nameLength, prepared);
+  if (run.end.over) return;
   prepared[length] = '\0';
 
   const DeviceMatch device = reservedDevice({prepared, static_cast<std::size_t>(length)});
@@ -233,56 +231,59 @@ void connectUnit(int number, const char* name, std::int32_t nameLength) {
   }
   const std::string_view preparedName(prepared, static_cast<std::size_t>(length));
   if (number < -32767 || number > 32767)
-    failUnhandled(failure::InvalidArgument, Statement::Open, preparedName);
+    return failUnhandled(run, failure::InvalidArgument, Statement::Open, preparedName);
 
   // The file may already be connected: to another unit it is refused, to
   // this one the connection stays as it is.
   os::FileIdentity identity;
   const bool exists = device.device == DeviceName::None && os::system().exists(prepared);
   const bool known = exists && os::system().identityOfName(prepared, identity);
-  Unit* self = findConnected(number);
-  for (Unit& unit : table().slots) {
+  Unit* self = findConnected(run.units, number);
+  for (Unit& unit : run.units.slots) {
     if (!unit.connected || &unit == self) continue;
     const bool conflict = device.device != DeviceName::None
                               ? device.device != DeviceName::Null && sameDevice(unit, device)
                               : known && sameFile(unit, identity);
-    if (conflict) failUnhandled(failure::ConnectedElsewhere, Statement::Open, preparedName);
+    if (conflict) return failUnhandled(run, failure::ConnectedElsewhere, Statement::Open, preparedName);
   }
   if (self != nullptr) {
     const bool same =
         device.device != DeviceName::None ? sameDevice(*self, device) : known && sameFile(*self, identity);
     if (same) return;
     releaseSlot(*self);
+    if (run.end.over) return;
   }
 
-  Unit* slot = firstFreeSlot();
-  if (slot == nullptr) failUnhandled(failure::TooManyOpenFiles, Statement::Open, preparedName);
-  const Connection connection = openConnection(prepared, device, exists);
-  if (connection.failureNumber != 0) failUnhandled(connection.failureNumber, Statement::Open, preparedName);
-  fillUnit(*slot, number, preparedName, device, connection);
+  Unit* slot = firstFreeSlot(run.units);
+  if (slot == nullptr) return failUnhandled(run, failure::TooManyOpenFiles, Statement::Open, preparedName);
+  const Connection connection = openConnection(run, prepared, device, exists);
+  if (connection.failureNumber != 0)
+    return failUnhandled(run, connection.failureNumber, Statement::Open, preparedName);
+  fillUnit(run, *slot, number, preparedName, device, connection);
   slot->sharesConsole = device.device == DeviceName::Console || device.device == DeviceName::StandardError ||
-                        (known && isConsoleOutput(identity));
+                        (known && isConsoleOutput(run, identity));
 }
 
-void releaseUnit(int number) {
-  if (Unit* unit = findConnected(number); unit != nullptr) releaseSlot(*unit);
+void releaseUnit(RunState& run, int number) {
+  if (Unit* unit = findConnected(run.units, number); unit != nullptr) releaseSlot(*unit);
 }
 
 // A failure reported here ends the process at once with the status the run
 // was ending with: the release stops at that unit and the console's last
 // line end is not written.
-void releaseAllUnits() {
-  UnitTable& units = table();
+void releaseAllUnits(RunState& run) {
+  UnitTable& units = run.units;
   if (units.allReleased) return;
   units.allReleased = true;
   for (Unit& unit : units.slots) {
     if (unit.connected) releaseSlot(unit);
+    if (run.end.over) return;
   }
-  endOfRun(console());
+  endOfRun(console(run));
 }
 
-Unit& connectedUnit(int number) {
-  Unit* unit = findConnected(number);
+Unit& connectedUnit(RunState& run, int number) {
+  Unit* unit = findConnected(run.units, number);
   assert(unit != nullptr && "the unit must be connected");
   return *unit;
 }

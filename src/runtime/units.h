@@ -13,6 +13,8 @@
 
 namespace korvenal {
 
+struct RunState;
+
 inline constexpr int UnitSlots = 61;
 
 enum class UnitKind { File, Device };
@@ -22,6 +24,7 @@ enum class Access { ReadWrite, ReadOnly, WriteOnly };
 class UnitIo final : public BlockSource, public ByteSink {
  public:
   struct Unit* unit = nullptr;
+  RunState* run = nullptr;  // the run whose console goes first and whose end a failure reaches
   BlockRead readBlock(unsigned char* into, std::int32_t capacity) override;
   bool beginStatement() override;
   bool writeBytes(const unsigned char* bytes, std::int32_t count) override;
@@ -53,29 +56,25 @@ struct Unit {
   std::string_view name() const { return {fileName, static_cast<std::size_t>(fileNameLength)}; }
 };
 
-// The unit table, kept in the runtime's state object: the slots, how many
-// command-line arguments blank names have taken, and whether the end-of-run
-// release has run.
+// The unit table, kept in the run's state: the slots, how many command-line
+// arguments blank names have taken, and whether the end-of-run release has
+// run.
 struct UnitTable {
   Unit slots[UnitSlots];
   int nextArgument = 0;
   bool allReleased = false;
 };
 
-// Puts `units` back as a fresh process has it: every slot free, no argument
-// taken. A slot is made whole when it is next connected, so its bytes stay.
-void resetUnitTable(UnitTable& units);
-
-// Connects unit `number` to the file named by the blank-padded `name` field.
-// A failure ends the run with the OPEN report.
-void connectUnit(int number, const char* name, std::int32_t nameLength);
+// Connects unit `number` of `run` to the file named by the blank-padded
+// `name` field. A failure ends the run with the OPEN report.
+void connectUnit(RunState& run, int number, const char* name, std::int32_t nameLength);
 // Writes out buffered text, closes the file and frees the slot. Nothing when
 // the unit is not connected.
-void releaseUnit(int number);
+void releaseUnit(RunState& run, int number);
 // The end-of-run release, once: every slot in order, then the console's last
 // line end.
-void releaseAllUnits();
+void releaseAllUnits(RunState& run);
 // The connected unit `number`; requires it to be connected.
-Unit& connectedUnit(int number);
+Unit& connectedUnit(RunState& run, int number);
 
 }  // namespace korvenal

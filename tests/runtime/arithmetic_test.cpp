@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {
@@ -81,7 +82,7 @@ TEST(Arithmetic, FaultsEndKorvenalsRunWithTheirReport) {
       {invalid, ArithmeticFault::Invalid},
   };
   for (const Case& c : cases) {
-    const testing::ChildRun run = testing::runInChild([&] { failArithmetic(c.fault); });
+    const testing::ChildRun run = testing::runInChild([&] { failArithmetic(testing::testRun(), c.fault); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");

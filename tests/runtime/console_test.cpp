@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/run_end.h"
 #include "runtime/units.h"
 #include "support.h"
 
@@ -21,7 +22,7 @@ using testing::runInChild;
 void echoReplies(int count, std::int32_t capacity) {
   char reply[300];
   for (int i = 0; i < count; ++i) {
-    const std::int32_t length = readConsoleLine(reply, capacity, Statement::Write, "CON");
+    const std::int32_t length = readConsoleLine(testing::testRun(), reply, capacity, Statement::Write, "CON");
     const std::string shown = "[" + std::string(reply, static_cast<std::size_t>(length)) + "]";
     ::write(1, shown.data(), shown.size());
   }
@@ -52,7 +53,8 @@ TEST(ConsoleReply, TypedLines) {
     testing::Installed installed(fake);
     for (const std::string& expected : c.expected) {
       char reply[128];
-      const std::int32_t length = readConsoleLine(reply, c.capacity, Statement::Write, "CON");
+      const std::int32_t length =
+          readConsoleLine(testing::testRun(), reply, c.capacity, Statement::Write, "CON");
       EXPECT_EQ(std::string(reply, static_cast<std::size_t>(length)), expected) << c.typed[0];
     }
   }
@@ -69,10 +71,10 @@ TEST(ConsoleReply, OnAPseudoTerminal) {
   ASSERT_EQ(::write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
   const testing::ChildRun run = runInChild(
       [] {
-        ::write(2, inputIsInteractive() ? "i" : "r", 1);
+        ::write(2, inputIsInteractive(testing::testRun()) ? "i" : "r", 1);
         echoReplies(3, 128);
         echoReplies(2, 10);
-        exitRun(0);
+        exitRun(testing::testRun(), 0);
       },
       {terminal.slave, -1});
   EXPECT_EQ(run.status, 0);
@@ -88,7 +90,7 @@ TEST(ConsoleReply, RedirectedInput) {
   for (bool asPipe : {false, true}) {
     const testing::ChildRun run = runInChild(
         [] {
-          ::write(2, inputIsInteractive() ? "i" : "r", 1);
+          ::write(2, inputIsInteractive(testing::testRun()) ? "i" : "r", 1);
           echoReplies(8, 5);
         },
         {testing::inputOf("one\r\ntwo\n\nthree-long\na\rXb\nlast", asPipe), -1});
@@ -110,14 +112,15 @@ TEST(ConsoleReply, RedirectedInputAtItsEnd) {
 // and a reply read from it lets the run go on.
 TEST(ConsoleReply, NullDeviceIsInteractive) {
   const testing::ChildRun run = runInChild([] {
-    ::write(2, inputIsInteractive() ? "i" : "r", 1);
+    ::write(2, inputIsInteractive(testing::testRun()) ? "i" : "r", 1);
     echoReplies(2, 128);
   });
   EXPECT_EQ(run.status, testing::ReturnedStatus);
   EXPECT_EQ(run.err, "i");
   EXPECT_EQ(run.out, "[][]");
-  const testing::ChildRun file = runInChild([] { ::write(2, inputIsInteractive() ? "i" : "r", 1); },
-                                            {testing::inputOf("x\n", false), -1});
+  const testing::ChildRun file =
+      runInChild([] { ::write(2, inputIsInteractive(testing::testRun()) ? "i" : "r", 1); },
+                 {testing::inputOf("x\n", false), -1});
   EXPECT_EQ(file.err, "r");
 }
 
@@ -152,8 +155,8 @@ TEST(ConsoleOutput, FailedWrites) {
         fake.terminal = terminal;
         testing::Installed installed(fake);
         const unsigned char record[] = " hello";
-        if (!console().out->writeBytes(record, 6)) _exit(50);
-        flushConsole();
+        if (!console(testing::testRun()).out->writeBytes(record, 6)) _exit(50);
+        flushConsole(testing::testRun());
       });
       EXPECT_EQ(run.status, c.status) << terminal;
       EXPECT_EQ(run.err, c.expected) << terminal;
@@ -182,7 +185,7 @@ struct LimitedOutput : DelegatingOs {
 // Messages, line ends, an empty line, a prompt and the end of the run, with
 // nothing that would write them out before the end.
 void consoleSession() {
-  ConsoleWriter& out = console();
+  ConsoleWriter& out = console(testing::testRun());
   for (float t : {300.0f, 302.0f}) {
     beginMessage(out);
     addText(out, "Temperatura: ");
@@ -192,13 +195,13 @@ void consoleSession() {
   beginMessage(out);
   endMessage(out);
   endPendingLine(out);
-  writePrompt("Pause\r\n");
-  writePrompt("UNIT 12? ");
+  writePrompt(testing::testRun(), "Pause\r\n");
+  writePrompt(testing::testRun(), "UNIT 12? ");
   beginMessage(out);
   addText(out, " masa(g): ");
   addReal(out, 0.0123f);
   endMessage(out);
-  exitRun(0);
+  exitRun(testing::testRun(), 0);
 }
 
 // Gathered output meets a full or refusing device, or another failure, at
@@ -289,8 +292,8 @@ TEST(ConsoleOutput, ClosedStandardOutputIsAFailedWrite) {
         static char program[] = "korvenal";
         static char* argv[] = {program, nullptr};
         os::setCommandLine(1, argv);
-        writePrompt("prompt\r\n");
-        exitRun(0);
+        writePrompt(testing::testRun(), "prompt\r\n");
+        exitRun(testing::testRun(), 0);
       },
       {-1, ends[1]});
   ::close(ends[1]);

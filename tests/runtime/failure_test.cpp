@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/run_end.h"
 #include "runtime/units.h"
 #include "support.h"
 
@@ -41,7 +42,7 @@ TEST(FailureReport, WritesEachPieceAsItStands) {
     testing::ScriptedConsoleOs fake;
     {
       testing::Installed installed(fake);
-      writeReport(c.failure);
+      writeReport(testing::testRun(), c.failure);
     }
     EXPECT_EQ(fake.errPieces, c.expected) << c.failure.number;
     EXPECT_EQ(fake.out, "");
@@ -64,7 +65,7 @@ TEST(ReadHandling, HandledOutcomesComeBack) {
   testing::ScriptedConsoleOs fake;
   testing::Installed installed(fake);
   for (const Case& c : cases) {
-    const ReadOutcome back = applyReadHandling(c.outcome, c.handling, "x.dat");
+    const ReadOutcome back = applyReadHandling(testing::testRun(), c.outcome, c.handling, "x.dat");
     EXPECT_EQ(back, c.outcome);
     EXPECT_EQ(back.line, c.outcome.line);
   }
@@ -76,13 +77,15 @@ TEST(ReadHandling, HandledOutcomesComeBack) {
 // look-up that finds another entry's message, or none, fails here.
 TEST(FailureCatalogue, EachReportNamesItsNumberWithItsMessage) {
   for (const CatalogueEntry& entry : FailureMessages) {
-    const testing::ChildRun run = runInChild([&] { failUnhandled(entry.number, Statement::Open, "x.dat"); });
+    const testing::ChildRun run =
+        runInChild([&] { failUnhandled(testing::testRun(), entry.number, Statement::Open, "x.dat"); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               report('F', std::to_string(entry.number), ": OPEN(", "x.dat", std::string(entry.message)));
   }
   // A number that is in no list still gets a report.
-  const testing::ChildRun unknown = runInChild([] { failUnhandled(6000, Statement::Read, "x.dat"); });
+  const testing::ChildRun unknown =
+      runInChild([] { failUnhandled(testing::testRun(), 6000, Statement::Read, "x.dat"); });
   EXPECT_EQ(unknown.err, report('F', "6000", ": READ(", "x.dat", "input or output failure"));
 }
 
@@ -91,7 +94,7 @@ TEST(FailureCatalogue, EachReportNamesItsNumberWithItsMessage) {
 TEST(FailureCatalogue, EachFaultReportNamesItsNumberWithItsName) {
   for (const CatalogueEntry& entry : FaultNames) {
     const testing::ChildRun run =
-        runInChild([&] { failArithmetic(static_cast<ArithmeticFault>(entry.number)); });
+        runInChild([&] { failArithmetic(testing::testRun(), static_cast<ArithmeticFault>(entry.number)); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "\r\nrun-time error M" + std::to_string(entry.number) +
                            ": MATH\r\n- floating-point error: " + std::string(entry.message) + "\r\n");
@@ -158,7 +161,7 @@ TEST(ReadHandling, OtherOutcomesEndTheRun) {
   };
   for (const Case& c : cases) {
     const testing::ChildRun run =
-        runInChild([&] { applyReadHandling(c.outcome, c.handling, c.unit, c.text); });
+        runInChild([&] { applyReadHandling(testing::testRun(), c.outcome, c.handling, c.unit, c.text); });
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.expected);
     EXPECT_EQ(run.out, "");
@@ -170,8 +173,8 @@ class EndOfRun : public testing::InTempDir {};
 
 TEST_F(EndOfRun, ReleasesUnitsAndEndsWithTheStatus) {
   const testing::ChildRun run = runInChild([] {
-    connectUnit(10, "kept.dat", 8);
-    exitRun(3);
+    connectUnit(testing::testRun(), 10, "kept.dat", 8);
+    exitRun(testing::testRun(), 3);
   });
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "");
@@ -182,8 +185,8 @@ TEST_F(EndOfRun, ReleasesUnitsAndEndsWithTheStatus) {
 // release then ends the console's line.
 TEST_F(EndOfRun, PendingConsoleLineIsEndedAfterTheReport) {
   const testing::ChildRun run = runInChild([] {
-    console().linePending = true;
-    failUnhandled(6416, Statement::Open, "x.dat");
+    console(testing::testRun()).linePending = true;
+    failUnhandled(testing::testRun(), 6416, Statement::Open, "x.dat");
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, report('F', "6416", ": OPEN(", "x.dat", "file or folder not found"));
@@ -203,15 +206,15 @@ TEST_F(EndOfRun, FailureDuringReleaseStopsIt) {
       }
     } fake;
     testing::Installed installed(fake);
-    connectUnit(11, "t.dat", 5);
-    connectUnit(12, "u.dat", 5);
-    fake.full = connectedUnit(11).handle;
+    connectUnit(testing::testRun(), 11, "t.dat", 5);
+    connectUnit(testing::testRun(), 12, "u.dat", 5);
+    fake.full = connectedUnit(testing::testRun(), 11).handle;
     for (int number : {11, 12}) {
-      Unit& unit = connectedUnit(number);
+      Unit& unit = connectedUnit(testing::testRun(), number);
       unit.output.buffer[0] = 'a';
       unit.output.used = 1;
     }
-    exitRun(0);
+    exitRun(testing::testRun(), 0);
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, report('F', "6422", ": CLOSE(", "t.dat", "no space left on the device"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {
@@ -38,7 +39,7 @@ TEST(Pause, RepliesThatRunACommand) {
     testing::ScriptedConsoleOs fake;
     fake.typed = {c.typed};
     testing::Installed installed(fake);
-    pausePrompt();
+    pausePrompt(testing::testRun());
     EXPECT_EQ(fake.out, Prompt);
     EXPECT_EQ(fake.spawned, c.expected) << c.typed;
   }
@@ -86,7 +87,7 @@ TEST(Pause, FindingTheInterpreter) {
     fake.executables = c.executables;
     fake.spawnResults = c.results;
     testing::Installed installed(fake);
-    runCommandLine("dir x");
+    runCommandLine(testing::testRun(), "dir x");
     EXPECT_EQ(fake.spawned, c.expected);
   }
 }
@@ -104,10 +105,10 @@ TEST_F(PauseRun, TypedCommandCreatesAFile) {
       [] {
         unsetenv("COMSPEC");
         setenv("PATH", "/usr/bin:/bin", 1);
-        pausePrompt();
+        pausePrompt(testing::testRun());
         const bool made = access("made.txt", F_OK) == 0;
         ::write(2, made ? "made" : "missing", made ? 4 : 7);
-        exitRun(0);
+        exitRun(testing::testRun(), 0);
       },
       {terminal.slave, -1});
   EXPECT_EQ(run.status, 0);
@@ -119,7 +120,8 @@ TEST_F(PauseRun, TypedCommandCreatesAFile) {
 // A redirected input without a line left ends the run at the pause with the
 // end-of-file report for the console.
 TEST(Pause, EndOfRedirectedInput) {
-  const testing::ChildRun run = testing::runInChild([] { pausePrompt(); }, {testing::inputOf("", false), -1});
+  const testing::ChildRun run =
+      testing::runInChild([] { pausePrompt(testing::testRun()); }, {testing::inputOf("", false), -1});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, Prompt);
   EXPECT_EQ(run.err, report('F', "6501", ": WRITE(", "CON", "end of file"));
@@ -133,8 +135,8 @@ TEST(Pause, LongRedirectedReplyKeeps128Characters) {
   fake.interactive = false;
   fake.typed = {reply + "\nnext\n"};
   testing::Installed installed(fake);
-  pausePrompt();
-  pausePrompt();
+  pausePrompt(testing::testRun());
+  pausePrompt(testing::testRun());
   const Calls expected = {{"/bin/sh", "/bin/sh", "-c", reply.substr(0, 128)},
                           {"/bin/sh", "/bin/sh", "-c", "next"}};
   EXPECT_EQ(fake.spawned, expected);
@@ -159,7 +161,7 @@ TEST(Pause, OnAWindowsConsole) {
                 std::string(127, 'z').append("\r"),
                 "\n"};
   testing::Installed installed(fake);
-  for (int pause = 0; pause < 7; ++pause) pausePrompt();
+  for (int pause = 0; pause < 7; ++pause) pausePrompt(testing::testRun());
   const Calls expected = {{cmd, cmd, "/c", "dir /w"},
                           {cmd, cmd, "/c", longReply.substr(0, 126)},
                           {cmd, cmd, "/c", "xx"},

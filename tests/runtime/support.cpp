@@ -9,18 +9,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "records/console_writer.h"
 #include "records/table_writer.h"
 #include "runtime/console.h"
-#include "runtime/runtime_state.h"
+#include "runtime/run_state.h"
 
 namespace korvenal::testing {
+namespace {
+
+std::unique_ptr<RunState> currentRun;
+
+}  // namespace
+
+RunState& testRun() {
+  if (!currentRun) currentRun = std::make_unique<RunState>();
+  return *currentRun;
+}
 
 void InTempDir::SetUp() {
   // Nothing an earlier test left connected or installed reaches this one.
-  resetRuntimeState();
+  currentRun = std::make_unique<RunState>();
+  os::replaceSystem(nullptr);
+  os::systemState().arguments.clear();
   std::string pattern = (std::filesystem::temp_directory_path() / "korvenal-runtime-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir = pattern;
@@ -69,7 +82,7 @@ ChildRun runInChild(const std::function<void()>& body, ChildHandles handles) {
     dup2(input, 0);
     dup2(handles.output >= 0 ? handles.output : fileno(out), 1);
     dup2(fileno(err), 2);
-    korvenal::connectConsole();
+    korvenal::connectConsole(testRun());
     body();
     _exit(ReturnedStatus);
   }
@@ -155,9 +168,10 @@ bool ScriptedConsoleOs::isCharacterDevice(os::Handle handle) {
   return DelegatingOs::isCharacterDevice(handle);
 }
 
-const char* ScriptedConsoleOs::environment(const char* name) {
+std::optional<std::string> ScriptedConsoleOs::environment(const char* name) {
   const auto found = variables.find(name);
-  return found == variables.end() ? nullptr : found->second.c_str();
+  if (found == variables.end()) return std::nullopt;
+  return found->second;
 }
 
 bool ScriptedConsoleOs::isExecutableFile(const char* path) {
@@ -173,11 +187,13 @@ os::SpawnStatus ScriptedConsoleOs::runAndWait(const char* program, const char* c
   return found == spawnResults.end() ? os::SpawnStatus::Finished : found->second;
 }
 
-Installed::Installed(os::Os& replacement) : previous(os::replaceSystem(&replacement)) { connectConsole(); }
+Installed::Installed(os::Os& replacement) : previous(os::replaceSystem(&replacement)) {
+  connectConsole(testRun());
+}
 
 Installed::~Installed() {
   os::replaceSystem(previous);
-  connectConsole();
+  connectConsole(testRun());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/os.h"
+#include "runtime/run_state.h"
 #include "support/delegating_os.h"
 
 namespace korvenal::testing {
@@ -84,7 +85,7 @@ class ScriptedConsoleOs : public DelegatingOs {
   os::Transfer read(os::Handle handle, unsigned char* into, std::int64_t capacity) override;
   os::Transfer write(os::Handle handle, const unsigned char* from, std::int64_t count) override;
   bool isCharacterDevice(os::Handle handle) override;
-  const char* environment(const char* name) override;
+  std::optional<std::string> environment(const char* name) override;
   bool isExecutableFile(const char* path) override;
   os::SpawnStatus runAndWait(const char* program, const char* const* arguments) override;
 };
@@ -101,6 +102,11 @@ class Installed {
  private:
   os::Os* previous;
 };
+
+// The run state the runtime tests hand to the runtime's functions: a fresh
+// one for every test made in a fresh directory, and what a child connects
+// its console on.
+RunState& testRun();
 
 // Whether the record modules are built yet (their placeholders do nothing).
 bool tableWriterIsBuilt();

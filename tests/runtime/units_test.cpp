@@ -11,6 +11,7 @@
 
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/run_end.h"
 #include "support.h"
 
 namespace korvenal {
@@ -125,10 +126,10 @@ TEST(NamePreparation, ReservedDeviceNames) {
 class Units : public testing::InTempDir {
  protected:
   void connect(int number, const std::string& name) {
-    connectUnit(number, name.data(), static_cast<std::int32_t>(name.size()));
+    connectUnit(testing::testRun(), number, name.data(), static_cast<std::int32_t>(name.size()));
   }
   void write(int number, const std::string& bytes) {
-    Unit& unit = connectedUnit(number);
+    Unit& unit = connectedUnit(testing::testRun(), number);
     ASSERT_TRUE(unit.io.beginStatement());
     ASSERT_TRUE(unit.io.writeBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
                                    static_cast<std::int32_t>(bytes.size())));
@@ -145,14 +146,14 @@ class Units : public testing::InTempDir {
 // unit never connected, does nothing.
 TEST_F(Units, MissingFileIsCreatedEmpty) {
   connect(10, "KORVENAL.inp");
-  const Unit& unit = connectedUnit(10);
+  const Unit& unit = connectedUnit(testing::testRun(), 10);
   EXPECT_EQ(unit.name(), "KORVENAL.inp");
   EXPECT_EQ(unit.kind, UnitKind::File);
   EXPECT_EQ(unit.access, Access::ReadWrite);
   EXPECT_FALSE(unit.cutAtFirstWrite);
-  releaseUnit(10);
-  releaseUnit(10);
-  releaseUnit(33);
+  releaseUnit(testing::testRun(), 10);
+  releaseUnit(testing::testRun(), 10);
+  releaseUnit(testing::testRun(), 33);
   EXPECT_TRUE(std::filesystem::exists(dir / "KORVENAL.inp"));
   EXPECT_EQ(std::filesystem::file_size(dir / "KORVENAL.inp"), 0u);
 }
@@ -162,17 +163,17 @@ TEST_F(Units, MissingFileIsCreatedEmpty) {
 TEST_F(Units, NamesWithBlanks) {
   testing::writeFile(dir / "run1.dat", "12\n");
   connect(12, "   run1.dat" + std::string(39, ' '));
-  Unit& unit = connectedUnit(12);
+  Unit& unit = connectedUnit(testing::testRun(), 12);
   EXPECT_EQ(unit.name(), "run1.dat");
   EXPECT_TRUE(unit.cutAtFirstWrite);
   EXPECT_EQ(unit.input, &unit.ownInput);
   unsigned char block[16];
   const BlockRead got = unit.io.readBlock(block, 16);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(block), static_cast<std::size_t>(got.count)), "12\n");
-  releaseUnit(12);
+  releaseUnit(testing::testRun(), 12);
   connect(12, "run 1.dat" + std::string(41, ' '));
-  EXPECT_EQ(connectedUnit(12).name(), "run 1.dat");
-  releaseUnit(12);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).name(), "run 1.dat");
+  releaseUnit(testing::testRun(), 12);
   EXPECT_TRUE(std::filesystem::exists(dir / "run 1.dat"));
 }
 
@@ -181,20 +182,20 @@ TEST_F(Units, NamesWithBlanks) {
 TEST_F(Units, DeviceNamesCreateNoFiles) {
   connect(10, "NUL");
   connect(12, "nul.dat");
-  EXPECT_EQ(connectedUnit(10).kind, UnitKind::Device);
-  EXPECT_EQ(connectedUnit(12).name(), "nul");
+  EXPECT_EQ(connectedUnit(testing::testRun(), 10).kind, UnitKind::Device);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).name(), "nul");
   unsigned char block[4];
-  EXPECT_EQ(connectedUnit(12).io.readBlock(block, 4).count, 0);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).io.readBlock(block, 4).count, 0);
   connect(11, "CON.TXT");
-  EXPECT_EQ(connectedUnit(11).name(), "CON");
-  EXPECT_EQ(connectedUnit(11).input, &consoleInput());
-  releaseUnit(10);
-  releaseUnit(11);
-  releaseUnit(12);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 11).name(), "CON");
+  EXPECT_EQ(connectedUnit(testing::testRun(), 11).input, &consoleInput(testing::testRun()));
+  releaseUnit(testing::testRun(), 10);
+  releaseUnit(testing::testRun(), 11);
+  releaseUnit(testing::testRun(), 12);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
   connect(12, "ERR.dat");
-  EXPECT_EQ(connectedUnit(12).kind, UnitKind::File);
-  releaseUnit(12);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).kind, UnitKind::File);
+  releaseUnit(testing::testRun(), 12);
   EXPECT_TRUE(std::filesystem::exists(dir / "ERR.dat"));
 }
 
@@ -202,13 +203,13 @@ TEST_F(Units, DeviceNamesCreateNoFiles) {
 // another file releases the first.
 TEST_F(Units, ReconnectingAUnit) {
   connect(12, "a.dat");
-  const os::Handle handle = connectedUnit(12).handle;
+  const os::Handle handle = connectedUnit(testing::testRun(), 12).handle;
   connect(12, "./a.dat");
-  EXPECT_EQ(connectedUnit(12).handle, handle);
-  EXPECT_EQ(connectedUnit(12).name(), "a.dat");
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).handle, handle);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).name(), "a.dat");
   connect(12, "b.dat");
-  EXPECT_EQ(connectedUnit(12).name(), "b.dat");
-  releaseUnit(12);
+  EXPECT_EQ(connectedUnit(testing::testRun(), 12).name(), "b.dat");
+  releaseUnit(testing::testRun(), 12);
 }
 
 // An existing longer table is emptied when the first write statement
@@ -216,11 +217,11 @@ TEST_F(Units, ReconnectingAUnit) {
 TEST_F(Units, FirstWriteCutsAnExistingFile) {
   testing::writeFile(dir / "KORVENAL.dat", "an older and much longer table\r\n");
   connect(11, "KORVENAL.dat");
-  EXPECT_TRUE(connectedUnit(11).cutAtFirstWrite);
+  EXPECT_TRUE(connectedUnit(testing::testRun(), 11).cutAtFirstWrite);
   write(11, "ab");
   EXPECT_EQ(testing::readFile(dir / "KORVENAL.dat"), "ab");
   write(11, "cd");
-  releaseUnit(11);
+  releaseUnit(testing::testRun(), 11);
   EXPECT_EQ(testing::readFile(dir / "KORVENAL.dat"), "abcd");
 }
 
@@ -311,7 +312,7 @@ TEST_F(Units, ReadOnlyTableRefusesTheFirstWrite) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(testing::SkippedStatus);
     if (access("KORVENAL.dat", W_OK) == 0) _exit(testing::SkippedStatus);
     connect(11, "KORVENAL.dat");
-    if (connectedUnit(11).access != Access::ReadOnly) _exit(testing::SkippedStatus + 1);
+    if (connectedUnit(testing::testRun(), 11).access != Access::ReadOnly) _exit(testing::SkippedStatus + 1);
     write(11, "new");
   });
   if (run.status == testing::SkippedStatus) GTEST_SKIP() << "cannot run as an unprivileged user here";
@@ -359,7 +360,7 @@ TEST_F(Units, FailedFileWritesAreAlwaysReported) {
       fake.transfer = c.transfer;
       testing::Installed installed(fake);
       connect(11, "t.dat");
-      fake.target = connectedUnit(11).handle;
+      fake.target = connectedUnit(testing::testRun(), 11).handle;
       write(11, "abcd");
     });
   }
@@ -381,10 +382,10 @@ TEST_F(Units, BlankNamesFromArgumentsThenThePrompt) {
         os::setCommandLine(4, argv);
         for (int i = 0; i < 4; ++i) {
           connect(12, blank);
-          const std::string name(connectedUnit(12).name());
+          const std::string name(connectedUnit(testing::testRun(), 12).name());
           ::write(2, (name + "|").data(), name.size() + 1);
         }
-        exitRun(0);
+        exitRun(testing::testRun(), 0);
       },
       {terminal.slave, -1});
   const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 12? ";

@@ -15,10 +15,7 @@
 
 #include "driver/run_driver.h"
 #include "runtime/arithmetic.h"
-#include "runtime/console.h"
-#include "runtime/failure.h"
 #include "runtime/os.h"
-#include "runtime/runtime_state.h"
 #include "support/run_harness.h"
 
 namespace korvenal::testing {
@@ -73,11 +70,9 @@ inline ChildRun runInChild(const std::map<std::string, std::string>& files, os::
   const ScratchDirectory folder;
   for (const auto& [name, bytes] : files) writeFile(folder.path() + "/" + name, bytes);
   ChildRun result = runInChildIn(folder.path(), [&seam]() -> int {
-    resetRuntimeState();
     os::replaceSystem(&seam);
     setUpArithmetic();
-    connectConsole();
-    exitRun(run());
+    return run();
   });
   result.files = contentsOf(folder.path()).files;
   return result;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class DelegatingOs : public os::Os {
   bool isTerminal(os::Handle handle) override { return real.isTerminal(handle); }
   int argumentCount() override { return real.argumentCount(); }
   const char* argument(int index) override { return real.argument(index); }
-  const char* environment(const char* name) override { return real.environment(name); }
+  std::optional<std::string> environment(const char* name) override { return real.environment(name); }
   bool isExecutableFile(const char* path) override { return real.isExecutableFile(path); }
   os::SpawnStatus runAndWait(const char* program, const char* const* arguments) override {
     return real.runAndWait(program, arguments);
