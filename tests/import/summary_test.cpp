@@ -90,7 +90,7 @@ TEST(Summary, WholeTextOfRareLines) {
   for (int k = 0; k < ListedSegments; ++k)
     many.segments[static_cast<std::size_t>(k)] = {k % 2 ? 5.0 : 0.0, k % 2 ? 0.0 : 5.0};
   ImportReport sweptReport = reportOf(swept);
-  sweptReport.parts = {{"out", 2, 300.0, 302.0}};
+  sweptReport.parts = {{"out", 2, 300.0, 302.0, std::nullopt, 0}};
 
   // Seven isotherms, six of them ending at 4 T below the field 5 T: five
   // are named.
