@@ -163,6 +163,22 @@ TabulatedPoint valueAt(const Curve& curve, double t, std::size_t& at, std::int64
   return value;
 }
 
+// How many values valueAt interpolates over the whole grid (none when the
+// curves share their temperatures), curve by curve.
+std::int64_t interpolatedValues(const SweepIsotherms& sweeps) {
+  if (sweeps.gridded) return 0;
+  std::int64_t count = 0;
+  for (const Curve& curve : sweeps.curves) {
+    const std::vector<CurvePoint>& points = curve.points;
+    std::size_t at = 0;
+    for (const double t : sweeps.temperatures) {
+      while (at + 1 < points.size() && points[at + 1].temperature <= t) ++at;
+      if (points[at].temperature != t && at + 1 != points.size()) ++count;
+    }
+  }
+  return count;
+}
+
 // The curve's point nearest `t` among its own temperatures, taken as measured.
 TabulatedPoint sharedAt(const Curve& curve, double t, std::size_t& at) {
   const std::vector<CurvePoint>& points = curve.points;
@@ -239,9 +255,7 @@ SweepIsotherms sweepIsotherms(std::vector<Curve> curves, SweepDirection directio
   }
   sweeps.temperatures = std::move(temperatures);
   sweeps.curves = std::move(taken);
-  SweepIsothermReader counting(sweeps);
-  while (!counting.done()) counting.next();
-  sweeps.interpolated = counting.interpolated();
+  sweeps.interpolated = interpolatedValues(sweeps);
   return sweeps;
 }
 
