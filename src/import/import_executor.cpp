@@ -109,6 +109,7 @@ class Executor {
     source.demag = options.demag;
     source.withError =
         std::any_of(points.begin(), points.end(), [](const BranchPoint& p) { return p.hasError; });
+    source.texts = &texts;
     return dataFileText(source, points, chosen);
   }
 
@@ -117,6 +118,7 @@ class Executor {
   Staging& staging;
   os::Os& system;
   Execution result;
+  mutable NumberTexts texts;  // the texts of recent numbers, a cache only
 };
 
 }  // namespace

@@ -51,13 +51,16 @@ std::string Planner::where(std::size_t isotherm) const {
 // than their scatter allows; for isotherms made on a grid of temperatures,
 // only one at the same temperature), the one read first first.
 std::vector<std::size_t> Planner::repeatsOf(const IsothermFacts& facts, bool tabulated) const {
-  const TemperatureSpread spread{facts.nominal, facts.scatter};
   std::vector<std::size_t> repeats;
+  if (tabulated) {
+    const auto [from, to] = keptAt.equal_range(facts.nominal);
+    for (auto at = from; at != to; ++at) repeats.push_back(at->second);
+    return repeats;
+  }
+  const TemperatureSpread spread{facts.nominal, facts.scatter};
   for (const std::size_t index : kept) {
     const IsothermFacts& other = plan.isotherms[index].facts;
-    const bool same = tabulated ? other.nominal == facts.nominal
-                                : !differentTemperatures(spread, {other.nominal, other.scatter});
-    if (same) repeats.push_back(index);
+    if (!differentTemperatures(spread, {other.nominal, other.scatter})) repeats.push_back(index);
   }
   return repeats;
 }
@@ -74,6 +77,15 @@ std::string Planner::tooManyText(double nominal) const {
          " K) begins here: korvenal reads at most " + countText(MaxIsotherms) +
          " from one control file; --split writes DIR/part1, DIR/part2, ... of at most " +
          countText(MaxIsotherms) + " each, neighbouring parts sharing one isotherm";
+}
+
+void Planner::forgetKept(std::size_t index) {
+  const auto [from, to] = keptAt.equal_range(plan.isotherms[index].facts.nominal);
+  for (auto at = from; at != to; ++at) {
+    if (at->second != index) continue;
+    keptAt.erase(at);
+    return;
+  }
 }
 
 std::size_t Planner::record(const IsothermSummary& isotherm) {
@@ -123,6 +135,7 @@ Added Planner::add(MeasuredIsotherm measured) {
           plan.isotherms[other].fate = Fate::Replaced;
           plan.isotherms[other].other = static_cast<int>(plan.isotherms.size());
           std::erase(kept, other);
+          forgetKept(other);
           internalFields.erase(other);
         }
         break;
@@ -130,6 +143,7 @@ Added Planner::add(MeasuredIsotherm measured) {
   }
   const std::size_t index = record(isotherm);
   kept.push_back(index);
+  keptAt.emplace(nominal, index);
   if (static_cast<int>(kept.size()) > MaxIsotherms && !options.split) {
     added.problem = where(index) + tooManyText(nominal);
     return added;

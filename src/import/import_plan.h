@@ -87,6 +87,7 @@ class Planner {
   std::string repeatText(const IsothermFacts& facts, const IsothermSummary& first) const;
   std::string tooManyText(double nominal) const;
   std::size_t record(const IsothermSummary& isotherm);
+  void forgetKept(std::size_t index);
   std::size_t lowestTop() const;
   double startField() const;
   std::string gridStartText() const;
@@ -100,6 +101,9 @@ class Planner {
   SweepSettings settings;
   ImportPlan plan;
   std::vector<std::size_t> kept;  // the isotherms kept so far, in the order read
+  // The same by nominal temperature (of equal ones, in the order read): a
+  // tabulated isotherm repeats only one at its very temperature.
+  std::multimap<double, std::size_t> keptAt;
   // With --demag, the internal fields of each kept isotherm's branch, for the grid.
   std::map<std::size_t, std::vector<float>> internalFields;
 };

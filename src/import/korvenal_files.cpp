@@ -51,17 +51,24 @@ std::string dataFileText(const DataFileSource& source, const std::vector<BranchP
           ",Set Point (K),Field Rate (Oe/s),Moment (emu)" + (source.withError ? ",M. Std. Err. (emu)" : "") +
           LineEnd;
   text.reserve(text.size() + kept.size() * RowBytes);
+  NumberTexts* texts = source.texts;
+  const auto add = [&](float value) {
+    if (texts != nullptr)
+      text += texts->of(value);
+    else
+      text += numberText(value);
+  };
   for (const int index : kept) {
     const BranchPoint& point = points[static_cast<std::size_t>(index)];
     text += ",,";
-    text += numberText(point.temperature);
+    add(point.temperature);
     text += ',';
-    text += numberText(point.field);
+    add(point.field);
     text += ",,,";
-    text += numberText(point.moment);
+    add(point.moment);
     if (point.hasError) {
       text += ',';
-      text += numberText(point.error);
+      add(point.error);
     }
     text += LineEnd;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/isotherm.h"
+#include "import/number_text.h"
 
 namespace korvenal::import {
 
@@ -19,7 +20,8 @@ struct DataFileSource {
   const IsothermFacts* facts = nullptr;
   double massMilligrams = 0.0;
   std::optional<Demagnetisation> demag;
-  bool withError = false;  // the export has an error column: the header names position 8
+  bool withError = false;        // the export has an error column: the header names position 8
+  NumberTexts* texts = nullptr;  // the rows' numbers through it, when given: the same text, made once
 };
 
 // A comment line naming the source, the marker and mass line korvenal looks

@@ -35,6 +35,22 @@ std::string numberText(float value) {
   return text;
 }
 
+std::string_view NumberTexts::of(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  Entry& entry = entries[(bits * 2654435761u) >> 22];
+  static_assert(Slots == 1u << (32 - 22), "the slot is the hash's top bits");
+  if (!entry.used || entry.bits != bits) {
+    const std::string text = numberText(value);
+    assert(text.size() <= sizeof entry.text);
+    entry.bits = bits;
+    entry.used = true;
+    entry.size = static_cast<std::uint8_t>(text.size());
+    std::memcpy(entry.text, text.data(), text.size());
+  }
+  return {entry.text, entry.size};
+}
+
 std::string countOf(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }

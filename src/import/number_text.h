@@ -4,8 +4,10 @@
 // temperature in a file name and of the mass line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvenal::import {
 
@@ -13,6 +15,25 @@ namespace korvenal::import {
 // 50000.0f -> "50000", 0.4976676f -> "0.4976676", 1e-06f -> "1e-06", -0.0f -> "0".
 // Requires a finite value.
 std::string numberText(float value);
+
+// numberText with the texts of recent values remembered, so that a value
+// written again (an isotherm's temperature on every row of a tabulated one,
+// the fields of M(T) sweeps in every isotherm) is turned into text once. A
+// value's text stays valid until the next call.
+class NumberTexts {
+ public:
+  std::string_view of(float value);
+
+ private:
+  struct Entry {
+    std::uint32_t bits = 0;
+    bool used = false;
+    std::uint8_t size = 0;
+    char text[22] = {};
+  };
+  static constexpr std::size_t Slots = 1024;
+  std::array<Entry, Slots> entries{};
+};
 
 // A count with its noun: (1, "row", "rows") -> "1 row"; (0, ...) -> "0 rows".
 std::string countOf(std::int64_t n, const char* one, const char* many);

@@ -67,6 +67,24 @@ TEST(NumberText, ReadsBackThroughKorvenalsReader) {
   EXPECT_GT(checked, 1000);
 }
 
+// The cache gives each value its own text, also when more values pass
+// through it than it has room for (pigeonholes: some share a slot) and when
+// a value comes back after others took its slot.
+TEST(NumberText, RememberedTextsStayEachValuesOwn) {
+  NumberTexts texts;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(texts.of(300.01f), "300.01");
+    EXPECT_EQ(texts.of(-0.0f), "0");
+    EXPECT_EQ(texts.of(1e-06f), "1e-06");
+    for (std::uint32_t k = 0; k < 3000; ++k) {
+      const float value = fromBits(0x3f800000u + 977u * k);
+      ASSERT_EQ(texts.of(value), numberText(value)) << k;
+    }
+    EXPECT_EQ(texts.of(std::numeric_limits<float>::max()), "3.40282347e+38");
+    EXPECT_EQ(texts.of(300.01f), "300.01");
+  }
+}
+
 TEST(NumberText, NominalTemperatureAndMassColumns) {
   EXPECT_EQ(temperatureText(292.5), "292.5");
   EXPECT_EQ(temperatureText(34.6936), "34.6936");
