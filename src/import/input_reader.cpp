@@ -241,6 +241,7 @@ std::string InputReader::takeTableMass(Reading& reading, bool perMass, const std
            "a plain table or matrix holds no sample mass: give it with --mass GRAMS "
            "(or give moments per gram: --moment-unit emu/g)";
   }
+  mass.takeWithoutRecord(name);
   reading.sink.useMass(mass.summary());
   return {};
 }

@@ -22,6 +22,9 @@ class SampleMass {
   // known; "FILE:LINE: message" when it cannot.
   std::string take(const std::string& file, const ExportHeader& header);
   const MassSummary& summary() const { return mass; }
+  // The given mass of a table that holds no mass record: only the warning
+  // about an unlikely mass.
+  void takeWithoutRecord(const std::string& file) { checkGiven(file, std::nullopt); }
   // The warning for standard error, once, when there is one.
   const std::string& warning() const { return warned; }
 

@@ -140,6 +140,12 @@ TEST(ImportRun, TheMomentColumnThatHoldsNumbers) {
 TEST(ImportRun, MassInTheWrongUnit) {
   const std::string withRecord = exportOf({fiveRows("300"), fiveRows("302")}, "INFO,21.37,SAMPLE_MASS");
   const std::string withoutRecord = exportOf({fiveRows("300"), fiveRows("302")}, "TITLE,no mass");
+  // A plain table holds no mass record either.
+  std::vector<std::string> plainLines = {"T (K),H (Oe),M (emu)"};
+  for (const char* temperature : {"300", "302"}) {
+    for (const std::string& row : fiveRows(temperature)) plainLines.push_back(row.substr(1));
+  }
+  const std::string plainTable = crlf(plainLines);
   const struct {
     std::string file;
     std::vector<std::string> options;
@@ -162,6 +168,11 @@ TEST(ImportRun, MassInTheWrongUnit) {
        "korvenal-import: a sample of 21.37 g? masses are in grams\n",
        "mass 21.37 g, from --mass\n"},
       {withoutRecord, {"--mass", "4.99"}, 0, "", "mass 4.99 g, from --mass\n"},
+      {plainTable,
+       {"--mass", "21.37"},
+       0,
+       "korvenal-import: a sample of 21.37 g? masses are in grams\n",
+       "mass 21.37 g, from --mass\n"},
   };
   for (const auto& c : cases) {
     RunSetup setup;
