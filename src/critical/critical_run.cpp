@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 int fail(const std::string& message) { return failWith(programInfo(), message); }
 
-// The reason is given for the two failures a user can mend.
-std::string whyNotWritten(const OutputSet& files) {
-  const os::Status status = files.failure();
-  if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
-  return " (" + std::string(statusText(status)) + ")";
-}
-
 // The console text; a standard output that takes no more is said on
 // standard error.
 int print(const std::string& text) {
@@ -46,10 +39,10 @@ int writeOutputs(const fs::path& folder, const std::vector<std::string>& bytes) 
   OutputSet written(programInfo().name);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!written.write((folder / OutputNames[i]).string(), bytes[i])) {
-      return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+      return fail(written.failureText());
     }
   }
-  if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+  if (!written.commit()) return fail(written.failureText());
   return exit_status::Success;
 }
 

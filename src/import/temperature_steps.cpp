@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "import/sweep.h"
+#include "runtime/median.h"
 
 namespace korvenal::import {
 
@@ -36,22 +37,12 @@ int lastBeforeMoving(std::span<const GroupRow> rows, int first) {
   return last;
 }
 
-double medianOf(std::vector<double> values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) return upper;
-  const double lower =
-      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-  return (lower + upper) / 2.0;
-}
-
 }  // namespace
 
 TemperatureSpread spreadOf(std::span<const double> temperatures) {
   assert(!temperatures.empty());
   TemperatureSpread spread;
-  spread.median = medianOf(std::vector<double>(temperatures.begin(), temperatures.end()));
+  spread.median = median(std::vector<double>(temperatures.begin(), temperatures.end()));
   double sum = 0.0;
   for (const double t : temperatures) sum += t;
   const double mean = sum / static_cast<double>(temperatures.size());
@@ -66,7 +57,7 @@ bool differentTemperatures(const TemperatureSpread& a, const TemperatureSpread& 
   return std::fabs(a.median - b.median) > allowed;
 }
 
-std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double median) {
+std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double groupMedian) {
   std::vector<double> fields;
   fields.reserve(rows.size());
   for (const GroupRow& row : rows) fields.push_back(row.field);
@@ -82,7 +73,7 @@ std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double
   }
   std::vector<GroupPiece> pieces;
   if (cuts.empty()) {
-    pieces.push_back({std::move(rows), median, 0});
+    pieces.push_back({std::move(rows), groupMedian, 0});
     return pieces;
   }
   cuts.push_back(static_cast<int>(rows.size()));
@@ -96,7 +87,7 @@ std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double
     std::vector<double> temperatures;
     temperatures.reserve(piece.rows.size());
     for (const GroupRow& row : piece.rows) temperatures.push_back(row.temperature);
-    piece.median = medianOf(std::move(temperatures));
+    piece.median = median(std::move(temperatures));
     pieces.push_back(std::move(piece));
     from = lastBeforeMoving(rows, turning);
     settling = std::max(0, from - turning - 1);

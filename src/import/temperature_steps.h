@@ -45,7 +45,7 @@ struct GroupPiece {
 // temperatures. A piece ends at the turning row of the field; the next
 // begins at the last row before its field moves on, and the rows between
 // (taken while the temperature moved at a fixed field) are settling. A
-// group without such a step is one piece, with `median` as its median.
-std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double median);
+// group without such a step is one piece, with `groupMedian` as its median.
+std::vector<GroupPiece> cutAtTemperatureSteps(std::vector<GroupRow> rows, double groupMedian);
 
 }  // namespace korvenal::import

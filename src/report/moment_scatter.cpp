@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "runtime/median.h"
+
 namespace korvenal::report {
 
 namespace {
@@ -11,18 +13,6 @@ namespace {
 constexpr double NormalMadScale = 1.4826;
 
 double wide(float value) { return static_cast<double>(value); }
-
-// The median of a list that is not empty (the mean of the two middle values
-// for an even count).
-double median(std::vector<double> values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) return upper;
-  const double lower =
-      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-  return (lower + upper) / 2.0;
-}
 
 }  // namespace
 

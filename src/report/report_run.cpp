@@ -30,13 +30,6 @@ namespace fs = std::filesystem;
 
 int fail(const std::string& message) { return failWith(programInfo(), message); }
 
-// The reason is given for the two failures a user can mend.
-std::string whyNotWritten(const OutputSet& files) {
-  const os::Status status = files.failure();
-  if (status != os::Status::NoSpace && status != os::Status::AccessDenied) return "";
-  return " (" + std::string(statusText(status)) + ")";
-}
-
 // True when the output `path` is the table's own name: the same name, or one
 // that differs in letter case only and reaches the same file (a system that
 // ignores case). Another name that reaches the table, a link or a second
@@ -138,10 +131,10 @@ int runReport(const Invocation& invocation) {
   OutputSet written(programInfo().name);
   for (const Output& output : files) {
     if (!written.write(output.path.string(), output.bytes())) {
-      return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+      return fail(written.failureText());
     }
   }
-  if (!written.commit()) return fail(written.failedPath() + ": cannot be written" + whyNotWritten(written));
+  if (!written.commit()) return fail(written.failureText());
   ReportSummary summary{inputs.table, results.figures, results.order, results.flags};
   summary.notes = &inputs.notes;
   if (results.uncertainty) {

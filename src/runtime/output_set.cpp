@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "runtime/failure.h"
+
 namespace korvenal {
 
 namespace {
@@ -133,6 +135,11 @@ bool OutputSet::fail(const std::string& path, os::Status why) {
   status = why;
   removeTemporaries();
   return false;
+}
+
+std::string OutputSet::failureText() const {
+  const bool mendable = status == os::Status::NoSpace || status == os::Status::AccessDenied;
+  return failed + ": cannot be written" + (mendable ? " (" + std::string(statusText(status)) + ")" : "");
 }
 
 }  // namespace korvenal

@@ -50,6 +50,9 @@ class OutputSet {
 
   const std::string& failedPath() const { return failed; }
   os::Status failure() const { return status; }
+  // "PATH: cannot be written", with the reason when it is one a user can
+  // mend (a full disk, a denied access): "... (no space left on the device)".
+  std::string failureText() const;
 
  private:
   struct Entry {
