@@ -12,15 +12,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Lower-case letters, blanks left out: "A m2" -> "am2".
-std::string compactUnit(std::string_view unit) {
-  std::string compact;
-  for (const char c : unit) {
-    if (!isBlank(c)) compact += lowerCase(c);
-  }
-  return compact;
-}
-
 const char* quantityName(Quantity quantity) {
   switch (quantity) {
     case Quantity::Temperature:
@@ -165,6 +156,14 @@ Column errorColumnOf(const std::vector<std::string>& names, const char* momentBa
 }
 
 }  // namespace
+
+std::string compactUnit(std::string_view unit) {
+  std::string compact;
+  for (const char c : unit) {
+    if (!isBlank(c)) compact += lowerCase(c);
+  }
+  return compact;
+}
 
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

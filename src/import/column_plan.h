@@ -75,6 +75,10 @@ bool sameName(std::string_view a, std::string_view b);
 
 std::string_view trimBlanks(std::string_view text);
 
+// A unit as it is compared: lower-case letters, blanks left out:
+// "A m2/kg" -> "am2/kg".
+std::string compactUnit(std::string_view unit);
+
 // A value or column name from a file or the command line as a message shows
 // it, as korvenal shows a faulty value: its first 40 bytes, each byte outside
 // printable ASCII as \xHH, then "..." when it was longer.

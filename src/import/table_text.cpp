@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "import/column_plan.h"
 #include "records/letter_case.h"
 
 namespace korvenal::import {
@@ -10,15 +11,6 @@ namespace korvenal::import {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Lower-case letters, blanks left out: "A m2/kg" -> "am2/kg".
-std::string compactUnit(std::string_view unit) {
-  std::string compact;
-  for (const char c : unit) {
-    if (!isBlank(c)) compact += lowerCase(c);
-  }
-  return compact;
-}
 
 // Longer than any number a table holds: refused rather than copied whole.
 constexpr std::size_t LongestNumber = 64;
