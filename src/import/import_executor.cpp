@@ -14,8 +14,8 @@ namespace {
 
 class Executor {
  public:
-  Executor(const ImportPlan& planned, const ImportOptions& chosen, Staging& folder, os::Os& seam)
-      : plan(planned), options(chosen), staging(folder), system(seam) {}
+  Executor(const ImportPlan& planned, const ImportOptions& chosen, Staging& folder)
+      : plan(planned), options(chosen), staging(folder) {}
 
   Execution run(const BranchFeed& branches) {
     result.written.resize(plan.isotherms.size());
@@ -116,7 +116,6 @@ class Executor {
   const ImportPlan& plan;
   const ImportOptions& options;
   Staging& staging;
-  os::Os& system;
   Execution result;
   mutable NumberTexts texts;  // the texts of recent numbers, a cache only
 };
@@ -124,8 +123,8 @@ class Executor {
 }  // namespace
 
 Execution executePlan(const ImportPlan& plan, const ImportOptions& options, const BranchFeed& branches,
-                      Staging& staging, os::Os& system) {
-  return Executor(plan, options, staging, system).run(branches);
+                      Staging& staging) {
+  return Executor(plan, options, staging).run(branches);
 }
 
 }  // namespace korvenal::import

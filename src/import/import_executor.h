@@ -38,6 +38,6 @@ struct Execution {
 };
 
 Execution executePlan(const ImportPlan& plan, const ImportOptions& options, const BranchFeed& branches,
-                      Staging& staging, os::Os& system);
+                      Staging& staging);
 
 }  // namespace korvenal::import

@@ -75,7 +75,7 @@ class ImportRun final : private IsothermSink {
     if (!planned.plan) return failed(planned.problem);
     if (const os::Status rewound = store.rewind(); rewound != os::Status::Ok)
       return failed(outFolder() + ": cannot read back what was written beside it: " + statusText(rewound));
-    const Execution execution = executePlan(*planned.plan, options, storedBranches(), staging, system);
+    const Execution execution = executePlan(*planned.plan, options, storedBranches(), staging);
     if (!execution.problem.empty()) return failed(execution.problem);
     store.remove();
     if (!staging.finish(problem)) return failed(problem);
