@@ -1,6 +1,5 @@
 #include "check/wording.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +11,7 @@
 namespace korvenal::check {
 
 std::string number(double value) {
-  assert(std::isfinite(value));
+  if (!std::isfinite(value)) return "a value beyond the single-precision range";
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;

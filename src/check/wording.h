@@ -13,9 +13,11 @@ namespace korvenal::check {
 // A finding names at most this many isotherms, then says how many more.
 inline constexpr int IsothermsNamed = 5;
 
-// A number as a person writes it: 274, 0.0238, 3.2e-06. Requires a finite
-// value: every number the check shows comes from values korvenal's readers
-// hand back, which are finite, by sums, differences and halving.
+// A number as a person writes it: 274, 0.0238, 3.2e-06. Every number the
+// check shows comes from values korvenal's readers hand back, which are
+// finite (a value beyond single precision makes its row faulty), by sums,
+// differences and halving; should one not be, it is said in words, never
+// as "inf" or "nan".
 std::string number(double value);
 
 // The mass below which korvenal looks the mass up in the data file, in

@@ -32,6 +32,9 @@ std::vector<int> thinBranch(std::span<const double> fields, std::span<const doub
     for (int i = 0; i < count; ++i) kept.push_back(i);
     return kept;
   }
+  // The executor's limit is MaxPoints (100) and a plan holds at most
+  // MaxFields (20) table fields, whatever the export: room for the ends and
+  // one point a field.
   assert(static_cast<std::size_t>(limit) >= 2 + tableFields.size());
   std::vector<bool> taken(fields.size(), false);
   taken.front() = true;
@@ -65,6 +68,9 @@ std::vector<int> thinBranch(std::span<const double> fields, std::span<const doub
   for (int i = 0; i < count; ++i) {
     if (taken[static_cast<std::size_t>(i)]) kept.push_back(i);
   }
+  // Each point taken first serves one target of its own, and each target
+  // left takes one more point (there are more points than targets): limit in
+  // all, for any fields.
   assert(static_cast<int>(kept.size()) == limit);
   return kept;
 }

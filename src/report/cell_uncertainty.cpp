@@ -42,6 +42,9 @@ IsothermTerms isothermTerms(const MeasuredIsotherm& isotherm, std::span<const fl
 }
 
 double pairEntropyChange(const CellPair& pair, std::size_t field) {
+  // UncertaintyModel::pair points at two of its own isotherms, whatever the
+  // files; its pairs have two different temperatures and the mass is
+  // refused unless finite and not 0, so the step and the scale are not 0.
   assert(pair.lower && pair.upper);
   const double step = pair.upper->temperature - pair.lower->temperature;
   return -(pair.upper->integrals[field] - pair.lower->integrals[field]) / (pair.mass * step);

@@ -35,6 +35,8 @@ std::vector<double> integralWeights(std::span<const float> fields, float field) 
 }
 
 double weightedSum(std::span<const double> weights, std::span<const double> moments) {
+  // integralWeights gives one weight a point, and its callers pass the same
+  // isotherm's moments: never a file's choice.
   assert(weights.size() == moments.size());
   double sum = 0.0;
   for (std::size_t k = 0; k < weights.size(); ++k) sum += weights[k] * moments[k];

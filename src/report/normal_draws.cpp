@@ -45,6 +45,8 @@ double NormalDraws::next() {
 // x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh(t), t = (m - 1) / (m + 1),
 // |t| < 0.172, summed as 2 (t + t^3/3 + t^5/5 + ...) until the terms vanish.
 double portableLog(double x) {
+  // Called with the polar method's s, drawn until 0 < s < 1: no input
+  // reaches it.
   assert(x > 0.0 && std::isfinite(x));
   int exponent = 0;
   double m = std::frexp(x, &exponent);  // [0.5, 1), exact

@@ -15,6 +15,8 @@ struct RowSource {
 }  // namespace
 
 TableJoin joinTables(const std::vector<ReportTable>& parts) {
+  // Only the program's own join of two tables or more calls it; no file
+  // reaches an empty list.
   assert(!parts.empty());
   TableJoin join;
   const ReportTable& first = parts.front();
