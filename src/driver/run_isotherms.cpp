@@ -11,6 +11,7 @@
 #include "driver/isotherm_file.h"
 #include "records/layout_limits.h"
 #include "runtime/failure.h"
+#include "runtime/program.h"
 #include "runtime/regular_file_reader.h"
 #include "runtime/units.h"
 
@@ -59,18 +60,7 @@ std::string readProblem(std::string_view file, const ReadOutcome& outcome, const
 
 // Why `reader` did not open `path`, in words.
 std::string openProblem(std::string_view path, const RegularFileReader& reader) {
-  switch (reader.type()) {
-    case os::NameType::Missing:
-      return problemAt(path, 0, "no such file");
-    case os::NameType::Folder:
-      return problemAt(path, 0, "is a folder, not a file");
-    case os::NameType::Fifo:
-    case os::NameType::Device:
-      return problemAt(path, 0, "is not a regular file (a FIFO or a device): not read");
-    default:
-      break;
-  }
-  return problemAt(path, 0, "cannot be opened: " + std::string(statusText(reader.status())));
+  return problemAt(path, 0, whyNotOpened(reader.type(), reader.status(), "a data file"));
 }
 
 // The problem that stopped the reading of a data file at `path`.

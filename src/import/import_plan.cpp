@@ -20,10 +20,6 @@ std::string decimalText(double value) {
   return text;
 }
 
-std::string whereText(const std::string& file, std::int64_t line) {
-  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
-}
-
 }  // namespace
 
 Planner::Planner(const ImportOptions& chosen) : options(chosen) {

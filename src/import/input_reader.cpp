@@ -15,10 +15,6 @@ namespace korvenal::import {
 
 namespace {
 
-std::string where(const std::string& file, std::int64_t line) {
-  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
-}
-
 std::string openProblem(const RegularFileReader& file) {
   return whyNotOpened(file.type(), file.status(), "an export");
 }
@@ -92,7 +88,7 @@ std::string InputReader::read(const std::string& name, int index, FileSummary& f
   file.name = name;
   auto input = std::make_unique<Input>(name, system);
   if (!input->file.isOpen())
-    return where(name, 0) + openProblem(input->file) + suggestions(input->file.type(), name);
+    return whereText(name, 0) + openProblem(input->file) + suggestions(input->file.type(), name);
   if (options.table.matrix) return readMatrixFile(reading, input->lines);
   ReadRow rows;
   bool plain = false;
@@ -111,14 +107,14 @@ std::string InputReader::read(const std::string& name, int index, FileSummary& f
 std::string InputReader::readIsotherms(Reading& reading, bool plain, const ReadRow& rows) {
   const std::string& name = reading.name;
   Input input(name, system);
-  if (!input.file.isOpen()) return where(name, 0) + openProblem(input.file);
+  if (!input.file.isOpen()) return whereText(name, 0) + openProblem(input.file);
   skipToRows(input.lines, plain);
   GroupReader groups(input.lines, rows, options.tolerance);
   std::string problem;
   for (GroupRead group = groups.next(); problem.empty(); group = groups.next()) {
     if (group.end == GroupsEnd::End) break;
     if (group.end == GroupsEnd::Problem) {
-      problem = where(name, group.problem.line) + group.problem.message;
+      problem = whereText(name, group.problem.line) + group.problem.message;
       break;
     }
     for (GroupPiece& piece : cutAtTemperatureSteps(std::move(group.rows), group.median)) {
@@ -133,7 +129,7 @@ std::string InputReader::readIsotherms(Reading& reading, bool plain, const ReadR
   noteCounts(reading.file, groups.counts());
   if (problem.empty() && exportColumns && groups.counts().measurements == 0 &&
       groups.counts().withoutMoment > 0)
-    return where(name, 0) + noMomentText(*exportColumns, groups.counts().withoutMoment);
+    return whereText(name, 0) + noMomentText(*exportColumns, groups.counts().withoutMoment);
   return problem;
 }
 
@@ -168,22 +164,22 @@ std::string InputReader::readLayout(Reading& reading, std::unique_ptr<Input>& in
     tableProblem = table.problem;
   }
   input = std::make_unique<Input>(name, system);
-  if (!input->file.isOpen()) return where(name, 0) + openProblem(input->file);
+  if (!input->file.isOpen()) return whereText(name, 0) + openProblem(input->file);
   ExportHeader header;
   if (const std::optional<InputProblem> problem = readHeader(input->lines, header)) {
     if (!tableProblem.empty() && problem->message.starts_with("no [Data] line")) {
-      return where(name, 1) + "no [Data] line, so no export; nor a plain table: " + tableProblem;
+      return whereText(name, 1) + "no [Data] line, so no export; nor a plain table: " + tableProblem;
     }
-    return where(name, problem->line) + problem->message;
+    return whereText(name, problem->line) + problem->message;
   }
   if (std::string problem = mass.take(name, header); !problem.empty()) return problem;
   reading.sink.useMass(mass.summary());
   const PlanResult columns = planColumns(header.columns, options.columns);
   if (!columns.plan && columns.problem.starts_with("no ")) {
-    return where(name, header.columnsLine) + columns.problem + " (the column names split at " +
+    return whereText(name, header.columnsLine) + columns.problem + " (the column names split at " +
            delimiterName(header.delimiter) + " into " + std::to_string(header.columns.size()) + ")";
   }
-  if (!columns.plan) return where(name, header.columnsLine) + columns.problem;
+  if (!columns.plan) return whereText(name, header.columnsLine) + columns.problem;
   noteColumns(reading.file, *columns.plan);
   exportColumns = *columns.plan;
   exportRows.emplace_back(std::make_unique<RowReader>(*columns.plan, header.delimiter));
@@ -197,7 +193,7 @@ std::string InputReader::readLayout(Reading& reading, std::unique_ptr<Input>& in
 std::string InputReader::takeTable(Reading& reading, const TableColumnsResult& table, ReadRow& rows) {
   if (table.kind != TableProblem::None) {
     usage = table.kind == TableProblem::NoUnit;
-    return where(reading.name, 1) + table.problem;
+    return whereText(reading.name, 1) + table.problem;
   }
   const TableColumns& columns = *table.columns;
   if (std::string problem =
@@ -219,7 +215,7 @@ std::string InputReader::takeTable(Reading& reading, const TableColumnsResult& t
 std::string InputReader::takeTableMass(Reading& reading, bool perMass, const std::string& what) {
   const std::string& name = reading.name;
   if (perGram && *perGram != perMass) {
-    return where(name, 1) + "the moments here are " + (perMass ? "per gram" : "per sample") +
+    return whereText(name, 1) + "the moments here are " + (perMass ? "per gram" : "per sample") +
            ", those of an earlier FILE " + (perMass ? "per sample" : "per gram") +
            ": the isotherms of one table come from one sample";
   }
@@ -237,7 +233,7 @@ std::string InputReader::takeTableMass(Reading& reading, bool perMass, const std
     return {};
   }
   if (!options.mass) {
-    return where(name, 1) +
+    return whereText(name, 1) +
            "a plain table or matrix holds no sample mass: give it with --mass GRAMS "
            "(or give moments per gram: --moment-unit emu/g)";
   }
@@ -252,12 +248,12 @@ std::string InputReader::readSweepFile(Reading& reading, MeasurementReader& meas
   SweepsRead read = readSweeps(measurements, finder, options.table);
   FileSummary& file = reading.file;
   noteCounts(file, measurements.counts());
-  if (!read.problem.message.empty()) return where(name, read.problem.line) + read.problem.message;
-  if (!read.sweeps.problem.empty()) return where(name, read.sweeps.problemLine) + read.sweeps.problem;
+  if (!read.problem.message.empty()) return whereText(name, read.problem.line) + read.problem.message;
+  if (!read.sweeps.problem.empty()) return whereText(name, read.sweeps.problemLine) + read.sweeps.problem;
   file.settling = file.measurements - read.rowsInCurves;
   const std::vector<double>& temperatures = read.sweeps.temperatures;
   if (!options.split && temperatures.size() > static_cast<std::size_t>(MaxIsotherms)) {
-    return where(name, read.sweeps.curves.front().firstLine) + "the M(T) curves make " +
+    return whereText(name, read.sweeps.curves.front().firstLine) + "the M(T) curves make " +
            std::to_string(temperatures.size()) + " isotherms, " + temperatureText(temperatures.front()) +
            " to " + temperatureText(temperatures.back()) + " K: korvenal reads at most " +
            countText(MaxIsotherms) +
@@ -280,12 +276,12 @@ std::string InputReader::readMatrixFile(Reading& reading, LineReader& lines) {
   while ((status = lines.next(line)) == LineStatus::Line && reader.add(line, lines.lineNumber())) ++read;
   if (status != LineStatus::Line && status != LineStatus::End) {
     const InputProblem problem = unreadableLine(lines, status);
-    return where(name, problem.line) + problem.message;
+    return whereText(name, problem.line) + problem.message;
   }
   MatrixTable matrix = reader.finish();
   if (!matrix.problem.empty()) {
     usage = matrix.usage;
-    return where(name, matrix.problemLine) + matrix.problem;
+    return whereText(name, matrix.problemLine) + matrix.problem;
   }
   density = density || momentUnit(options.table.momentUnit)->needsDensity;
   if (std::string problem = takeTableMass(reading, matrix.perMass, "in " + shownText(matrix.momentUnit));

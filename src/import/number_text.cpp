@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "import/column_plan.h"
 #include "import/korvenal_layout.h"
 #include "records/real_conversion.h"
 #include "runtime/number_text.h"
@@ -56,6 +57,10 @@ std::string countOf(std::int64_t n, const char* one, const char* many) {
 }
 
 std::string temperatureText(double nominal) { return numberText(static_cast<float>(nominal)); }
+
+std::string whereText(const std::string& file, std::int64_t line) {
+  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
+}
 
 std::string shortTemperatureText(double nominal) { return fixedText(nominal, 2); }
 

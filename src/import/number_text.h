@@ -42,6 +42,9 @@ std::string countOf(std::int64_t n, const char* one, const char* many);
 // as it holds: 292.5 -> "292.5"; 34.6936f -> "34.6936"; 300 -> "300".
 std::string temperatureText(double nominal);
 
+// Where a message's subject stands: "FILE:LINE: ", or "FILE: " for line 0.
+std::string whereText(const std::string& file, std::int64_t line);
+
 // The same with two decimals, for a data file's name: 34.6936 -> "34.69".
 // Isotherms more than 0.05 K apart never share it.
 std::string shortTemperatureText(double nominal);

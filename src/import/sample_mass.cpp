@@ -11,10 +11,6 @@ namespace korvenal::import {
 
 namespace {
 
-std::string where(const std::string& file, std::int64_t line) {
-  return shownName(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": ";
-}
-
 std::string massLabel(const MassRecord& record) {
   return record.kind == MassRecord::Kind::SampleMass ? "the SAMPLE_MASS record" : "the WEIGHT record";
 }
@@ -47,7 +43,7 @@ std::string SampleMass::checkGiven(const std::string& file, const std::optional<
   if (overridden || !readRecord(file, *record, grams).empty()) return {};
   if (std::fabs(*given - grams) <= MassAgreement * grams) return {};
   const bool milligrams = record->kind == MassRecord::Kind::SampleMass;
-  return where(file, record->line) + "--mass " + numberText(static_cast<float>(*given)) +
+  return whereText(file, record->line) + "--mass " + numberText(static_cast<float>(*given)) +
          " g differs by more than 1 % from " + massLabel(*record) + ", " + shownText(record->value) +
          massUnit(*record) +
          (milligrams ? " (" + numberText(static_cast<float>(grams)) + " g)" : std::string()) +
@@ -60,7 +56,7 @@ std::string SampleMass::take(const std::string& file, const ExportHeader& header
   if (given) return checkGiven(file, record);
   if (!record) {
     if (known) return {};
-    return where(file, header.columnsLine - 1) +
+    return whereText(file, header.columnsLine - 1) +
            "no SAMPLE_MASS or WEIGHT record in the header: give the sample mass with --mass GRAMS";
   }
   double grams = 0.0;
@@ -68,7 +64,7 @@ std::string SampleMass::take(const std::string& file, const ExportHeader& header
   const std::string label = massLabel(*record);
   if (known) {
     if (static_cast<float>(grams) == mass.grams) return {};
-    return where(file, record->line) + label + " gives " + shownText(record->value) + massUnit(*record) +
+    return whereText(file, record->line) + label + " gives " + shownText(record->value) + massUnit(*record) +
            ", but " + mass.source + " gives " + numberText(mass.grams) +
            " g: the isotherms of one table come from one sample; give the mass with --mass GRAMS";
   }
@@ -81,13 +77,13 @@ std::string SampleMass::take(const std::string& file, const ExportHeader& header
 // The record's mass in grams, when it is one korvenal takes.
 std::string SampleMass::readRecord(const std::string& file, const MassRecord& record, double& grams) const {
   const bool milligrams = record.kind == MassRecord::Kind::SampleMass;
-  const std::string gives =
-      where(file, record.line) + massLabel(record) + " gives " + shownText(record.value) + massUnit(record);
+  const std::string gives = whereText(file, record.line) + massLabel(record) + " gives " +
+                            shownText(record.value) + massUnit(record);
   const std::string ask = ": give the sample mass with --mass GRAMS";
   double value = 0.0;
   // A decimal comma is a decimal point here: a comma never splits a record value.
   if (parseTableCell(record.value, ';', value) != CellValue::Number) {
-    return where(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
+    return whereText(file, record.line) + massLabel(record) + " holds \"" + shownText(record.value) +
            "\", not a number of" + (milligrams ? " milligrams" : " grams") + ask;
   }
   grams = milligrams ? value / MilligramsPerGram : value;
